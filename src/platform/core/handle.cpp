@@ -1,0 +1,36 @@
+#include "handle.h"
+
+namespace nb {
+
+std::vector<HandleTable::Slot>& HandleTable::slots() {
+  static std::vector<Slot> s;
+  return s;
+}
+std::vector<uint32_t>& HandleTable::freeList() {
+  static std::vector<uint32_t> f;
+  return f;
+}
+
+uint32_t HandleTable::acquire(Tracked* t) {
+  auto& s = slots();
+  auto& f = freeList();
+  uint32_t idx;
+  if (!f.empty()) {
+    idx = f.back();
+    f.pop_back();
+  } else {
+    idx = static_cast<uint32_t>(s.size());
+    s.push_back({});
+  }
+  s[idx].ptr = t;
+  return idx;
+}
+
+void HandleTable::release(uint32_t index) {
+  auto& s = slots();
+  s[index].ptr = nullptr;
+  if (++s[index].gen == 0) s[index].gen = 1;
+  freeList().push_back(index);
+}
+
+}  // namespace nb

@@ -1,0 +1,179 @@
+#include "object.h"
+
+#include <algorithm>
+
+#include "world.h"
+
+namespace nb {
+
+// ---------------------------------------------------------------- Object
+
+void Object::setActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Object::refreshActive(bool parentActive) {
+  const bool now = parentActive && activeSelf_ && built_ && !dying_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->refreshLive();
+  // A callback above may have changed our state again; children follow what holds now.
+  bool eff = activeInHierarchy_;
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(eff);
+}
+
+void Object::setParent(Object* p, bool keepWorld) {
+  if (p == parent_ || p == this || (p && p->isDescendantOf(this))) return;
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+  } else {
+    std::erase(world_->roots_, this);
+  }
+  parent_ = p;
+  if (p)
+    p->children_.push_back(this);
+  else
+    world_->roots_.push_back(this);
+  if (keepWorld) {
+    setPosition(wp);
+    setRotation(wr);
+    Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
+    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+  }
+  refreshActive(p ? p->activeInHierarchy_ : true);
+}
+
+Object& Object::addChild(std::string childName) { return world_->create(std::move(childName), this); }
+
+Object* Object::findChild(std::string_view childName) const {
+  for (Object* c : children_)
+    if (c->name == childName) return c;
+  return nullptr;
+}
+
+Object* Object::findDescendant(std::string_view childName) const {
+  for (Object* c : children_) {
+    if (c->name == childName) return c;
+    if (Object* d = c->findDescendant(childName)) return d;
+  }
+  return nullptr;
+}
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+bool Object::isDescendantOf(const Object* other) const {
+  for (const Object* o = parent_; o; o = o->parent_)
+    if (o == other) return true;
+  return false;
+}
+
+Mat4 Object::localMatrix() const {
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
+  m = m * glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+Mat4 Object::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
+
+Vec3 Object::position() const {
+  if (!parent_) return localPosition_;
+  return Vec3(parent_->worldMatrix() * Vec4(localPosition_, 1.0f));
+}
+
+void Object::setPosition(const Vec3& p) {
+  if (!parent_) {
+    localPosition_ = p;
+    return;
+  }
+  localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f));
+}
+
+Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Object::setRotation(const Quat& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+}
+
+Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Object::attachComponent(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  world_->registerComponent(raw);
+  if (built_) raw->refreshLive();
+}
+
+namespace {
+template <class F>
+void sendToAll(Object& o, const std::vector<std::unique_ptr<Component>>& comps, F&& f) {
+  if (!o.activeInHierarchy()) return;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (!c->isDestroying()) f(*c);
+    if (!o.activeInHierarchy()) return;
+  }
+}
+}  // namespace
+
+void Object::sendContactBegin(const Contact& ct) {
+  sendToAll(*this, components_, [&](Component& c) { c.onContactBegin(ct); });
+}
+void Object::sendContactEnd(const Contact& ct) {
+  sendToAll(*this, components_, [&](Component& c) { c.onContactEnd(ct); });
+}
+void Object::sendTriggerEnter(Collider& other) {
+  sendToAll(*this, components_, [&](Component& c) { c.onTriggerEnter(other); });
+}
+void Object::sendTriggerStay(Collider& other) {
+  sendToAll(*this, components_, [&](Component& c) { c.onTriggerStay(other); });
+}
+void Object::sendTriggerExit(Collider& other) {
+  sendToAll(*this, components_, [&](Component& c) { c.onTriggerExit(other); });
+}
+void Object::sendLeftView() {
+  sendToAll(*this, components_, [&](Component& c) { c.onLeftView(); });
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Scheduler& Component::scheduler() const { return object_->world_->scheduler; }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (object_->built_) refreshLive();
+}
+
+void Component::refreshLive() {
+  const bool objActive = object_->activeInHierarchy_;
+  if (objActive && !created_ && !destroying_) {
+    created_ = true;
+    onCreated();
+  }
+  const bool should = object_->activeInHierarchy_ && enabled_ && created_ && !destroying_;
+  if (should == live_) return;
+  live_ = should;
+  if (should) {
+    if (!started_ && !startQueued_) {
+      startQueued_ = true;
+      object_->world_->queueStart(this);
+    }
+    onEnabled();
+  } else {
+    onDisabled();
+  }
+}
+
+}  // namespace nb

@@ -1,0 +1,271 @@
+#pragma once
+// Objects and components: the scene graph every game behaviour lives on.
+//
+// An object has a name, a tag, an active flag, a transform (parent, children, local position,
+// rotation and scale) and components. Objects are made by World::create or World::instantiate and
+// destroyed by World::destroy; destruction happens at the end of the frame, and from then on every
+// handle to the object or its components reads as absent.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "handle.h"
+#include "math.h"
+#include "routine.h"
+#include "scheduler.h"
+
+namespace nb {
+
+class World;
+class Component;
+class Collider;
+struct Contact;
+
+class Object final : public Tracked {
+ public:
+  std::string name;
+  std::string tag = "Untagged";
+
+  World& world() const { return *world_; }
+
+  // --- activation
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void setActive(bool on);
+  bool isDestroying() const { return destroying_; }
+  // Objects marked so survive scene loads (only roots are looked at).
+  bool keepOnLoad = false;
+
+  // --- hierarchy
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  Object* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  size_t childCount() const { return children_.size(); }
+  // Reparents; with keepWorld the world pose stays, otherwise the local pose does.
+  void setParent(Object* p, bool keepWorld = true);
+  Object& addChild(std::string childName);
+  Object* findChild(std::string_view childName) const;       // direct children only
+  Object* findDescendant(std::string_view childName) const;  // any depth, hierarchy order
+  Object* root();
+  bool isDescendantOf(const Object* other) const;
+  // Visits this object and its descendants in hierarchy order (pre-order).
+  template <class F>
+  void walk(F&& f, bool includeInactive = true) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    f(*this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->walk(f, includeInactive);
+  }
+
+  // --- transform
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalRotation(const Quat& q) { localRotation_ = q; }
+  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+  void setLocalEulerAngles(const Vec3& deg) { localRotation_ = euler(deg); }
+
+  Vec3 position() const;
+  void setPosition(const Vec3& p);
+  Quat rotation() const;
+  void setRotation(const Quat& q);
+  Vec3 eulerAngles() const { return toEuler(rotation()); }
+  void setEulerAngles(const Vec3& deg) { setRotation(euler(deg)); }
+  Vec3 lossyScale() const;
+  Mat4 localMatrix() const;
+  Mat4 worldMatrix() const;
+  Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
+  Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(p, 1.0f)); }
+  Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  void translate(const Vec3& d) { setPosition(position() + d); }
+
+  // --- components
+  template <class T, class... A>
+  T& add(A&&... args);
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  // The first T on this object or a descendant, in hierarchy order.
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const;
+  template <class T>
+  void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* getInParent() const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (T* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  size_t componentCount() const { return components_.size(); }
+  Component* component(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+  // Deliver a physics or visibility callback to every component of this object while the object is
+  // active, including disabled components (a disabled script still hears its collisions).
+  void sendContactBegin(const Contact& c);
+  void sendContactEnd(const Contact& c);
+  void sendTriggerEnter(Collider& other);
+  void sendTriggerStay(Collider& other);
+  void sendTriggerExit(Collider& other);
+  void sendLeftView();
+
+ private:
+  friend class World;
+  friend class Component;
+  explicit Object(World& w, std::string n) : name(std::move(n)), world_(&w) {}
+  void refreshActive(bool parentActive);
+  void attachComponent(std::unique_ptr<Component> c);
+
+  World* world_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{kIdentityQuat};
+  Vec3 localScale_{1.0f};
+  size_t worldIndex_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool built_ = false;  // false while a template or scene builder is still filling it in
+  bool destroying_ = false;  // destroy() was called; the object goes at the end of the frame
+  bool dying_ = false;       // being torn down now: reads as inactive
+};
+
+// A behaviour attached to an object. Hooks, in the order a frame calls them:
+//   onCreated     once, when the object is first active (after its template has been filled in,
+//                 so editor fields are set), even if the component itself is disabled
+//   onEnabled     each time the component becomes enabled on an active object (right after
+//                 onCreated the first time)
+//   onStart       once, in the start step of the first frame in which the component is enabled,
+//                 before its first onFrame
+//   onPhysicsStep every fixed physics step (0.02 s of game time), before movement and contacts
+//   onContactBegin/End, onTriggerEnter/Stay/Exit   after the physics step's movement
+//   onFrame       every frame
+//   onAfterFrame  every frame after the scheduler, tweens and animation (cameras, sky)
+//   onLeftView    when the object's bounds left every camera's view
+//   onDisabled    when the component is disabled, its object deactivated, or before destruction
+//   onDestroyed   at the end of the frame in which it (or its object) was destroyed
+// Frame hooks are called only while the component is enabled and its object active in the
+// hierarchy.
+class Component : public Tracked {
+ public:
+  ~Component() override;
+  Object& object() const { return *object_; }
+  World& world() const { return object_->world(); }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return live_; }
+  bool isDestroying() const { return destroying_ || object_->destroying_; }
+  virtual const char* typeName() const { return "Component"; }
+
+  virtual void onCreated() {}
+  virtual void onEnabled() {}
+  virtual void onDisabled() {}
+  virtual void onStart() {}
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  virtual void onAfterFrame() {}
+  virtual void onContactBegin(const Contact&) {}
+  virtual void onContactEnd(const Contact&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onLeftView() {}
+  virtual void onDestroyed() {}
+
+  // --- delayed and repeating calls, keyed by the method
+  template <auto Method>
+  void invoke(double delay) {
+    scheduler().call(this, &thunk<Method>, delay, 0.0);
+  }
+  template <auto Method>
+  void invokeRepeating(double firstDelay, double period) {
+    scheduler().call(this, &thunk<Method>, firstDelay, period);
+  }
+  template <auto Method>
+  void cancelInvoke() {
+    scheduler().cancel(this, &thunk<Method>);
+  }
+  void cancelAllInvokes() { scheduler().cancel(this, nullptr); }
+  template <auto Method>
+  bool isInvoking() const {
+    return scheduler().pending(this, &thunk<Method>);
+  }
+  bool isInvokingAny() const { return scheduler().pending(this, nullptr); }
+
+  // --- timed routines
+  RoutineId startRoutine(Routine r) { return scheduler().start(this, std::move(r)); }
+  void stopRoutine(RoutineId id) { scheduler().stop(id); }
+  void stopAllRoutines() { scheduler().stopAll(this); }
+  bool isRoutineRunning(RoutineId id) const { return scheduler().running(id); }
+
+  template <auto Method>
+  static void thunk(Component* c) {
+    using C = typename member_class<decltype(Method)>::type;
+    (static_cast<C*>(c)->*Method)();
+  }
+
+ protected:
+  Component() = default;
+
+ private:
+  template <class T>
+  struct member_class;
+  template <class C, class R>
+  struct member_class<R C::*> {
+    using type = C;
+  };
+  friend class Object;
+  friend class World;
+  Scheduler& scheduler() const;
+  void refreshLive();
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroying_ = false;
+  size_t worldIndex_ = 0;
+};
+
+// Declares the component's type name, used by the inspector and the driver.
+#define NB_COMPONENT(Name) \
+  const char* typeName() const override { return #Name; }
+
+template <class T, class... A>
+T& Object::add(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "add<T>: T must be a Component");
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *c;
+  attachComponent(std::move(c));
+  return ref;
+}
+
+template <class T>
+T* Object::getInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = get<T>()) return t;
+  for (Object* ch : children_)
+    if (T* t = ch->getInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void Object::getAllInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+  for (Object* ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+}
+
+}  // namespace nb

@@ -1,0 +1,251 @@
+#include "scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "clock.h"
+#include "object.h"
+#include "world.h"
+
+namespace nb {
+
+namespace detail {
+double gameNow() { return World::current().clock.time(); }
+double realNow() { return World::current().clock.realTime(); }
+uint64_t frameNow() { return World::current().clock.frameCount(); }
+}  // namespace detail
+
+namespace {
+constexpr double kEps = 1e-9;
+constexpr double kMinPeriod = 1e-4;
+}  // namespace
+
+Scheduler::~Scheduler() { clear(); }
+
+void Scheduler::clear() {
+  for (auto& r : routines_)
+    if (r.h && !r.running) r.h.destroy();
+  routines_.clear();
+  calls_.clear();
+  freeCalls_.clear();
+  parked_.clear();
+  heap_ = {};
+  live_ = 0;
+}
+
+void Scheduler::call(Component* target, CallThunk fn, double delay, double period) {
+  uint32_t index;
+  if (!freeCalls_.empty()) {
+    index = freeCalls_.back();
+    freeCalls_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(calls_.size());
+    calls_.emplace_back();
+  }
+  Call& c = calls_[index];
+  c.target = Handle<Component>(target);
+  c.raw = target;
+  c.fn = fn;
+  if (delay < 0.0 || std::isnan(delay)) delay = 0.0;
+  c.start = clock_.time() + delay;
+  c.due = c.start;
+  c.period = period > 0.0 ? std::max(period, kMinPeriod) : 0.0;
+  c.fires = 0;
+  c.seq = ++seq_;
+  c.alive = true;
+  c.parked = false;
+  ++live_;
+  heap_.push({c.due, c.seq, index});
+}
+
+void Scheduler::freeCall(uint32_t index) {
+  Call& c = calls_[index];
+  if (!c.alive) return;
+  c.alive = false;
+  c.target.reset();
+  c.raw = nullptr;
+  --live_;
+  freeCalls_.push_back(index);
+}
+
+void Scheduler::cancel(const Component* target, CallThunk fn) {
+  for (uint32_t i = 0; i < calls_.size(); ++i) {
+    Call& c = calls_[i];
+    if (c.alive && c.raw == target && (fn == nullptr || c.fn == fn)) freeCall(i);
+  }
+}
+
+bool Scheduler::pending(const Component* target, CallThunk fn) const {
+  for (const Call& c : calls_)
+    if (c.alive && c.raw == target && (fn == nullptr || c.fn == fn) && c.target.valid()) return true;
+  return false;
+}
+
+RoutineId Scheduler::start(Component* owner, Routine r) {
+  auto h = r.release();
+  if (!h) return 0;
+  RoutineEntry e;
+  e.h = h;
+  e.owner = Handle<Component>(owner);
+  e.raw = owner;
+  e.id = ++nextRoutine_;
+  e.alive = true;
+  routines_.push_back(e);
+  RoutineId id = e.id;
+  resume(routines_.size() - 1);
+  return id;
+}
+
+void Scheduler::resume(size_t index) {
+  auto h = routines_[index].h;
+  routines_[index].running = true;
+  ++routineDepth_;
+  h.resume();
+  --routineDepth_;
+  RoutineEntry& e = routines_[index];  // the vector may have grown
+  e.running = false;
+  if (h.done() || !e.alive) {
+    h.destroy();
+    e.h = {};
+    e.alive = false;
+  }
+}
+
+void Scheduler::stop(RoutineId id) {
+  for (auto& e : routines_) {
+    if (e.id != id || !e.alive) continue;
+    e.alive = false;
+    if (!e.running) {
+      e.h.destroy();
+      e.h = {};
+    }
+  }
+}
+
+void Scheduler::stopAll(const Component* owner) {
+  for (auto& e : routines_) {
+    if (!e.alive || e.raw != owner) continue;
+    e.alive = false;
+    if (!e.running) {
+      e.h.destroy();
+      e.h = {};
+    }
+  }
+}
+
+bool Scheduler::running(RoutineId id) const {
+  for (const auto& e : routines_)
+    if (e.id == id) return e.alive;
+  return false;
+}
+
+size_t Scheduler::routineCount() const {
+  size_t n = 0;
+  for (const auto& e : routines_) n += e.alive ? 1 : 0;
+  return n;
+}
+
+void Scheduler::tick() {
+  const double now = clock_.time();
+  const uint64_t frame = clock_.frameCount();
+
+  // Calls parked on an inactive object go back in line once it is active again.
+  for (size_t i = 0; i < parked_.size();) {
+    uint32_t idx = parked_[i];
+    Call& c = calls_[idx];
+    Component* t = c.alive ? c.target.get() : nullptr;
+    if (!c.alive || !c.parked) {
+      parked_[i] = parked_.back();
+      parked_.pop_back();
+      continue;
+    }
+    if (!t) {
+      freeCall(idx);
+      parked_[i] = parked_.back();
+      parked_.pop_back();
+      continue;
+    }
+    if (t->object().activeInHierarchy()) {
+      c.parked = false;
+      c.due = now;
+      c.start = now - static_cast<double>(c.fires) * c.period;
+      heap_.push({c.due, c.seq, idx});
+      parked_[i] = parked_.back();
+      parked_.pop_back();
+      continue;
+    }
+    ++i;
+  }
+
+  // Calls added during this step carry a sequence number above this one and wait for the next frame.
+  const uint64_t lastSeq = seq_;
+  std::vector<HeapItem> later;  // stays empty unless a callback adds a due call
+  while (!heap_.empty() && heap_.top().due <= now + kEps) {
+    HeapItem it = heap_.top();
+    heap_.pop();
+    if (it.index >= calls_.size()) continue;
+    {
+      Call& c = calls_[it.index];
+      if (!c.alive || c.seq != it.seq || c.parked) continue;
+      if (c.seq > lastSeq) {
+        later.push_back(it);
+        continue;
+      }
+      Component* t = c.target.get();
+      if (!t) {
+        freeCall(it.index);
+        continue;
+      }
+      if (!t->object().activeInHierarchy()) {
+        c.parked = true;
+        parked_.push_back(it.index);
+        continue;
+      }
+      CallThunk fn = c.fn;
+      const bool repeating = c.period > 0.0;
+      if (!repeating) freeCall(it.index);
+      fn(t);
+      if (!repeating) continue;
+    }
+    Call& c = calls_[it.index];  // re-fetched: the callback may have added calls
+    if (!c.alive || c.seq != it.seq) continue;  // cancelled itself
+    ++c.fires;
+    c.due = c.start + static_cast<double>(c.fires) * c.period;
+    heap_.push({c.due, c.seq, it.index});
+  }
+  for (const auto& it : later) heap_.push(it);
+
+  // Routines that are due. Ones started during this step have already run to their first wait.
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = routines_[i];
+    if (!e.alive) continue;
+    Component* owner = e.owner.get();
+    if (!owner) {
+      e.alive = false;
+      e.h.destroy();
+      e.h = {};
+      continue;
+    }
+    if (!owner->object().activeInHierarchy()) continue;
+    const auto& p = e.h.promise();
+    if (frame <= p.suspendedFrame) continue;
+    bool due = false;
+    switch (p.wait) {
+      case WaitKind::None:
+      case WaitKind::Frame:
+        due = true;
+        break;
+      case WaitKind::GameTime:
+        due = now + kEps >= p.wakeAt;
+        break;
+      case WaitKind::RealTime:
+        due = clock_.realTime() + kEps >= p.wakeAt;
+        break;
+    }
+    if (due) resume(i);
+  }
+  if (routineDepth_ == 0) std::erase_if(routines_, [](const RoutineEntry& e) { return !e.alive; });
+}
+
+}  // namespace nb

@@ -1,0 +1,86 @@
+#pragma once
+// Delayed calls, repeating calls and timed routines, all on the scaled game clock.
+//
+// Calls are keyed by the method they call (Component::invoke<&Class::method>), so a misspelt name
+// does not compile. A repeating call fires once per elapsed period, catching up inside a long frame.
+// Calls and routines of a component whose object is inactive wait until it is active again; those of
+// a destroyed component are dropped. Callbacks may add or cancel entries at any time.
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "handle.h"
+#include "routine.h"
+
+namespace nb {
+
+class Component;
+class Clock;
+using CallThunk = void (*)(Component*);
+
+class Scheduler {
+ public:
+  explicit Scheduler(const Clock& clock) : clock_(clock) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  void call(Component* target, CallThunk fn, double delay, double period);
+  void cancel(const Component* target, CallThunk fn);  // fn == nullptr cancels all of target's calls
+  bool pending(const Component* target, CallThunk fn) const;  // fn == nullptr: any call
+  size_t callCount() const { return live_; }
+
+  RoutineId start(Component* owner, Routine r);
+  void stop(RoutineId id);
+  void stopAll(const Component* owner);
+  bool running(RoutineId id) const;
+  size_t routineCount() const;
+
+  // The scheduler step of a frame: due calls, then due routines.
+  void tick();
+  // Drops everything (a world being torn down).
+  void clear();
+
+ private:
+  struct Call {
+    Handle<Component> target;
+    const Component* raw = nullptr;
+    CallThunk fn = nullptr;
+    double due = 0.0;
+    double start = 0.0;
+    double period = 0.0;  // <= 0: once
+    uint64_t fires = 0;
+    uint64_t seq = 0;
+    bool alive = false;
+    bool parked = false;  // waiting for its object to become active
+  };
+  struct HeapItem {
+    double due;
+    uint64_t seq;
+    uint32_t index;
+    bool operator>(const HeapItem& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  struct RoutineEntry {
+    Routine::handle_type h;
+    Handle<Component> owner;
+    const Component* raw = nullptr;
+    RoutineId id = 0;
+    bool alive = false;
+    bool running = false;
+  };
+  void freeCall(uint32_t index);
+  void resume(size_t index);
+
+  const Clock& clock_;
+  std::vector<Call> calls_;
+  std::vector<uint32_t> freeCalls_;
+  std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<HeapItem>> heap_;
+  std::vector<uint32_t> parked_;
+  std::vector<RoutineEntry> routines_;
+  uint64_t seq_ = 0;
+  RoutineId nextRoutine_ = 0;
+  size_t live_ = 0;
+  int routineDepth_ = 0;
+};
+
+}  // namespace nb

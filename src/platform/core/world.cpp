@@ -1,0 +1,395 @@
+#include "world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "log.h"
+
+namespace nb {
+
+namespace {
+World* g_current = nullptr;
+constexpr int kMaxPhysicsStepsPerFrame = 10;
+}  // namespace
+
+World::World() : previous_(g_current) { g_current = this; }
+
+World::~World() {
+  clear();
+  g_current = previous_;
+}
+
+World& World::current() {
+  if (!g_current) throw std::logic_error("no World exists");
+  return *g_current;
+}
+World* World::currentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+Object& World::create(std::string name, Object* parent) {
+  auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
+  Object* o = owned.get();
+  o->worldIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  if (buildDepth_ == 0) {
+    o->built_ = true;
+    o->refreshActive(parent ? parent->activeInHierarchy_ : true);
+  } else {
+    buildList_.push_back(Handle<Object>(o));
+  }
+  return *o;
+}
+
+Object& World::instantiate(const Template& t, const Vec3& position, const Quat& rotation, Object* parent,
+                           std::string name) {
+  ++buildDepth_;
+  Object& root = create(std::move(name), parent);
+  root.setPosition(position);
+  root.setRotation(rotation);
+  if (t) t(root);
+  if (--buildDepth_ == 0) finishBuild();
+  return root;
+}
+
+void World::finishBuild() {
+  std::vector<Handle<Object>> list;
+  list.swap(buildList_);
+  for (auto& h : list)
+    if (Object* o = h.get()) o->built_ = true;
+  for (auto& h : list) {
+    Object* o = h.get();
+    if (!o) continue;
+    o->refreshActive(o->parent_ ? o->parent_->activeInHierarchy_ : true);
+  }
+}
+
+void World::markDestroying(Object& o) {
+  o.walk([](Object& d) { d.destroying_ = true; });
+}
+
+void World::destroy(Object& o, double delay) {
+  if (o.destroying_) return;
+  if (delay > 0.0) {
+    delayedDestroys_.push_back({Handle<Object>(&o), clock.time() + delay});
+    return;
+  }
+  markDestroying(o);
+  destroyQueue_.push_back(Handle<Object>(&o));
+}
+
+void World::destroy(Component& c) {
+  if (c.destroying_) return;
+  c.destroying_ = true;
+  componentDestroyQueue_.push_back(Handle<Component>(&c));
+}
+
+void World::registerComponent(Component* c) {
+  c->worldIndex_ = components_.size();
+  components_.push_back(c);
+}
+
+void World::queueStart(Component* c) { startQueue_.push_back(Handle<Component>(c)); }
+
+void World::destroyNow(Object* o) {
+  // Deactivate the subtree (onDisabled), then tell every component, then free it all.
+  markDestroying(*o);
+  o->walk([](Object& d) { d.dying_ = true; });
+  o->refreshActive(false);
+  std::vector<Object*> subtree;
+  o->walk([&](Object& d) { subtree.push_back(&d); });
+  for (Object* d : subtree) {
+    for (size_t i = 0; i < d->components_.size(); ++i) {
+      Component* c = d->components_[i].get();
+      c->destroying_ = true;
+      if (c->created_) c->onDestroyed();
+    }
+  }
+  // Anything a callback parented under the subtree meanwhile goes too.
+  subtree.clear();
+  o->walk([&](Object& d) { subtree.push_back(&d); });
+  if (o->parent_)
+    std::erase(o->parent_->children_, o);
+  else
+    std::erase(roots_, o);
+  o->parent_ = nullptr;
+  for (Object* d : subtree) {
+    for (auto& c : d->components_) {
+      scheduler.stopAll(c.get());
+      scheduler.cancel(c.get(), nullptr);
+      components_[c->worldIndex_] = nullptr;
+      ++deadComponents_;
+    }
+    d->children_.clear();
+  }
+  for (Object* d : subtree) {
+    size_t idx = d->worldIndex_;
+    size_t last = objects_.size() - 1;
+    if (idx != last) {
+      std::swap(objects_[idx], objects_[last]);
+      objects_[idx]->worldIndex_ = idx;
+    }
+    objects_.pop_back();  // frees the object and its components
+  }
+}
+
+void World::destroyComponentNow(Component* c) {
+  Object& o = *c->object_;
+  if (c->live_) {
+    c->live_ = false;
+    c->onDisabled();
+  }
+  if (c->created_) c->onDestroyed();
+  scheduler.stopAll(c);
+  scheduler.cancel(c, nullptr);
+  components_[c->worldIndex_] = nullptr;
+  ++deadComponents_;
+  auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
+  if (it != o.components_.end()) o.components_.erase(it);
+}
+
+void World::compactComponents() {
+  if (deadComponents_ == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < components_.size(); ++r) {
+    if (!components_[r]) continue;
+    components_[w] = components_[r];
+    components_[w]->worldIndex_ = w;
+    ++w;
+  }
+  components_.resize(w);
+  deadComponents_ = 0;
+}
+
+// ---------------------------------------------------------------- finding
+
+namespace {
+template <class P>
+Object* findIn(Object* o, P&& pred, bool includeInactive) {
+  if (!includeInactive && !o->activeInHierarchy()) return nullptr;
+  if (pred(*o)) return o;
+  for (Object* c : o->children())
+    if (Object* f = findIn(c, pred, includeInactive)) return f;
+  return nullptr;
+}
+}  // namespace
+
+Object* World::find(std::string_view name, bool includeInactive) const {
+  for (Object* r : roots_)
+    if (Object* f = findIn(r, [&](Object& o) { return o.name == name && !o.dying_; }, includeInactive)) return f;
+  return nullptr;
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+  for (Object* r : roots_)
+    if (Object* f = findIn(r, [&](Object& o) { return o.tag == tag && !o.dying_; }, false)) return f;
+  return nullptr;
+}
+
+void World::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+  walk(
+      [&](Object& o) {
+        if (o.tag == tag && !o.dying_) out.push_back(&o);
+      },
+      false);
+}
+
+size_t World::countWithTag(std::string_view tag) const {
+  size_t n = 0;
+  walk([&](Object& o) { n += (o.tag == tag && !o.dying_) ? 1 : 0; }, false);
+  return n;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(std::string name, SceneBuilder builder) {
+  for (auto& s : scenes_)
+    if (s.name == name) {
+      s.builder = std::move(builder);
+      return;
+    }
+  scenes_.push_back({std::move(name), std::move(builder)});
+}
+
+int World::sceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool World::loadScene(std::string_view name) {
+  int idx = sceneIndex(name);
+  if (idx < 0) {
+    Log::errorf("Scene '{}' is not registered", name);
+    return false;
+  }
+  return loadScene(idx);
+}
+
+bool World::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+    Log::errorf("Scene build position {} does not exist", buildIndex);
+    return false;
+  }
+  if (inFrame_ || loading_)
+    pendingLoad_ = buildIndex;
+  else
+    runLoad(buildIndex);
+  return true;
+}
+
+void World::runLoad(int index) {
+  loading_ = true;
+  for (System* s : systems_) s->sceneUnloading(*this);
+  std::vector<Object*> doomed;
+  for (Object* r : roots_)
+    if (!r->keepOnLoad) doomed.push_back(r);
+  std::vector<Handle<Object>> handles(doomed.begin(), doomed.end());
+  for (auto& h : handles)
+    if (Object* o = h.get()) destroyNow(o);
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target.valid(); });
+  sceneName_ = scenes_[index].name;
+  sceneIndex_ = index;
+  ++buildDepth_;
+  SceneBuilder builder = scenes_[index].builder;  // a builder may register scenes
+  if (builder) builder(*this);
+  if (--buildDepth_ == 0) finishBuild();
+  loading_ = false;
+  compactComponents();
+  sceneLoaded.raise(nullptr, SceneLoaded{sceneName_, sceneIndex_});
+}
+
+// ---------------------------------------------------------------- systems
+
+void World::addSystem(System* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+void World::removeSystem(System* s) { std::erase(systems_, s); }
+
+// ---------------------------------------------------------------- the frame
+
+void World::runStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i].get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->live_ && !c->started_) {
+      c->started_ = true;
+      c->onStart();
+    }
+  }
+  startQueue_.clear();
+}
+
+void World::frame(float realDt) {
+  if (realDt < 0.0f) realDt = 0.0f;
+  inFrame_ = true;
+  clock.unscaledDeltaTime_ = realDt;
+  clock.deltaTime_ = realDt * clock.timeScale_;
+  clock.time_ += clock.deltaTime_;
+  clock.realTime_ += realDt;
+  ++clock.frameCount_;
+
+  // 1. input
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->pollInput(*this);
+
+  // 2. physics at the fixed step (components made since the last frame start first)
+  runStarts();
+  clock.fixedAccumulator_ += clock.deltaTime_;
+  int steps = 0;
+  const double fixed = clock.fixedDeltaTime_;
+  while (clock.fixedAccumulator_ + 1e-9 >= fixed) {
+    if (steps == kMaxPhysicsStepsPerFrame) {
+      clock.fixedAccumulator_ = 0.0;  // a stall: drop the backlog rather than teleport
+      break;
+    }
+    clock.fixedAccumulator_ -= fixed;
+    clock.fixedTime_ += fixed;
+    clock.inFixedStep_ = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && c->started_) c->onPhysicsStep();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, static_cast<float>(fixed));
+    clock.inFixedStep_ = false;
+    ++steps;
+  }
+
+  // 3. start
+  runStarts();
+  // 4. per frame
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->onFrame();
+  }
+  // 5. scheduler
+  scheduler.tick();
+  // 6. tweens and animation
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this);
+  // 7. after frame
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->onAfterFrame();
+  }
+  // 8. visibility
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->visibility(*this);
+  // 9. draw
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
+  inFrame_ = false;
+  // 10. end of frame
+  flushEndOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
+}
+
+void World::flushEndOfFrame() {
+  const double now = clock.time();
+  for (size_t i = 0; i < delayedDestroys_.size();) {
+    if (delayedDestroys_[i].due <= now + 1e-9) {
+      if (Object* o = delayedDestroys_[i].target.get()) destroy(*o);
+      delayedDestroys_[i] = delayedDestroys_.back();
+      delayedDestroys_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  // onDestroyed callbacks may destroy more: loop until quiet.
+  std::vector<Handle<Component>> comps;
+  std::vector<Handle<Object>> objs;
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    comps.swap(componentDestroyQueue_);
+    for (auto& h : comps)
+      if (Component* c = h.get()) destroyComponentNow(c);
+    comps.clear();
+    objs.swap(destroyQueue_);
+    for (auto& h : objs)
+      if (Object* o = h.get()) destroyNow(o);
+    objs.clear();
+  }
+  if (pendingLoad_ >= 0) {
+    int idx = pendingLoad_;
+    pendingLoad_ = -1;
+    runLoad(idx);
+  }
+  compactComponents();
+}
+
+void World::clear() {
+  std::vector<Handle<Object>> all(roots_.begin(), roots_.end());
+  for (auto& h : all)
+    if (Object* o = h.get()) destroyNow(o);
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  delayedDestroys_.clear();
+  startQueue_.clear();
+  scheduler.clear();
+  compactComponents();
+}
+
+}  // namespace nb

@@ -1,0 +1,173 @@
+#pragma once
+// The world: every object, the scenes, the clock, the scheduler and the frame loop.
+//
+// One frame (World::frame):
+//   1. input is polled into the input model                       (System::pollInput)
+//   2. physics steps at a fixed 0.02 s of game time, as many as are due: physics-step hooks, then
+//      movement and contacts, then contact and trigger callbacks  (System::physicsStep)
+//   3. start hooks of components that became enabled since the last frame
+//   4. per-frame hooks
+//   5. the scheduler: delayed and repeating calls that are due, timed routines that are due
+//   6. tweens and animation advance                               (System::animate)
+//   7. after-frame hooks (cameras, sky, scrolling textures)
+//   8. visibility: objects that left every camera's view are told (System::visibility)
+//   9. the backend draws                                          (System::draw)
+//  10. end of frame: deferred destroys, then a requested scene load
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clock.h"
+#include "event.h"
+#include "object.h"
+#include "scheduler.h"
+
+namespace nb {
+
+// An engine facility that takes part in the frame (physics, tweens, rendering, a backend...).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void pollInput(World&) {}
+  virtual void physicsStep(World&, float /*fixedDt*/) {}
+  virtual void animate(World&) {}
+  virtual void visibility(World&) {}
+  virtual void draw(World&) {}
+  virtual void endFrame(World&) {}
+  // Before a scene's objects are destroyed by a load.
+  virtual void sceneUnloading(World&) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+using Template = std::function<void(Object& root)>;
+
+struct SceneLoaded {
+  std::string name;
+  int buildIndex;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world components run in (one per process at a time).
+  static World& current();
+  static World* currentOrNull();
+
+  Clock clock;
+  Scheduler scheduler{clock};
+
+  // --- objects
+  // A new, empty root object (or child of `parent`), active at once.
+  Object& create(std::string name, Object* parent = nullptr);
+  // Builds an object tree from a template. Components' onCreated/onEnabled run after the whole
+  // tree has been filled in, so they see the template's field values.
+  Object& instantiate(const Template& t, const Vec3& position, const Quat& rotation = kIdentityQuat,
+                      Object* parent = nullptr, std::string name = "");
+  // Destroys at the end of this frame, or once `delay` game seconds have passed.
+  void destroy(Object& o, double delay = 0.0);
+  void destroy(Component& c);
+  size_t objectCount() const { return objects_.size(); }
+  const std::vector<Object*>& roots() const { return roots_; }
+
+  // --- finding (hierarchy order; `active` ones only unless said otherwise)
+  Object* find(std::string_view name, bool includeInactive = false) const;
+  Object* findWithTag(std::string_view tag) const;
+  void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
+  size_t countWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent(bool includeInactive = false) const {
+    for (Object* r : roots_)
+      if (T* t = r->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
+    for (Object* r : roots_) r->getAllInChildren<T>(out, includeInactive);
+  }
+  template <class F>
+  void walk(F&& f, bool includeInactive = true) const {
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->walk(f, includeInactive);
+  }
+
+  // --- scenes: build position = registration order
+  void registerScene(std::string name, SceneBuilder builder);
+  int sceneIndex(std::string_view name) const;
+  int sceneCount() const { return static_cast<int>(scenes_.size()); }
+  // Inside a frame the load happens at the frame's end; outside, at once. False for an unknown scene.
+  bool loadScene(std::string_view name);
+  bool loadScene(int buildIndex);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneBuildIndex() const { return sceneIndex_; }
+  bool loadPending() const { return pendingLoad_ >= 0; }
+  Event<SceneLoaded> sceneLoaded;
+
+  // --- systems
+  void addSystem(System* s);
+  void removeSystem(System* s);
+  template <class T>
+  T* system() const {
+    for (System* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
+
+  // --- the frame
+  void frame(float realDt);
+  bool inFrame() const { return inFrame_; }
+  // Ends the frame's deferred work now (used between frames by tests and loaders).
+  void flushEndOfFrame();
+  // Destroys every object (end of a run).
+  void clear();
+
+ private:
+  friend class Object;
+  friend class Component;
+  void registerComponent(Component* c);
+  void queueStart(Component* c);
+  void destroyNow(Object* o);
+  void destroyComponentNow(Component* c);
+  void finishBuild();
+  static void markDestroying(Object& o);
+  void runStarts();
+  void runLoad(int index);
+  void compactComponents();
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;  // creation order
+  size_t deadComponents_ = 0;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Object>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
+  struct DelayedDestroy {
+    Handle<Object> target;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<SceneEntry> scenes_;
+  std::vector<System*> systems_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  int pendingLoad_ = -1;
+  int buildDepth_ = 0;
+  bool loading_ = false;
+  std::vector<Handle<Object>> buildList_;  // objects made while a template or scene is being built
+  bool inFrame_ = false;
+  World* previous_ = nullptr;
+};
+
+// Shorthands for components and game code.
+inline World& world() { return World::current(); }
+inline const Clock& gameClock() { return World::current().clock; }
+
+}  // namespace nb
