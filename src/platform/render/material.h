@@ -1,0 +1,60 @@
+#pragma once
+// Materials: a colour, named 4-vector shader parameters (the world bend "_QOffset"), named texture
+// offsets ("_MainTex", which scrolling scenery moves) and an optional procedural texture. Materials
+// are shared: every renderer holding the same MaterialPtr sees a change at once, which is how the
+// road loop bends the whole world with one parameter.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace nb {
+
+// A procedural texture: RGBA8 pixels made by the content code.
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4
+  bool repeat = true;
+  bool smooth = true;
+  uint64_t version = 1;
+  mutable uint32_t gpuHandle = 0;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+enum class BlendMode { Opaque, Alpha, Additive };
+
+class Material {
+ public:
+  explicit Material(std::string n = "") : name(std::move(n)) {}
+  std::string name;
+  Vec4 color{1.0f};
+  TexturePtr texture;
+  BlendMode blend = BlendMode::Opaque;
+  bool unlit = false;        // effects and sky: no light, no fog
+  bool bend = true;          // takes part in the world bend
+  Vec4 emission{0.0f};
+
+  Vec4 getVector(std::string_view param) const;
+  void setVector(std::string_view param, const Vec4& v);
+  bool hasVector(std::string_view param) const;
+  Vec2 getTextureOffset(std::string_view tex) const;
+  void setTextureOffset(std::string_view tex, const Vec2& v);
+  Vec2 getTextureScale(std::string_view tex) const;
+  void setTextureScale(std::string_view tex, const Vec2& v);
+  const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }
+
+ private:
+  std::map<std::string, Vec4, std::less<>> vectors_;
+  std::map<std::string, Vec2, std::less<>> offsets_;
+  std::map<std::string, Vec2, std::less<>> scales_;
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+inline constexpr std::string_view kBendParam = "_QOffset";
+inline constexpr std::string_view kMainTex = "_MainTex";
+
+}  // namespace nb

@@ -1,0 +1,45 @@
+#pragma once
+// Meshes: CPU-side triangle lists that the window backend uploads once and draws. All art is
+// procedural low-poly, coloured per vertex; a material tints it and may add a procedural texture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace nb {
+
+struct Bounds {
+  Vec3 min{0.0f};
+  Vec3 max{0.0f};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 size() const { return max - min; }
+  bool empty() const { return min == max; }
+  void include(const Vec3& p);
+};
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec4 color{1.0f};
+  Vec2 uv{0.0f};
+};
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // triangles
+  // Bumped on every change so the backend knows to upload again.
+  uint64_t version = 1;
+  // Backend-owned upload slot (the GL buffers); the model never reads it.
+  mutable uint32_t gpuHandle = 0;
+
+  Bounds bounds() const;
+  void touch() { ++version; }
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace nb
