@@ -1,9 +1,15 @@
 #pragma once
 // Class-wide multicast events with (sender, args) handlers. Handlers may add or remove handlers,
-// including themselves, while the event is being raised: removed ones are not called again, added
-// ones are called from the next raise on. A handler owned by a component is skipped once that
-// component is gone.
+// including themselves, while the event is being raised: removed ones are not called again (not
+// even later in the same raise), added ones are called from the next raise on. A handler owned by
+// a component is skipped once that component is freed, also when that happens during the raise.
+// A component whose destruction is merely asked for is still there until the frame's end and
+// still hears the event; components subscribe in onEnabled and unsubscribe in onDisabled.
+// Raising allocates nothing.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "handle.h"
@@ -19,13 +25,18 @@ class Event {
   using Fn = std::function<void(Object* sender, const Args& args)>;
   using Id = uint64_t;
 
+  Event() = default;
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
   // Adds a free handler; returns an id for remove().
-  Id add(Fn fn) { return push(nullptr, nullptr, std::move(fn)); }
+  Id add(Fn fn) { return push(nullptr, nullptr, std::move(fn), nullptr); }
 
   // Adds a component's method, keyed by (component, method) so the same pair removes it.
-  // The method takes (Object* sender, const Args&) or nothing.
+  // The method takes (Object* sender, const Args&) or nothing. Adding a pair twice calls it twice.
   template <auto Method, class C>
   Id add(C* owner) {
+    static_assert(std::is_base_of_v<Tracked, C>, "Event::add<&C::m>(owner): owner must be an object or component");
     Fn fn = [owner](Object* s, const Args& a) {
       if constexpr (std::is_invocable_v<decltype(Method), C*, Object*, const Args&>)
         (owner->*Method)(s, a);
@@ -34,24 +45,25 @@ class Event {
     };
     return push(owner, key<Method>(), std::move(fn), owner);
   }
+  // Removes every registration of the pair.
   template <auto Method, class C>
   void remove(C* owner) {
     for (auto& h : handlers_)
-      if (h.owner == owner && h.key == key<Method>()) h.alive = false;
+      if (h->owner == owner && h->key == key<Method>()) h->alive = false;
     compact();
   }
   void remove(Id id) {
     for (auto& h : handlers_)
-      if (h.id == id) h.alive = false;
+      if (h->id == id) h->alive = false;
     compact();
   }
   void clear() {
-    for (auto& h : handlers_) h.alive = false;
+    for (auto& h : handlers_) h->alive = false;
     compact();
   }
   size_t count() const {
     size_t n = 0;
-    for (auto& h : handlers_) n += h.alive ? 1 : 0;
+    for (auto& h : handlers_) n += live(*h) ? 1 : 0;
     return n;
   }
   bool empty() const { return count() == 0; }
@@ -60,13 +72,13 @@ class Event {
     ++depth_;
     const size_t n = handlers_.size();  // handlers added during the raise wait for the next one
     for (size_t i = 0; i < n; ++i) {
-      if (!handlers_[i].alive) continue;
-      if (handlers_[i].hasOwner && !handlers_[i].ownerHandle.valid()) {
-        handlers_[i].alive = false;
+      Entry& h = *handlers_[i];  // entries do not move while the vector grows
+      if (!h.alive) continue;
+      if (h.hasOwner && !h.ownerHandle.valid()) {
+        h.alive = false;
         continue;
       }
-      Fn fn = handlers_[i].fn;  // the vector may grow inside the call
-      fn(sender, args);
+      h.fn(sender, args);
     }
     --depth_;
     compact();
@@ -83,21 +95,23 @@ class Event {
     bool hasOwner;
     Handle<Tracked> ownerHandle;
   };
+  static bool live(const Entry& e) { return e.alive && (!e.hasOwner || e.ownerHandle.valid()); }
   template <auto Method>
   static const void* key() {
     static const char k = 0;
     return &k;
   }
-  Id push(const void* owner, const void* k, Fn fn, Tracked* tracked = nullptr) {
+  Id push(const void* owner, const void* k, Fn fn, Tracked* tracked) {
     Id id = ++nextId_;
-    handlers_.push_back({id, owner, k, std::move(fn), true, tracked != nullptr, Handle<Tracked>(tracked)});
+    handlers_.push_back(std::unique_ptr<Entry>(
+        new Entry{id, owner, k, std::move(fn), true, tracked != nullptr, Handle<Tracked>(tracked)}));
     return id;
   }
   void compact() {
     if (depth_ > 0) return;
-    std::erase_if(handlers_, [](const Entry& e) { return !e.alive; });
+    std::erase_if(handlers_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
   }
-  std::vector<Entry> handlers_;
+  std::vector<std::unique_ptr<Entry>> handlers_;
   Id nextId_ = 0;
   int depth_ = 0;
 };

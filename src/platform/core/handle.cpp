@@ -2,13 +2,15 @@
 
 namespace nb {
 
+// Never freed: a Tracked object that outlives static destruction (a static World, a class-wide
+// component) must still find its slot when it goes.
 std::vector<HandleTable::Slot>& HandleTable::slots() {
-  static std::vector<Slot> s;
-  return s;
+  static auto* s = new std::vector<Slot>;
+  return *s;
 }
 std::vector<uint32_t>& HandleTable::freeList() {
-  static std::vector<uint32_t> f;
-  return f;
+  static auto* f = new std::vector<uint32_t>;
+  return *f;
 }
 
 uint32_t HandleTable::acquire(Tracked* t) {

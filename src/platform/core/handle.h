@@ -2,7 +2,13 @@
 // Handles to objects and components that may be destroyed. A handle is a slot index plus a
 // generation; destroying the target bumps the slot's generation, so every handle to it reads as
 // absent from then on, even after the slot is reused for something new.
+//
+// A handle reads as present until its target is actually freed: an object handed to
+// World::destroy stays reachable (and isDestroying()) until the end of the frame. Two handles are
+// equal when they reach the same target; every absent handle equals every other and nullptr.
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace nb {
@@ -66,7 +72,7 @@ class Handle {
   explicit operator bool() const { return get() != nullptr; }
   bool valid() const { return get() != nullptr; }
   void reset() { idx_ = 0, gen_ = 0; }
-  bool operator==(const Handle& o) const { return idx_ == o.idx_ && gen_ == o.gen_; }
+  bool operator==(const Handle& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
 
  private:

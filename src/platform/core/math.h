@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -31,7 +32,14 @@ inline double roundHalfEven(double v) {
   }
   return r;
 }
-inline int roundToInt(double v) { return static_cast<int>(roundHalfEven(v)); }
+// roundHalfEven as an int; NaN gives 0 and values beyond the int range give its nearest end.
+inline int roundToInt(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = roundHalfEven(v);
+  if (r <= -2147483648.0) return INT32_MIN;
+  if (r >= 2147483647.0) return INT32_MAX;
+  return static_cast<int>(r);
+}
 
 inline float clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -86,24 +94,27 @@ inline float wrapDegrees180(float a) {
   return a > 180.0f ? a - 360.0f : a;
 }
 
-// The inverse of euler(): angles in 0..360, as an editor would show them.
+// The inverse of euler(): angles in 0..360, as an editor would show them, with the pitch x in
+// -90..90 (shown as 270..360 and 0..90), so euler(toEuler(q)) is q as a rotation. At a pitch of
+// +-90 (gimbal lock) yaw and roll turn about the same axis: all of it is put in the yaw, roll 0.
 inline Vec3 toEuler(const Quat& qIn) {
-  Quat q = glm::normalize(qIn);
+  const glm::dquat q = glm::normalize(glm::dquat(qIn.w, qIn.x, qIn.y, qIn.z));
   // Rotation matrix of q = Ry * Rx * Rz; m[col][row].
-  Mat4 m = glm::mat4_cast(q);
-  float sx = -m[2][1];  // element (row 1, col 2) = -sin(x)
-  sx = clampf(sx, -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::fabs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+  const glm::dmat3 m = glm::mat3_cast(q);
+  const double sx = -m[2][1];                                 // (row 1, col 2) = -sin x
+  const double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);  // |cos x|
+  const double x = std::atan2(sx, cx);
+  double y, z;
+  if (cx > 1e-7) {
+    y = std::atan2(m[2][0], m[2][2]);  // sin y cos x, cos y cos x
+    z = std::atan2(m[0][1], m[1][1]);  // cos x sin z, cos x cos z
   } else {
-    // Gimbal lock: put everything in yaw.
     y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
+    z = 0.0;
   }
-  return {wrapDegrees360(x * kRad2Deg), wrapDegrees360(y * kRad2Deg), wrapDegrees360(z * kRad2Deg)};
+  constexpr double k = 180.0 / 3.14159265358979323846;
+  return {wrapDegrees360(static_cast<float>(x * k)), wrapDegrees360(static_cast<float>(y * k)),
+          wrapDegrees360(static_cast<float>(z * k))};
 }
 
 inline Vec3 rotate(const Quat& q, const Vec3& v) { return q * v; }

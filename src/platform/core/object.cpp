@@ -8,6 +8,12 @@ namespace nb {
 
 // ---------------------------------------------------------------- Object
 
+bool Object::isDestroying() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->destroying_) return true;
+  return false;
+}
+
 void Object::setActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
@@ -157,6 +163,7 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::refreshLive() {
+  World::CallGuard guard(*object_->world_);  // a scene load asked for in these hooks waits
   const bool objActive = object_->activeInHierarchy_;
   if (objActive && !created_ && !destroying_) {
     created_ = true;

@@ -5,6 +5,17 @@
 // rotation and scale) and components. Objects are made by World::create or World::instantiate and
 // destroyed by World::destroy; destruction happens at the end of the frame, and from then on every
 // handle to the object or its components reads as absent.
+//
+// Rules the hooks follow (see Component below for when each one runs):
+// - An object is active in the hierarchy when it and every ancestor are active. Only components
+//   that are enabled on an object active in the hierarchy get frame hooks, physics-step hooks and
+//   scheduler calls; contact, trigger and left-view callbacks reach every component of an active
+//   object, enabled or not.
+// - A component added with Object::add to an object that is already built and active gets
+//   onCreated and onEnabled inside add(), before add() returns; to set fields first, build the
+//   object with World::instantiate and a template.
+// - Destroying an object destroys its whole subtree. A child moved out of a destroyed subtree
+//   before the end of the frame survives.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +32,7 @@ namespace nb {
 class World;
 class Component;
 class Collider;
+class Inspector;
 struct Contact;
 
 class Object final : public Tracked {
@@ -34,8 +46,10 @@ class Object final : public Tracked {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
-  bool isDestroying() const { return destroying_; }
-  // Objects marked so survive scene loads (only roots are looked at).
+  // True once World::destroy was called on this object or an ancestor (it goes at the frame's end).
+  bool isDestroying() const;
+  // Objects marked so survive scene loads. Only roots are looked at: a marked child goes with its
+  // root.
   bool keepOnLoad = false;
 
   // --- hierarchy
@@ -135,26 +149,31 @@ class Object final : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool built_ = false;  // false while a template or scene builder is still filling it in
-  bool destroying_ = false;  // destroy() was called; the object goes at the end of the frame
+  bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
   bool dying_ = false;       // being torn down now: reads as inactive
 };
 
 // A behaviour attached to an object. Hooks, in the order a frame calls them:
-//   onCreated     once, when the object is first active (after its template has been filled in,
-//                 so editor fields are set), even if the component itself is disabled
+//   onCreated     once, when the object is first active in the hierarchy (after its template has
+//                 been filled in, so editor fields are set), even if the component itself is
+//                 disabled. A component of an object that is never activated never gets it.
 //   onEnabled     each time the component becomes enabled on an active object (right after
-//                 onCreated the first time)
-//   onStart       once, in the start step of the first frame in which the component is enabled,
-//                 before its first onFrame
+//                 onCreated the first time, component by component)
+//   onStart       once, before the component's first physics step, frame or after-frame hook: at
+//                 the start of the next frame (before physics) for a component enabled between
+//                 frames or late in a frame, in the start step (before onFrame) for one enabled
+//                 during the physics step. Disabled again before then, it waits until re-enabled.
 //   onPhysicsStep every fixed physics step (0.02 s of game time), before movement and contacts
 //   onContactBegin/End, onTriggerEnter/Stay/Exit   after the physics step's movement
 //   onFrame       every frame
 //   onAfterFrame  every frame after the scheduler, tweens and animation (cameras, sky)
 //   onLeftView    when the object's bounds left every camera's view
 //   onDisabled    when the component is disabled, its object deactivated, or before destruction
-//   onDestroyed   at the end of the frame in which it (or its object) was destroyed
+//   onDestroyed   at the end of the frame in which it (or its object) was destroyed, after
+//                 onDisabled; only for a component that got onCreated
 // Frame hooks are called only while the component is enabled and its object active in the
-// hierarchy.
+// hierarchy, in the order the components were created. A component created or enabled during a
+// hook gets its first frame hook in the next frame, after its onStart.
 class Component : public Tracked {
  public:
   ~Component() override;
@@ -163,8 +182,11 @@ class Component : public Tracked {
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   bool isActiveAndEnabled() const { return live_; }
-  bool isDestroying() const { return destroying_ || object_->destroying_; }
+  bool isDestroying() const { return destroying_ || object_->isDestroying(); }
   virtual const char* typeName() const { return "Component"; }
+  // Lists the component's editor fields for the inspector and the driver (see inspector.h):
+  //   void inspect(Inspector& in) override { in("carSpeed", carSpeed); in("isBrakesOn", isBrakesOn); }
+  virtual void inspect(Inspector&) {}
 
   virtual void onCreated() {}
   virtual void onEnabled() {}
@@ -181,13 +203,20 @@ class Component : public Tracked {
   virtual void onLeftView() {}
   virtual void onDestroyed() {}
 
-  // --- delayed and repeating calls, keyed by the method
+  // --- delayed and repeating calls, keyed by the method: invoke<&Bike::bringBikeToGround>(0.3).
+  // The method must be a no-argument member of this component's class (or a base of it).
+  // A delay counts game seconds from now; a zero or negative delay fires in the next scheduler step
+  // (the one of this frame when asked for before it, even under time scale 0).
   template <auto Method>
   void invoke(double delay) {
+    checkMethod<Method>();
     scheduler().call(this, &thunk<Method>, delay, 0.0);
   }
+  // First call after `firstDelay`, then every `period` (at least 0.0001 s); one call per elapsed
+  // period, several in one frame when the frame is longer than the period.
   template <auto Method>
   void invokeRepeating(double firstDelay, double period) {
+    checkMethod<Method>();
     scheduler().call(this, &thunk<Method>, firstDelay, period);
   }
   template <auto Method>
@@ -195,6 +224,8 @@ class Component : public Tracked {
     scheduler().cancel(this, &thunk<Method>);
   }
   void cancelAllInvokes() { scheduler().cancel(this, nullptr); }
+  // True while a call of Method is pending (also while it waits for its object to be active
+  // again); false inside the method's own one-shot call.
   template <auto Method>
   bool isInvoking() const {
     return scheduler().pending(this, &thunk<Method>);
@@ -202,10 +233,27 @@ class Component : public Tracked {
   bool isInvokingAny() const { return scheduler().pending(this, nullptr); }
 
   // --- timed routines
-  RoutineId startRoutine(Routine r) { return scheduler().start(this, std::move(r)); }
+  RoutineId startRoutine(Routine r) { return scheduler().start(this, std::move(r), nullptr); }
+  // Starts the routine method by its key, so it can be stopped and queried by the same key:
+  //   startRoutine<&Bike::waitForReset>();  stopRoutine<&Bike::waitForReset>();
+  template <auto Method, class... A>
+  RoutineId startRoutine(A&&... args) {
+    using C = typename member_class<decltype(Method)>::type;
+    static_assert(std::is_base_of_v<Component, C>, "startRoutine<&C::m>: C must be a Component");
+    return scheduler().start(this, (static_cast<C*>(this)->*Method)(std::forward<A>(args)...),
+                             &routineKey<Method>);
+  }
   void stopRoutine(RoutineId id) { scheduler().stop(id); }
-  void stopAllRoutines() { scheduler().stopAll(this); }
+  template <auto Method>
+  void stopRoutine() {
+    scheduler().stopAll(this, &routineKey<Method>);
+  }
+  void stopAllRoutines() { scheduler().stopAll(this, nullptr); }
   bool isRoutineRunning(RoutineId id) const { return scheduler().running(id); }
+  template <auto Method>
+  bool isRoutineRunning() const {
+    return scheduler().running(this, &routineKey<Method>);
+  }
 
   template <auto Method>
   static void thunk(Component* c) {
@@ -223,8 +271,17 @@ class Component : public Tracked {
   struct member_class<R C::*> {
     using type = C;
   };
+  template <auto Method>
+  static void checkMethod() {
+    using C = typename member_class<decltype(Method)>::type;
+    static_assert(std::is_base_of_v<Component, C>, "invoke<&C::m>: C must be a Component");
+    static_assert(std::is_invocable_v<decltype(Method), C*>, "invoke<&C::m>: m must take no arguments");
+  }
+  template <auto Method>
+  static inline const char routineKey = 0;
   friend class Object;
   friend class World;
+  friend class Scheduler;
   Scheduler& scheduler() const;
   void refreshLive();
 
@@ -235,6 +292,7 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroying_ = false;
+  bool scheduled_ = false;  // has had a delayed call or a routine: destruction must drop them
   size_t worldIndex_ = 0;
 };
 

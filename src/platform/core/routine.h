@@ -8,10 +8,13 @@
 //   }
 //   startRoutine(blood());
 //
-// A started routine runs at once up to its first wait. It resumes in the scheduler step of a later
-// frame, never in the frame it waited in. It ends when it returns, when its component stops it, or
-// when its component or object is destroyed. Game-time waits stop under time scale 0; real-time
-// waits do not.
+// A started routine runs at once up to its first wait (also when its object is inactive). It
+// resumes in the scheduler step of a later frame, never in the frame it waited in: a wait of 0 s
+// or NextFrame resumes in the next frame, a wait of t s in the first frame whose clock has reached
+// the wait's start + t. While its object is inactive it does not resume; it picks up once the
+// object is active again. It ends when it returns, when its component stops it, or when its
+// component or object is destroyed. Game-time waits stop under time scale 0; real-time waits
+// (WaitRealSeconds) count real seconds and do not. Start routines through Component::startRoutine.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

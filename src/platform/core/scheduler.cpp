@@ -9,16 +9,19 @@
 
 namespace nb {
 
-namespace detail {
-double gameNow() { return World::current().clock.time(); }
-double realNow() { return World::current().clock.realTime(); }
-uint64_t frameNow() { return World::current().clock.frameCount(); }
-}  // namespace detail
-
 namespace {
 constexpr double kEps = 1e-9;
 constexpr double kMinPeriod = 1e-4;
+// The clock of the scheduler resuming a routine right now: waits measure from it.
+const Clock* g_resumingClock = nullptr;
+const Clock& waitClock() { return g_resumingClock ? *g_resumingClock : World::current().clock; }
 }  // namespace
+
+namespace detail {
+double gameNow() { return waitClock().time(); }
+double realNow() { return waitClock().realTime(); }
+uint64_t frameNow() { return waitClock().frameCount(); }
+}  // namespace detail
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -33,6 +36,8 @@ void Scheduler::clear() {
   live_ = 0;
 }
 
+// ---------------------------------------------------------------- calls
+
 void Scheduler::call(Component* target, CallThunk fn, double delay, double period) {
   uint32_t index;
   if (!freeCalls_.empty()) {
@@ -42,6 +47,7 @@ void Scheduler::call(Component* target, CallThunk fn, double delay, double perio
     index = static_cast<uint32_t>(calls_.size());
     calls_.emplace_back();
   }
+  target->scheduled_ = true;
   Call& c = calls_[index];
   c.target = Handle<Component>(target);
   c.raw = target;
@@ -81,13 +87,30 @@ bool Scheduler::pending(const Component* target, CallThunk fn) const {
   return false;
 }
 
-RoutineId Scheduler::start(Component* owner, Routine r) {
+// Cancelled calls leave their heap entries behind until they come due; a component that cancels
+// and re-asks for a far-off call every frame would grow the heap, so it is rebuilt now and then.
+void Scheduler::compactHeap() {
+  if (heap_.size() <= 2 * live_ + 64) return;
+  std::vector<HeapItem> items;
+  items.reserve(live_);
+  for (uint32_t i = 0; i < calls_.size(); ++i) {
+    const Call& c = calls_[i];
+    if (c.alive && !c.parked) items.push_back({c.due, c.seq, i});
+  }
+  heap_ = decltype(heap_)(std::greater<HeapItem>(), std::move(items));
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Scheduler::start(Component* owner, Routine r, const void* key) {
   auto h = r.release();
   if (!h) return 0;
+  owner->scheduled_ = true;
   RoutineEntry e;
   e.h = h;
   e.owner = Handle<Component>(owner);
   e.raw = owner;
+  e.key = key;
   e.id = ++nextRoutine_;
   e.alive = true;
   routines_.push_back(e);
@@ -99,9 +122,12 @@ RoutineId Scheduler::start(Component* owner, Routine r) {
 void Scheduler::resume(size_t index) {
   auto h = routines_[index].h;
   routines_[index].running = true;
+  const Clock* outer = g_resumingClock;
+  g_resumingClock = &clock_;
   ++routineDepth_;
   h.resume();
   --routineDepth_;
+  g_resumingClock = outer;
   RoutineEntry& e = routines_[index];  // the vector may have grown
   e.running = false;
   if (h.done() || !e.alive) {
@@ -111,31 +137,38 @@ void Scheduler::resume(size_t index) {
   }
 }
 
-void Scheduler::stop(RoutineId id) {
-  for (auto& e : routines_) {
-    if (e.id != id || !e.alive) continue;
-    e.alive = false;
-    if (!e.running) {
-      e.h.destroy();
-      e.h = {};
-    }
+// Ends a routine; one that is running now (it stopped itself) is destroyed once it suspends.
+void Scheduler::end(RoutineEntry& e) {
+  e.alive = false;
+  if (!e.running && e.h) {
+    e.h.destroy();
+    e.h = {};
   }
 }
 
-void Scheduler::stopAll(const Component* owner) {
-  for (auto& e : routines_) {
-    if (!e.alive || e.raw != owner) continue;
-    e.alive = false;
-    if (!e.running) {
-      e.h.destroy();
-      e.h = {};
-    }
-  }
+Scheduler::RoutineEntry* Scheduler::findRoutine(RoutineId id) {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const RoutineEntry& e, RoutineId v) { return e.id < v; });
+  return it != routines_.end() && it->id == id ? &*it : nullptr;
+}
+
+void Scheduler::stop(RoutineId id) {
+  if (RoutineEntry* e = findRoutine(id); e && e->alive) end(*e);
+}
+
+void Scheduler::stopAll(const Component* owner, const void* key) {
+  for (auto& e : routines_)
+    if (e.alive && e.raw == owner && (key == nullptr || e.key == key)) end(e);
 }
 
 bool Scheduler::running(RoutineId id) const {
+  const RoutineEntry* e = const_cast<Scheduler*>(this)->findRoutine(id);
+  return e && e->alive && e->owner.valid();
+}
+
+bool Scheduler::running(const Component* owner, const void* key) const {
   for (const auto& e : routines_)
-    if (e.id == id) return e.alive;
+    if (e.alive && e.raw == owner && e.key == key && e.owner.valid()) return true;
   return false;
 }
 
@@ -144,6 +177,8 @@ size_t Scheduler::routineCount() const {
   for (const auto& e : routines_) n += e.alive ? 1 : 0;
   return n;
 }
+
+// ---------------------------------------------------------------- the step
 
 void Scheduler::tick() {
   const double now = clock_.time();
@@ -179,7 +214,7 @@ void Scheduler::tick() {
 
   // Calls added during this step carry a sequence number above this one and wait for the next frame.
   const uint64_t lastSeq = seq_;
-  std::vector<HeapItem> later;  // stays empty unless a callback adds a due call
+  later_.clear();
   while (!heap_.empty() && heap_.top().due <= now + kEps) {
     HeapItem it = heap_.top();
     heap_.pop();
@@ -188,7 +223,7 @@ void Scheduler::tick() {
       Call& c = calls_[it.index];
       if (!c.alive || c.seq != it.seq || c.parked) continue;
       if (c.seq > lastSeq) {
-        later.push_back(it);
+        later_.push_back(it);
         continue;
       }
       Component* t = c.target.get();
@@ -213,7 +248,8 @@ void Scheduler::tick() {
     c.due = c.start + static_cast<double>(c.fires) * c.period;
     heap_.push({c.due, c.seq, it.index});
   }
-  for (const auto& it : later) heap_.push(it);
+  for (const auto& it : later_) heap_.push(it);
+  compactHeap();
 
   // Routines that are due. Ones started during this step have already run to their first wait.
   const size_t n = routines_.size();
@@ -222,9 +258,7 @@ void Scheduler::tick() {
     if (!e.alive) continue;
     Component* owner = e.owner.get();
     if (!owner) {
-      e.alive = false;
-      e.h.destroy();
-      e.h = {};
+      end(e);
       continue;
     }
     if (!owner->object().activeInHierarchy()) continue;

@@ -105,6 +105,15 @@ const StateField* StateRegistry::find(std::string_view name) {
   auto it = fields().find(name);
   return it == fields().end() ? nullptr : &it->second;
 }
+std::optional<std::string> StateRegistry::get(std::string_view name) {
+  const StateField* f = find(name);
+  if (!f) return std::nullopt;
+  return f->get();
+}
+bool StateRegistry::set(std::string_view name, std::string_view text) {
+  const StateField* f = find(name);
+  return f && f->set(text);
+}
 std::vector<std::string> StateRegistry::names() {
   std::vector<std::string> out;
   for (auto& [n, f] : fields()) out.push_back(n);

@@ -6,7 +6,13 @@
 //
 // Declare one inside a class body with
 //   NB_STATIC(GamePlayController, int, collectedCoinsCounts, 0);
-// which gives a plain `static inline int collectedCoinsCounts` plus its registration.
+// which gives a plain `static inline int collectedCoinsCounts` plus its registration. The
+// arguments after the name initialise it (Type{...}); the same value is what resetAll() restores.
+// Field types and their text: bool, any integer, float, double, std::string, Vec3, enums (as
+// their integer), Handle<T> ("set" or "null", read-only), std::vector<T> ("[size]", read-only).
+// A class-wide event is registered the same way (NB_STATIC(playerBIKEControl, Event<>, gameEnded))
+// and reset by dropping all its handlers; it reads as "[handler count]" and cannot be written.
+// Registering a name twice keeps the last registration.
 #include <charconv>
 #include <functional>
 #include <map>
@@ -16,6 +22,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "event.h"
 #include "handle.h"
 #include "math.h"
 
@@ -48,7 +55,11 @@ class StateRegistry {
   static void add(StateField f);
   static void resetAll();
   static const StateField* find(std::string_view name);
-  static std::vector<std::string> names();
+  // The field's text; nothing for an unknown name.
+  static std::optional<std::string> get(std::string_view name);
+  // False for an unknown name, a text that does not parse, or a read-only field.
+  static bool set(std::string_view name, std::string_view text);
+  static std::vector<std::string> names();  // sorted
 
  private:
   static std::map<std::string, StateField, std::less<>>& fields();
@@ -63,27 +74,53 @@ template <class T>
 struct is_vector : std::false_type {};
 template <class U>
 struct is_vector<std::vector<U>> : std::true_type {};
+template <class T>
+struct is_event : std::false_type {};
+template <class A>
+struct is_event<Event<A>> : std::true_type {};
+template <class T>
+inline constexpr bool is_plain_integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
+template <class T>
+bool parseInteger(std::string_view s, T& out) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  T v{};
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+// The text form of a field or inspector value, and its parse back (false: left unchanged).
 template <class T>
 std::string describe(const T& v) {
   if constexpr (is_handle<T>::value)
     return v.valid() ? "set" : "null";
   else if constexpr (is_vector<T>::value)
     return "[" + std::to_string(v.size()) + "]";
+  else if constexpr (is_event<T>::value)
+    return "[" + std::to_string(v.count()) + "]";
   else if constexpr (std::is_enum_v<T>)
-    return formatValue(static_cast<int>(v));
+    return std::to_string(static_cast<long long>(v));
+  else if constexpr (is_plain_integer<T>)
+    return std::to_string(v);
   else
     return formatValue(v);
 }
 template <class T>
 bool assign(T& v, std::string_view s) {
-  if constexpr (is_handle<T>::value || is_vector<T>::value) {
+  if constexpr (is_handle<T>::value || is_vector<T>::value || is_event<T>::value) {
     return false;
   } else if constexpr (std::is_enum_v<T>) {
-    int i;
-    if (!parseValue(s, i)) return false;
+    std::underlying_type_t<T> i;
+    if (!parseInteger(s, i)) return false;
     v = static_cast<T>(i);
     return true;
+  } else if constexpr (is_plain_integer<T>) {
+    return parseInteger(s, v);
   } else {
     return parseValue(s, v);
   }
@@ -93,8 +130,14 @@ bool assign(T& v, std::string_view s) {
 template <class T>
 struct StaticRegistrar {
   StaticRegistrar(const char* name, T* field, T initial) {
-    StateRegistry::add({name, [field, initial] { *field = initial; }, [field] { return detail::describe(*field); },
-                        [field](std::string_view s) { return detail::assign(*field, s); }});
+    if constexpr (detail::is_event<T>::value) {
+      StateRegistry::add({name, [field] { field->clear(); }, [field] { return detail::describe(*field); },
+                          [](std::string_view) { return false; }});
+    } else {
+      StateRegistry::add({name, [field, initial = std::move(initial)] { *field = initial; },
+                          [field] { return detail::describe(*field); },
+                          [field](std::string_view s) { return detail::assign(*field, s); }});
+    }
   }
 };
 

@@ -17,7 +17,7 @@ World::World() : previous_(g_current) { g_current = this; }
 
 World::~World() {
   clear();
-  g_current = previous_;
+  if (g_current == this) g_current = previous_;
 }
 
 World& World::current() {
@@ -76,12 +76,12 @@ void World::markDestroying(Object& o) {
 }
 
 void World::destroy(Object& o, double delay) {
-  if (o.destroying_) return;
+  if (o.destroying_ || o.dying_) return;
   if (delay > 0.0) {
     delayedDestroys_.push_back({Handle<Object>(&o), clock.time() + delay});
     return;
   }
-  markDestroying(o);
+  o.destroying_ = true;  // descendants read it through isDestroying()
   destroyQueue_.push_back(Handle<Object>(&o));
 }
 
@@ -122,8 +122,10 @@ void World::destroyNow(Object* o) {
   o->parent_ = nullptr;
   for (Object* d : subtree) {
     for (auto& c : d->components_) {
-      scheduler.stopAll(c.get());
-      scheduler.cancel(c.get(), nullptr);
+      if (c->scheduled_) {
+        scheduler.stopAll(c.get(), nullptr);
+        scheduler.cancel(c.get(), nullptr);
+      }
       components_[c->worldIndex_] = nullptr;
       ++deadComponents_;
     }
@@ -147,8 +149,10 @@ void World::destroyComponentNow(Component* c) {
     c->onDisabled();
   }
   if (c->created_) c->onDestroyed();
-  scheduler.stopAll(c);
-  scheduler.cancel(c, nullptr);
+  if (c->scheduled_) {
+    scheduler.stopAll(c, nullptr);
+    scheduler.cancel(c, nullptr);
+  }
   components_[c->worldIndex_] = nullptr;
   ++deadComponents_;
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
@@ -238,7 +242,7 @@ bool World::loadScene(int buildIndex) {
     Log::errorf("Scene build position {} does not exist", buildIndex);
     return false;
   }
-  if (inFrame_ || loading_)
+  if (inFrame_ || loading_ || flushing_ || callDepth_ > 0)
     pendingLoad_ = buildIndex;
   else
     runLoad(buildIndex);
@@ -261,9 +265,9 @@ void World::runLoad(int index) {
   SceneBuilder builder = scenes_[index].builder;  // a builder may register scenes
   if (builder) builder(*this);
   if (--buildDepth_ == 0) finishBuild();
-  loading_ = false;
   compactComponents();
   sceneLoaded.raise(nullptr, SceneLoaded{sceneName_, sceneIndex_});
+  loading_ = false;  // a load asked for by the builder or a handler waits for the frame's end
 }
 
 // ---------------------------------------------------------------- systems
@@ -349,6 +353,8 @@ void World::frame(float realDt) {
 }
 
 void World::flushEndOfFrame() {
+  if (flushing_ || loading_) return;
+  flushing_ = true;
   const double now = clock.time();
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= now + 1e-9) {
@@ -360,18 +366,17 @@ void World::flushEndOfFrame() {
     }
   }
   // onDestroyed callbacks may destroy more: loop until quiet.
-  std::vector<Handle<Component>> comps;
-  std::vector<Handle<Object>> objs;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    comps.swap(componentDestroyQueue_);
-    for (auto& h : comps)
+    flushComps_.swap(componentDestroyQueue_);
+    for (auto& h : flushComps_)
       if (Component* c = h.get()) destroyComponentNow(c);
-    comps.clear();
-    objs.swap(destroyQueue_);
-    for (auto& h : objs)
+    flushComps_.clear();
+    flushObjs_.swap(destroyQueue_);
+    for (auto& h : flushObjs_)
       if (Object* o = h.get()) destroyNow(o);
-    objs.clear();
+    flushObjs_.clear();
   }
+  flushing_ = false;
   if (pendingLoad_ >= 0) {
     int idx = pendingLoad_;
     pendingLoad_ = -1;
@@ -381,9 +386,15 @@ void World::flushEndOfFrame() {
 }
 
 void World::clear() {
-  std::vector<Handle<Object>> all(roots_.begin(), roots_.end());
-  for (auto& h : all)
-    if (Object* o = h.get()) destroyNow(o);
+  CallGuard guard(*this);
+  // Roots made by onDestroyed hooks meanwhile go too (a few rounds; a hook that keeps making
+  // objects as it dies leaves the rest to be freed without hooks).
+  for (int round = 0; round < 4 && !roots_.empty(); ++round) {
+    std::vector<Handle<Object>> all(roots_.begin(), roots_.end());
+    for (auto& h : all)
+      if (Object* o = h.get()) destroyNow(o);
+  }
+  pendingLoad_ = -1;
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
   delayedDestroys_.clear();

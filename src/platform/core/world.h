@@ -63,13 +63,18 @@ class World {
   Scheduler scheduler{clock};
 
   // --- objects
-  // A new, empty root object (or child of `parent`), active at once.
+  // A new, empty root object (or child of `parent`), active at once. Inside a template or a scene
+  // builder it waits, like the rest of the tree, until the build is done.
   Object& create(std::string name, Object* parent = nullptr);
   // Builds an object tree from a template. Components' onCreated/onEnabled run after the whole
-  // tree has been filled in, so they see the template's field values.
+  // tree has been filled in, so they see the template's field values. `position` and `rotation`
+  // are world values.
   Object& instantiate(const Template& t, const Vec3& position, const Quat& rotation = kIdentityQuat,
                       Object* parent = nullptr, std::string name = "");
-  // Destroys at the end of this frame, or once `delay` game seconds have passed.
+  // Destroys the object and its subtree at the end of this frame, or at the end of the first frame
+  // by which `delay` game seconds have passed (so a delay stands still under time scale 0). Asked
+  // for between frames, it happens at the next frame's end (or the next flushEndOfFrame()). Until
+  // then the object is still there: it gets its hooks and handles to it read as present.
   void destroy(Object& o, double delay = 0.0);
   void destroy(Component& c);
   size_t objectCount() const { return objects_.size(); }
@@ -95,11 +100,16 @@ class World {
     for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->walk(f, includeInactive);
   }
 
-  // --- scenes: build position = registration order
+  // --- scenes: build position = registration order; registering a known name again replaces its
+  // builder and keeps its position.
   void registerScene(std::string name, SceneBuilder builder);
   int sceneIndex(std::string_view name) const;
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
-  // Inside a frame the load happens at the frame's end; outside, at once. False for an unknown scene.
+  // A load destroys every root object not marked keepOnLoad (handles to them read as absent), runs
+  // the scene's builder, then raises sceneLoaded (after the new objects' onCreated/onEnabled, before
+  // their onStart). Asked for during a frame, or from a hook, a builder or a sceneLoaded handler
+  // outside a frame, it happens at the end of the (next) frame; the last request wins. Asked for
+  // between frames by the caller itself, at once. False (and an error logged) for an unknown scene.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
@@ -118,16 +128,27 @@ class World {
   }
 
   // --- the frame
+  // One frame of `realDt` real seconds (negative counts as 0); game time advances by
+  // realDt * timeScale.
   void frame(float realDt);
   bool inFrame() const { return inFrame_; }
-  // Ends the frame's deferred work now (used between frames by tests and loaders).
+  // Does the end-of-frame work now: due delayed destroys, deferred destroys, a requested load
+  // (used between frames by tests and loaders; a no-op when called from inside that work).
   void flushEndOfFrame();
-  // Destroys every object (end of a run).
+  // Destroys every object, pending call and routine (end of a run); keepOnLoad does not save them.
   void clear();
 
  private:
   friend class Object;
   friend class Component;
+  // Marks engine code that calls out to hooks, so a load asked for inside them is deferred.
+  struct CallGuard {
+    explicit CallGuard(World& w) : w_(w) { ++w_.callDepth_; }
+    ~CallGuard() { --w_.callDepth_; }
+    CallGuard(const CallGuard&) = delete;
+    CallGuard& operator=(const CallGuard&) = delete;
+    World& w_;
+  };
   void registerComponent(Component* c);
   void queueStart(Component* c);
   void destroyNow(Object* o);
@@ -163,6 +184,10 @@ class World {
   bool loading_ = false;
   std::vector<Handle<Object>> buildList_;  // objects made while a template or scene is being built
   bool inFrame_ = false;
+  bool flushing_ = false;
+  int callDepth_ = 0;
+  std::vector<Handle<Component>> flushComps_;  // scratch, kept to avoid allocating every frame
+  std::vector<Handle<Object>> flushObjs_;
   World* previous_ = nullptr;
 };
 

@@ -1,3 +1,5 @@
+// Lifecycle order, the rules for inactive parents and disabled components, destruction at the end
+// of the frame, delayed destruction, and finding objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,13 +7,22 @@
 
 #include "platform/core/state.h"
 #include "platform/core/world.h"
+#include "support/test_world.h"
 
 using namespace nb;
 
 namespace {
 std::vector<std::string> g_calls;
 
+std::vector<std::string> take() {
+  std::vector<std::string> out;
+  out.swap(g_calls);
+  return out;
+}
+using Calls = std::vector<std::string>;
+
 struct Recorder : Component {
+  explicit Recorder(std::string i) : id(std::move(i)) {}
   std::string id;
   void onCreated() override { g_calls.push_back(id + ":created"); }
   void onEnabled() override { g_calls.push_back(id + ":enabled"); }
@@ -23,9 +34,12 @@ struct Recorder : Component {
   void onDestroyed() override { g_calls.push_back(id + ":destroyed"); }
 };
 
-struct LifecycleTest : ::testing::Test {
-  void SetUp() override { g_calls.clear(); }
-  World world;
+Recorder& record(Object& o, std::string id) { return o.add<Recorder>(std::move(id)); }
+
+struct LifecycleTest : test::WorldTest {
+  LifecycleTest() { g_calls.clear(); }
+  // One frame exactly one physics step long.
+  void step() { world.frame(0.02f); }
 };
 
 TEST_F(LifecycleTest, TemplateFieldsAreSetBeforeCreatedAndHooksRunInOrder) {
@@ -40,14 +54,306 @@ TEST_F(LifecycleTest, TemplateFieldsAreSetBeforeCreatedAndHooksRunInOrder) {
         auto& p = root.add<Probe>();
         p.out = &seen;
         p.speed = 42;
-        root.addChild("child").add<Recorder>().id = "c";
+        record(root.addChild("child"), "c");
       },
       Vec3(0));
   EXPECT_EQ(seen, "42");
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"c:created", "c:enabled"}));
-  g_calls.clear();
-  world.frame(0.02f);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"c:start", "c:physics", "c:frame", "c:after"}));
+  EXPECT_EQ(take(), (Calls{"c:created", "c:enabled"}));
+  step();
+  EXPECT_EQ(take(), (Calls{"c:start", "c:physics", "c:frame", "c:after"}));
+  step();
+  EXPECT_EQ(take(), (Calls{"c:physics", "c:frame", "c:after"}));
+}
+
+// What one frame calls on a component under a parent and a child object, by their flags.
+TEST_F(LifecycleTest, OnlyEnabledComponentsOfObjectsActiveInTheHierarchyGetHooks) {
+  struct Case {
+    bool parentActive, childActive, enabled;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {true, true, true, {"x:created", "x:enabled", "x:start", "x:physics", "x:frame", "x:after"}},
+      {false, true, true, {}},
+      {true, false, true, {}},
+      {false, false, true, {}},
+      {true, true, false, {"x:created"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "parent " << c.parentActive << " child " << c.childActive << " enabled "
+                                    << c.enabled);
+    world.instantiate(
+        [&](Object& root) {
+          root.setActive(c.parentActive);
+          Object& child = root.addChild("child");
+          child.setActive(c.childActive);
+          record(child, "x").setEnabled(c.enabled);
+        },
+        Vec3(0));
+    step();
+    EXPECT_EQ(take(), c.expected);
+    world.clear();
+    take();
+  }
+}
+
+TEST_F(LifecycleTest, ActivatingAndDeactivatingAParentDrivesEnableDisableAndStartsOnce) {
+  Object& parent = world.create("parent");
+  parent.setActive(false);
+  Object& child = parent.addChild("child");
+  Recorder& r = record(child, "c");
+  step();
+  EXPECT_EQ(take(), Calls{});
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+
+  parent.setActive(true);
+  EXPECT_EQ(take(), (Calls{"c:created", "c:enabled"}));
+  step();
+  EXPECT_EQ(take(), (Calls{"c:start", "c:physics", "c:frame", "c:after"}));
+
+  parent.setActive(false);
+  EXPECT_EQ(take(), Calls{"c:disabled"});
+  EXPECT_FALSE(r.isActiveAndEnabled());
+  step();
+  EXPECT_EQ(take(), Calls{});
+
+  parent.setActive(true);  // no second created or start
+  step();
+  EXPECT_EQ(take(), (Calls{"c:enabled", "c:physics", "c:frame", "c:after"}));
+
+  // A child deactivated under an active parent stays off when the parent toggles.
+  child.setActive(false);
+  parent.setActive(false);
+  parent.setActive(true);
+  EXPECT_EQ(take(), Calls{"c:disabled"});
+}
+
+TEST_F(LifecycleTest, StartWaitsForTheFirstFrameInWhichTheComponentIsEnabled) {
+  Recorder& r = *world.instantiate([](Object& root) { record(root, "c").setEnabled(false); }, Vec3(0)).get<Recorder>();
+  EXPECT_EQ(take(), Calls{"c:created"});
+  step();
+  EXPECT_EQ(take(), Calls{});
+
+  // Enabled and disabled again before any frame: no start yet.
+  r.setEnabled(true);
+  r.setEnabled(false);
+  step();
+  EXPECT_EQ(take(), (Calls{"c:enabled", "c:disabled"}));
+
+  r.setEnabled(true);
+  step();
+  EXPECT_EQ(take(), (Calls{"c:enabled", "c:start", "c:physics", "c:frame", "c:after"}));
+  r.setEnabled(false);
+  r.setEnabled(true);
+  step();
+  EXPECT_EQ(take(), (Calls{"c:disabled", "c:enabled", "c:physics", "c:frame", "c:after"}));
+}
+
+// A component made during a hook gets its first hook in a later step, always after its onStart.
+TEST_F(LifecycleTest, ComponentsMadeDuringAFrameStartBeforeTheirFirstHook) {
+  enum When { Physics, Frame, AfterFrame };
+  struct Spawner : Component {
+    When when = Physics;
+    bool done = false;
+    void spawn(When now) {
+      if (done || now != when) return;
+      done = true;
+      record(world().create("spawned"), "s");
+    }
+    void onPhysicsStep() override { spawn(Physics); }
+    void onFrame() override { spawn(Frame); }
+    void onAfterFrame() override { spawn(AfterFrame); }
+  };
+  struct Case {
+    When when;
+    Calls twoFrames;
+  };
+  const Case cases[] = {
+      // Made in the physics step: started in the same frame's start step, before onFrame.
+      {Physics, {"s:created", "s:enabled", "s:start", "s:frame", "s:after", "s:physics", "s:frame", "s:after"}},
+      // Made later in the frame: nothing more in that frame; started before the next physics step.
+      {Frame, {"s:created", "s:enabled", "s:start", "s:physics", "s:frame", "s:after"}},
+      {AfterFrame, {"s:created", "s:enabled", "s:start", "s:physics", "s:frame", "s:after"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    world.create("spawner").add<Spawner>().when = c.when;
+    step();
+    step();
+    EXPECT_EQ(take(), c.twoFrames);
+    world.clear();
+    take();
+  }
+}
+
+TEST_F(LifecycleTest, DestroyHappensAtTheFrameEndDisablingThenDestroyingTheSubtree) {
+  struct Killer : Component {
+    Object* victim = nullptr;
+    void onFrame() override {
+      if (victim) world().destroy(*victim);
+      victim = nullptr;
+    }
+  };
+  Object& root = world.create("root");
+  record(root, "r");
+  record(root.addChild("kid"), "k");
+  Object& sleeper = root.addChild("sleeper");
+  sleeper.setActive(false);
+  record(sleeper, "never");  // never created, so never destroyed either
+  Handle<Object> h(root);
+  step();
+  take();
+
+  // The killer comes after the victim in creation order, so the victim has had its frame hook.
+  auto& killer = world.create("killer").add<Killer>();
+  step();
+  take();
+  killer.victim = &root;
+  step();
+  EXPECT_EQ(take(), (Calls{"r:physics", "k:physics", "r:frame", "k:frame", "r:after", "k:after", "r:disabled",
+                           "k:disabled", "r:destroyed", "k:destroyed"}));
+  EXPECT_FALSE(h);
+  EXPECT_EQ(world.find("kid", true), nullptr);
+  EXPECT_EQ(world.find("sleeper", true), nullptr);
+  step();
+  EXPECT_EQ(take(), Calls{});
+}
+
+TEST_F(LifecycleTest, DestroyedButNotYetGoneObjectsAreStillThereUntilTheFrameEnds) {
+  Object& o = world.create("o");
+  Recorder& r = record(o, "o");
+  Handle<Recorder> hr(r);
+  world.destroy(o);  // between frames: goes at the end of the next frame
+  EXPECT_TRUE(o.isDestroying());
+  EXPECT_TRUE(r.isDestroying());
+  EXPECT_TRUE(hr);
+  take();
+  step();
+  EXPECT_EQ(take(), (Calls{"o:start", "o:physics", "o:frame", "o:after", "o:disabled", "o:destroyed"}));
+  EXPECT_FALSE(hr);
+}
+
+TEST_F(LifecycleTest, AChildMovedOutOfADestroyedSubtreeSurvives) {
+  Object& parent = world.create("parent");
+  Object& child = parent.addChild("child");
+  Object& other = parent.addChild("other");
+  Handle<Object> hc(child), ho(other);
+  world.destroy(parent);
+  EXPECT_TRUE(child.isDestroying());
+  child.setParent(nullptr);
+  EXPECT_FALSE(child.isDestroying());
+  world.flushEndOfFrame();
+  EXPECT_TRUE(hc);
+  EXPECT_FALSE(ho);
+  // And it can still be destroyed on its own.
+  world.destroy(child);
+  world.flushEndOfFrame();
+  EXPECT_FALSE(hc);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+  Object& o = world.create("o");
+  Recorder& a = record(o, "a");
+  record(o, "b");
+  Handle<Recorder> ha(a);
+  take();
+  world.destroy(a);
+  step();
+  EXPECT_EQ(take(), (Calls{"a:start", "b:start", "a:physics", "b:physics", "a:frame", "b:frame", "a:after", "b:after",
+                           "a:disabled", "a:destroyed"}));
+  EXPECT_FALSE(ha);
+  EXPECT_EQ(o.componentCount(), 1u);
+  EXPECT_EQ(o.get<Recorder>()->id, "b");
+}
+
+TEST_F(LifecycleTest, DestroyAfterADelayCountsGameSeconds) {
+  Object& o = world.create("o");
+  Handle<Object> h(o);
+  world.destroy(o, 0.5);
+  EXPECT_FALSE(o.isDestroying());
+  run(0.45);
+  EXPECT_TRUE(h);
+  world.clock.setTimeScale(0.0f);
+  run(3.0);
+  EXPECT_TRUE(h) << "a delay stands still under time scale 0";
+  world.clock.setTimeScale(1.0f);
+  while (h && world.clock.time() < 1.0) world.frame(1.0f / 60.0f);
+  EXPECT_FALSE(h);
+  EXPECT_GE(world.clock.time(), 0.5 - 1e-9);
+  EXPECT_LT(world.clock.time(), 0.5 + 1.0 / 60.0);
+}
+
+TEST_F(LifecycleTest, OnDestroyedMayDestroyAndCreateMoreAtTheFrameEnd) {
+  struct Chain : Component {
+    Object* next = nullptr;
+    void onDestroyed() override {
+      if (next) world().destroy(*next);
+      world().create("phoenix");
+    }
+  };
+  Object& a = world.create("a");
+  Object& b = world.create("b");
+  a.add<Chain>().next = &b;
+  b.add<Chain>();
+  Handle<Object> hb(b);
+  world.destroy(a);
+  step();
+  EXPECT_FALSE(hb);
+  EXPECT_EQ(world.objectCount(), 2u);  // the two phoenixes
+}
+
+TEST_F(LifecycleTest, FindsByNameAndTagInHierarchyOrderActiveOnlyUnlessAsked) {
+  Object& a = world.create("a");
+  a.tag = "coin";
+  Object& a1 = a.addChild("a1");
+  a1.tag = "coin";
+  Object& a2 = a.addChild("twin");
+  a2.tag = "coinage";  // exact tags only
+  Object& b = world.create("twin");
+  b.tag = "coin";
+  b.setActive(false);
+  Object& b1 = b.addChild("b1");
+  b1.tag = "coin";
+
+  EXPECT_EQ(world.find("twin"), &a2);
+  EXPECT_EQ(world.find("b1"), nullptr);
+  EXPECT_EQ(world.find("b1", true), &b1);
+  EXPECT_EQ(world.findWithTag("coin"), &a);
+  EXPECT_EQ(world.countWithTag("coin"), 2u);
+  std::vector<Object*> all;
+  world.findAllWithTag("coin", all);
+  EXPECT_EQ(all, (std::vector<Object*>{&a, &a1}));
+
+  std::vector<std::string> names;
+  world.walk([&](Object& o) { names.push_back(o.name); }, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "twin", "twin", "b1"}));
+  names.clear();
+  world.walk([&](Object& o) { names.push_back(o.name); }, false);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "twin"}));
+
+  world.destroy(a1);
+  world.flushEndOfFrame();
+  EXPECT_EQ(world.countWithTag("coin"), 1u);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheWorldPoseAndFollowsTheNewParentsActivation) {
+  Object& p = world.create("p");
+  p.setPosition(Vec3(10, 0, 0));
+  p.setEulerAngles(Vec3(0, 90, 0));
+  Object& o = world.create("o");
+  o.setPosition(Vec3(10, 0, 5));
+  record(o, "o");
+  o.setParent(&p);
+  EXPECT_NEAR(glm::distance(o.position(), Vec3(10, 0, 5)), 0.0f, 1e-4f);
+  // The parent's yaw of 90 turns its +z into +x: the child sits 5 along the parent's -x.
+  EXPECT_NEAR(glm::distance(o.localPosition(), Vec3(-5, 0, 0)), 0.0f, 1e-4f);
+  take();
+  p.setActive(false);
+  EXPECT_EQ(take(), Calls{"o:disabled"});
+  o.setParent(nullptr);
+  EXPECT_TRUE(o.activeInHierarchy());
+  EXPECT_EQ(take(), Calls{"o:enabled"});
+  EXPECT_FALSE(o.isDescendantOf(&p));
 }
 
 }  // namespace
