@@ -1,0 +1,99 @@
+#pragma once
+// The race statistics, and the race controller of the environment race scenes.
+//
+// The statistics are class-wide: the single shared record of the race in progress, read and
+// written by every race component, in every race scene, whether or not a controller is present.
+// They survive scene loads and are reset at each race start.
+//
+// As a scene component the controller creates the chosen bike at the start marker, shows the coin
+// counter, the distance meter and the game-over label, runs the spawning steps once OnGameStart
+// (the scene's start button) is clicked, and shows ResumePage 2 s after the ride ends.
+#include <string>
+#include <vector>
+
+#include "platform/core/inspector.h"
+#include "platform/core/object.h"
+#include "platform/core/state.h"
+#include "platform/core/world.h"
+
+namespace nb {
+
+class BIKECamera;
+class Text;
+
+class GamePlayController : public Component {
+ public:
+  NB_COMPONENT(GamePlayController)
+
+  // ---- class-wide: the race statistics and the single instance
+  // The controller of the current scene; absent in scenes without one.
+  NB_STATIC(GamePlayController, Handle<GamePlayController>, instance);
+  // Coins earned in this race (+50 per coin and per close call).
+  NB_STATIC(GamePlayController, int, collectedCoinsCounts, 0);
+  // The distance meter in metres; recomputed each frame by the controller, never reset.
+  NB_STATIC(GamePlayController, int, distanceTravelled, 0);
+  // True once the ride ended (crash with health gone, or the finish line).
+  NB_STATIC(GamePlayController, bool, isGameEnded, false);
+  // Enemy bikers taken down in this race.
+  NB_STATIC(GamePlayController, int, EnemyKilled, 0);
+  // True once the finish line was crossed with the mission met.
+  NB_STATIC(GamePlayController, bool, isMissionComplete, false);
+
+  // ---- editor fields
+  std::vector<Template> trafficCars;        // index 0 is never spawned: at least 11
+  std::vector<Template> coinsParent;        // coin sets; the last one is never spawned
+  std::vector<Template> powerPickups;       // magnet, instant nitrous; the last one is never spawned
+  std::vector<Template> playerBIKEs;        // by BIKESelection.BIKEIndex
+  std::vector<Template> trafficBikerEnemy;  // only 0 and 1 are spawned
+  Handle<Object> ResumePage;
+  Handle<Text> coinsText;
+  Handle<Text> distanceText;
+  Handle<Text> gameOverTxt;
+  Handle<BIKECamera> bikeScript;            // taken from the main camera at start when unset
+  std::vector<float> trafficPositions;      // enemy lateral positions; the last is never used
+  std::vector<float> trafficBusesPositions; // traffic lateral positions; the last is never used
+  Handle<Object> initParticalSystem;        // blood effect the bike adopts when it has none
+  Handle<Object> PlayerPosi;                // the player's start marker
+
+  // ---- run-time fields
+  Handle<Object> playerObj;  // the bike created at start
+  int lastRandomPoint = 0;   // traffic template used last
+  int lastRandom = 0;        // enemy template used last
+
+  // ---- operations
+  // Starts the four repeating spawning steps; bound to the scene's start button.
+  void OnGameStart();
+  void generateTrafficCars();
+  void generateBIKEs();
+  void generatePowerups();
+  void generateCoins();
+  // Resumes the player's bike after a crash.
+  void ResetPlayer();
+  // Heard from playerBIKEControl.gameEnded (raised on every frame until the rider is down): stops
+  // every pending call, the spawning included, and shows ResumePage 2 s after the last raise.
+  void onGameEnd();
+  void gameEndMenuActive();
+
+  // The coin counter's text: at least 3 characters, left-padded with '0' (7 -> "007").
+  static std::string coinText(int coins);
+  // The meter for a bike at world z: the integer nearest to (z + 1104.015) / 10, halves to even.
+  static int distanceFor(float z);
+
+  // at creation: instance = this, collectedCoinsCounts = 0
+  void onCreated() override;
+  // when enabled: the race start's resets; listens to gameEnded
+  void onEnabled() override;
+  void onDisabled() override;
+  // at start (every object of the scene exists): the chase camera, the player's bike at the start
+  // marker, handed to the race controls and the camera
+  void onStart() override;
+  // each frame: coin counter, distance meter, game-over label, the distance itself
+  void onFrame() override;
+  void inspect(Inspector& in) override;
+
+ private:
+  float playerZ() const;
+  std::string scratch_;  // kept so the per-frame texts do not allocate
+};
+
+}  // namespace nb
