@@ -105,7 +105,7 @@ inline Vec3 toEuler(const Quat& qIn) {
   const double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);  // |cos x|
   const double x = std::atan2(sx, cx);
   double y, z;
-  if (cx > 1e-7) {
+  if (cx > 1e-6) {  // within about 0.0001 degrees of +-90 counts as locked
     y = std::atan2(m[2][0], m[2][2]);  // sin y cos x, cos y cos x
     z = std::atan2(m[0][1], m[1][1]);  // cos x sin z, cos x cos z
   } else {
