@@ -1,0 +1,170 @@
+#include "platform/anim/clip_player.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/anim/animation_system.h"
+#include "support/test_world.h"
+
+using namespace nb;
+
+namespace {
+
+constexpr float kDt = 0.125f;
+
+struct ClipPlayerTest : test::WorldTest {
+  AnimationSystem anim{world};
+  Object* rider = nullptr;
+  Object* head = nullptr;
+  Object* leg = nullptr;
+  ClipPlayer* player = nullptr;
+
+  ClipPlayerTest() {
+    rider = &world.create("Tallguy-on-honda-cbr_animated-FBX");
+    Object& body = world.create("body", rider);
+    head = &world.create("head", &body);
+    leg = &world.create("legR", &body);
+    leg->setLocalPosition({0, -1, 0});  // the leg's rest pose
+
+    auto ride = std::make_shared<AnimationClip>("Ride", 1.0f);
+    ride->position("head", 0.0f, {0, 1, 0}).position("head", 1.0f, {0, 1, 0});
+    // The kick's clip is named for its side; its state carries the name blows look for.
+    auto kick = std::make_shared<AnimationClip>("leftKick", 1.0f);
+    kick->position("head", 0.0f, {0, 3, 0}).position("legR", 0.0f, {0, 2, 0}).position("tail", 0.0f, {9, 9, 9});
+    auto jump = std::make_shared<AnimationClip>("jump", 1.0f);
+    jump->position("head", 0.0f, {0, 0, 0}).position("head", 1.0f, {0, -10, 0});
+
+    player = &rider->add<ClipPlayer>();
+    player->addClip(ride);
+    player->addClip(kick, "Kick");
+    player->addClip(jump);
+  }
+  void steps(int n) { frames(n, kDt); }
+};
+
+TEST_F(ClipPlayerTest, TheFirstStatePlaysOnStartAndUnknownNamesChangeNothing) {
+  EXPECT_FALSE(player->isPlaying());
+  steps(1);
+  EXPECT_TRUE(player->isPlaying("Ride"));
+  EXPECT_EQ(player->weight("Ride"), 1.0f);
+  EXPECT_FALSE(player->crossFade("Punch", 0.25f));
+  EXPECT_FALSE(player->setSpeed("Punch", 2.0f));
+  EXPECT_FALSE(player->isPlaying("Punch"));
+  EXPECT_TRUE(player->isPlaying("Ride"));
+  EXPECT_FALSE(player->isFading());
+}
+
+TEST_F(ClipPlayerTest, CrossFadeWeightsMoveLinearlyAndAlwaysSumToOne) {
+  player->play("Ride");
+  player->crossFade("Kick", 0.5f);
+  const float kickAt[] = {0.25f, 0.5f, 0.75f, 1.0f};
+  for (float want : kickAt) {
+    steps(1);
+    SCOPED_TRACE(want);
+    EXPECT_NEAR(player->weight("Kick"), want, 1e-5f);
+    EXPECT_NEAR(player->weight("Ride"), 1.0f - want, 1e-5f);
+    // The outgoing state counts as playing until it has faded out.
+    EXPECT_EQ(player->isPlaying("Ride"), want < 1.0f);
+    EXPECT_TRUE(player->isPlaying("Kick"));
+  }
+  EXPECT_FALSE(player->isFading());
+
+  // A new cross-fade halfway through another starts from the weights of that moment.
+  player->crossFade("Ride", 0.5f);
+  steps(2);
+  player->crossFade("jump", 0.5f);
+  steps(2);
+  EXPECT_NEAR(player->weight("jump"), 0.5f, 1e-5f);
+  EXPECT_NEAR(player->weight("Kick"), 0.25f, 1e-5f);
+  EXPECT_NEAR(player->weight("Ride"), 0.25f, 1e-5f);
+  EXPECT_TRUE(player->isPlaying("Kick"));
+  EXPECT_TRUE(player->isPlaying("Ride"));
+  steps(2);
+  EXPECT_FALSE(player->isPlaying("Kick"));
+  EXPECT_FALSE(player->isPlaying("Ride"));
+  EXPECT_TRUE(player->isPlaying("jump"));
+  EXPECT_EQ(player->target()->name(), "jump");
+}
+
+TEST_F(ClipPlayerTest, ARequestRepeatedEveryStepDoesNotStretchTheFade) {
+  // The rider components ask for their clip on every physics step.
+  player->play("Kick");
+  for (int i = 0; i < 2; ++i) {
+    player->crossFade("Ride", 0.25f);
+    steps(1);
+  }
+  EXPECT_FALSE(player->isPlaying("Kick"));
+  EXPECT_EQ(player->weight("Ride"), 1.0f);
+}
+
+TEST_F(ClipPlayerTest, TheBlendedPoseReachesThePartsAndUnanimatedChannelsKeepTheRestPose) {
+  player->play("Ride");
+  steps(1);
+  EXPECT_NEAR(head->localPosition().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(leg->localPosition().y, -1.0f, 1e-5f);  // the ride clip leaves the leg alone
+  player->crossFade("Kick", 0.25f);
+  steps(1);
+  EXPECT_NEAR(head->localPosition().y, 2.0f, 1e-5f);   // halfway between 1 and 3
+  EXPECT_NEAR(leg->localPosition().y, 0.5f, 1e-5f);    // halfway between rest -1 and 2
+  steps(1);
+  EXPECT_NEAR(head->localPosition().y, 3.0f, 1e-5f);
+  EXPECT_NEAR(leg->localPosition().y, 2.0f, 1e-5f);
+  player->play("Ride");
+  steps(1);
+  EXPECT_NEAR(leg->localPosition().y, -1.0f, 1e-5f);  // back to rest, not left where the kick put it
+}
+
+TEST_F(ClipPlayerTest, EachStatePlaysAtItsOwnSpeedOnTheGameClock) {
+  player->setSpeed("Kick", 2.0f);
+  player->play("Kick");
+  steps(2);
+  EXPECT_NEAR(player->normalizedTime("Kick"), 0.5f, 1e-5f);
+  player->play("Ride");
+  steps(10);  // 1.25 s of a looping 1 s clip
+  EXPECT_NEAR(player->normalizedTime("Ride"), 0.25f, 1e-5f);
+  EXPECT_TRUE(player->isPlaying("Ride"));
+  world.clock.setTimeScale(0.0f);
+  steps(4);
+  EXPECT_NEAR(player->normalizedTime("Ride"), 0.25f, 1e-5f);
+  // Asking again for the state that is playing does not rewind it.
+  world.clock.setTimeScale(1.0f);
+  for (int i = 0; i < 2; ++i) {
+    player->crossFade("Ride", 0.1f);
+    steps(1);
+  }
+  EXPECT_NEAR(player->normalizedTime("Ride"), 0.5f, 1e-5f);
+}
+
+TEST_F(ClipPlayerTest, APlayOnceStateFinishesHoldsItsLastPoseAndCanPlayAgain) {
+  player->play("Ride");
+  player->setLoop("jump", false);
+  player->crossFade("jump", 0.5f);
+  steps(7);
+  EXPECT_TRUE(player->isPlaying("jump"));
+  EXPECT_FALSE(player->isFinished("jump"));
+  steps(1);
+  EXPECT_TRUE(player->isFinished("jump"));
+  EXPECT_FALSE(player->isPlaying("jump"));
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(player->normalizedTime("jump"), 1.0f);
+  steps(8);
+  EXPECT_NEAR(head->localPosition().y, -10.0f, 1e-4f);
+  EXPECT_EQ(player->normalizedTime("jump"), 1.0f);
+
+  player->crossFade("jump", 0.5f);
+  EXPECT_TRUE(player->isPlaying("jump"));
+  steps(1);
+  EXPECT_NEAR(player->normalizedTime("jump"), 0.125f, 1e-5f);
+}
+
+TEST_F(ClipPlayerTest, ADisabledPlayerStandsStill) {
+  player->play("Kick");
+  steps(1);
+  player->setEnabled(false);
+  steps(4);
+  EXPECT_NEAR(player->normalizedTime("Kick"), 0.125f, 1e-5f);
+  player->setEnabled(true);
+  steps(1);
+  EXPECT_NEAR(player->normalizedTime("Kick"), 0.25f, 1e-5f);
+}
+
+}  // namespace
