@@ -1,0 +1,30 @@
+#pragma once
+// The handful of file-system calls the preference store makes. They sit behind this small
+// interface so a test can make any single step fail (a full disk during the write, a rename that is
+// refused) and check that the old store survives. The default methods are the plain POSIX calls;
+// every method returns what that call returns and leaves errno set on failure.
+#include <sys/types.h>
+
+namespace nb {
+
+class FileIo {
+ public:
+  virtual ~FileIo() = default;
+
+  virtual int openRead(const char* path);   // O_RDONLY
+  virtual int openWrite(const char* path);  // create or truncate, owner read/write only
+  virtual int openDir(const char* path);    // O_RDONLY | O_DIRECTORY, for fsync
+  virtual ssize_t read(int fd, void* buf, size_t n);
+  virtual ssize_t write(int fd, const void* buf, size_t n);
+  virtual int fsync(int fd);
+  virtual int close(int fd);
+  virtual int rename(const char* from, const char* to);
+  // Like rename, but fails with EEXIST instead of replacing an existing `to`.
+  virtual int renameNoReplace(const char* from, const char* to);
+  virtual int unlink(const char* path);
+
+  // The process-wide POSIX instance.
+  static FileIo& posix();
+};
+
+}  // namespace nb
