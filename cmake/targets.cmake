@@ -1,8 +1,15 @@
 # Every library target, one per folder, lowest layer first. A folder that does not exist yet is
-# skipped, so the tree builds while it grows.
+# skipped, so the tree builds while it grows; so is a dependency on such a folder's library.
 macro(nb_folder name dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
-    nb_library(${name} ${dir} ${ARGN})
+    set(_nb_args "")
+    foreach(_nb_arg ${ARGN})
+      if(_nb_arg MATCHES "^nb_" AND NOT TARGET ${_nb_arg})
+        continue()
+      endif()
+      list(APPEND _nb_args ${_nb_arg})
+    endforeach()
+    nb_library(${name} ${dir} ${_nb_args})
   endif()
 endmacro()
 
@@ -20,3 +27,18 @@ nb_folder(nb_device    src/platform/device  DEPS nb_core)
 nb_folder(nb_net       src/platform/net     DEPS nb_core)
 nb_folder(nb_headless  src/platform/headless DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
+
+# The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
+nb_folder(nb_content   src/content          DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+
+# The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
+# is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/app)
+  file(GLOB nb_app_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/app/*.cpp)
+  add_executable(nitrobrawl ${nb_app_srcs})
+  target_link_libraries(nitrobrawl PRIVATE nb_content nb_driver)
+  if(NB_DESKTOP AND TARGET nb_desktop)
+    target_link_libraries(nitrobrawl PRIVATE nb_desktop)
+    target_compile_definitions(nitrobrawl PRIVATE NB_HAVE_DESKTOP=1)
+  endif()
+endif()

@@ -1,0 +1,97 @@
+// nitrobrawl: reads the command line, opens the session (data folder, log, preference store,
+// seed), registers the scenes and runs the frame loop: in the window when the build has one and
+// --headless is not given, else headless at a fixed frame time, under a script when --script is
+// given. Exits with the driver's status (0, 1 or 2), 2 for a bad command line.
+#include <cmath>
+#include <iostream>
+#include <string>
+
+#include "content/scenes.h"
+#include "platform/core/log.h"
+#include "platform/driver/driver.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/launch.h"
+#include "platform/headless/session.h"
+#include "platform/headless/window_loop.h"
+
+namespace {
+
+constexpr bool kHaveWindow =
+#ifdef NB_HAVE_DESKTOP
+    true;
+#else
+    false;
+#endif
+
+int runHeadless(nb::World& world, const nb::LaunchOptions& options) {
+  nb::HeadlessLoop loop(world, options.dt);
+  if (!options.script.empty()) {
+    nb::HeadlessHost host(loop, options.scene);
+    nb::Driver driver(host, std::cout, std::cerr);
+    return driver.runFile(options.script);
+  }
+  if (!loop.buildStartScene(options.scene)) return 2;
+  if (options.frames) {
+    loop.run(*options.frames);
+  } else if (options.seconds) {
+    loop.run(static_cast<uint64_t>(std::llround(*options.seconds / static_cast<double>(loop.frameTime()))));
+  } else {
+    std::cout << "nitrobrawl: running the headless loop at " << 1.0 / loop.frameTime()
+              << " frames a second; Ctrl-C stops it" << std::endl;
+    loop.runPaced();
+  }
+  return 0;
+}
+
+int runGame(const nb::LaunchOptions& given) {
+  nb::LaunchOptions options = given;
+  if (!options.headless && !kHaveWindow) {
+    std::cout << "nitrobrawl: this build has no window yet, so the game runs headless (no picture, no sound)"
+              << std::endl;
+    options.headless = true;
+  }
+  nb::Session session;
+  std::string error;
+  if (!session.open(options, error)) {
+    std::cerr << "nitrobrawl: " << error << "\n";
+    return 2;
+  }
+  nb::HeadlessLoop::installStopSignals();
+  int status = 0;
+  {
+    nb::World world;
+    nb::registerScenes(world);
+    if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
+      std::cerr << "nitrobrawl: no scene is called '" << options.scene << "'";
+      if (world.sceneCount() == 0) std::cerr << " (no scene is registered yet)";
+      std::cerr << "\n";
+      return 2;
+    }
+    if (options.headless) {
+      status = runHeadless(world, options);
+    } else {
+#ifdef NB_HAVE_DESKTOP
+      status = nb::runDesktop(world, session, options);
+#endif
+    }
+    world.clear();
+  }
+  session.close();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  nb::LaunchOptions options;
+  std::string error;
+  if (!nb::parseLaunchOptions(argc, argv, options, error)) {
+    std::cerr << "nitrobrawl: " << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << nb::launchHelp();
+    return 0;
+  }
+  return runGame(options);
+}

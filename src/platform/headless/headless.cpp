@@ -1,0 +1,67 @@
+#include "headless.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/core/log.h"
+
+namespace nb {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+
+extern "C" void onStopSignal(int) { g_stop = 1; }
+}  // namespace
+
+HeadlessLoop::HeadlessLoop(World& world, float dt)
+    : world_(world), dt_(dt > 0.0f ? dt : 1.0f / 60.0f), systems_(world) {}
+
+HeadlessLoop::~HeadlessLoop() = default;
+
+bool HeadlessLoop::buildStartScene(std::string_view name) {
+  if (name.empty()) {
+    if (world_.sceneCount() == 0) {
+      Log::debug("No scene is registered: running an empty world");
+      return true;
+    }
+    return world_.loadScene(0);
+  }
+  return world_.loadScene(name);
+}
+
+uint64_t HeadlessLoop::run(uint64_t count) {
+  uint64_t n = 0;
+  while (n < count && !stopRequested()) {
+    frame();
+    ++n;
+  }
+  return n;
+}
+
+uint64_t HeadlessLoop::runPaced() {
+  using clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt_));
+  auto next = clock::now();
+  uint64_t n = 0;
+  while (!stopRequested()) {
+    frame();
+    ++n;
+    next += period;
+    const auto now = clock::now();
+    if (next < now - period * 10) next = now;  // a long stall: do not race to catch up
+    std::this_thread::sleep_until(next);
+  }
+  return n;
+}
+
+void HeadlessLoop::requestStop() { g_stop = 1; }
+bool HeadlessLoop::stopRequested() { return g_stop != 0; }
+void HeadlessLoop::clearStop() { g_stop = 0; }
+
+void HeadlessLoop::installStopSignals() {
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+}
+
+}  // namespace nb

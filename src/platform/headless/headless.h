@@ -1,0 +1,50 @@
+#pragma once
+// The backend with no window: the frame loop at a fixed frame time, the start scene, and a stop
+// that a signal (Ctrl-C) can ask for. Headless runs are exact replays: the same seed and the same
+// fed input give the same run, frame for frame.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/world.h"
+#include "systems.h"
+
+namespace nb {
+
+class HeadlessLoop {
+ public:
+  // Puts the engine's systems (systems.h) into `world`, with a cleared input model; the
+  // destructor takes them out.
+  HeadlessLoop(World& world, float dt);
+  ~HeadlessLoop();
+  HeadlessLoop(const HeadlessLoop&) = delete;
+  HeadlessLoop& operator=(const HeadlessLoop&) = delete;
+
+  World& world() const { return world_; }
+  float frameTime() const { return dt_; }
+
+  // Loads the scene named `name`, or build position 0 when `name` is empty. With no scene
+  // registered the world stays empty and the log says so. False (logged) for an unknown name.
+  bool buildStartScene(std::string_view name);
+
+  // One frame of the fixed frame time.
+  void frame() { world_.frame(dt_); }
+  // Runs up to `count` frames as fast as they go, stopping early when a stop was asked for;
+  // returns the frames run.
+  uint64_t run(uint64_t count);
+  // Runs until a stop is asked for, one frame per frame time of real time.
+  uint64_t runPaced();
+
+  // The stop request: safe to call from a signal handler.
+  static void requestStop();
+  static bool stopRequested();
+  static void clearStop();
+  // SIGINT and SIGTERM ask for a stop (so the run ends cleanly and the store is written).
+  static void installStopSignals();
+
+ private:
+  World& world_;
+  float dt_;
+  EngineSystems systems_;
+};
+
+}  // namespace nb
