@@ -28,8 +28,18 @@ nb_folder(nb_net       src/platform/net     DEPS nb_core)
 nb_folder(nb_headless  src/platform/headless DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 
+# The window backend: SDL2 window and input, OpenGL 3.3 core through libepoxy, SDL2_mixer sound,
+# stb for fonts and screenshots, the DejaVu fonts.
+if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
+  pkg_check_modules(NB_DESKTOP_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer epoxy stb)
+  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
+endif()
+
+# The game's components, one library per subsystem folder.
+nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween)
+
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
