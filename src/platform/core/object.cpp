@@ -172,6 +172,7 @@ void Component::refreshLive() {
   const bool should = object_->activeInHierarchy_ && enabled_ && created_ && !destroying_;
   if (should == live_) return;
   live_ = should;
+  object_->world_->updateHooked(this);
   if (should) {
     if (!started_ && !startQueued_) {
       startQueued_ = true;

@@ -134,7 +134,12 @@ void Scheduler::resume(size_t index) {
     h.destroy();
     e.h = {};
     e.alive = false;
+    return;
   }
+  const auto& p = h.promise();
+  e.wait = p.wait;
+  e.wakeAt = p.wakeAt;
+  e.suspendedFrame = p.suspendedFrame;
 }
 
 // Ends a routine; one that is running now (it stopped itself) is destroyed once it suspends.
@@ -261,23 +266,21 @@ void Scheduler::tick() {
       end(e);
       continue;
     }
-    if (!owner->object().activeInHierarchy()) continue;
-    const auto& p = e.h.promise();
-    if (frame <= p.suspendedFrame) continue;
+    if (frame <= e.suspendedFrame) continue;
     bool due = false;
-    switch (p.wait) {
+    switch (e.wait) {
       case WaitKind::None:
       case WaitKind::Frame:
         due = true;
         break;
       case WaitKind::GameTime:
-        due = now + kEps >= p.wakeAt;
+        due = now + kEps >= e.wakeAt;
         break;
       case WaitKind::RealTime:
-        due = clock_.realTime() + kEps >= p.wakeAt;
+        due = clock_.realTime() + kEps >= e.wakeAt;
         break;
     }
-    if (due) resume(i);
+    if (due && owner->object().activeInHierarchy()) resume(i);
   }
   if (routineDepth_ == 0) std::erase_if(routines_, [](const RoutineEntry& e) { return !e.alive; });
 }

@@ -80,6 +80,9 @@ class Scheduler {
     const Component* raw = nullptr;
     const void* key = nullptr;
     RoutineId id = 0;
+    double wakeAt = 0.0;  // the wait, copied from the promise so the step needs not touch the frame
+    uint64_t suspendedFrame = 0;
+    WaitKind wait = WaitKind::None;
     bool alive = false;
     bool running = false;
   };

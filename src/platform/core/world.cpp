@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <stdexcept>
 
 #include "log.h"
@@ -94,7 +95,10 @@ void World::destroy(Component& c) {
 void World::registerComponent(Component* c) {
   c->worldIndex_ = components_.size();
   components_.push_back(c);
+  hooked_.push_back(0);
 }
+
+void World::updateHooked(Component* c) { hooked_[c->worldIndex_] = c->live_ && c->started_ ? 1 : 0; }
 
 void World::queueStart(Component* c) { startQueue_.push_back(Handle<Component>(c)); }
 
@@ -127,6 +131,7 @@ void World::destroyNow(Object* o) {
         scheduler.cancel(c.get(), nullptr);
       }
       components_[c->worldIndex_] = nullptr;
+      hooked_[c->worldIndex_] = 0;
       ++deadComponents_;
     }
     d->children_.clear();
@@ -146,6 +151,7 @@ void World::destroyComponentNow(Component* c) {
   Object& o = *c->object_;
   if (c->live_) {
     c->live_ = false;
+    updateHooked(c);
     c->onDisabled();
   }
   if (c->created_) c->onDestroyed();
@@ -154,6 +160,7 @@ void World::destroyComponentNow(Component* c) {
     scheduler.cancel(c, nullptr);
   }
   components_[c->worldIndex_] = nullptr;
+  hooked_[c->worldIndex_] = 0;
   ++deadComponents_;
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
   if (it != o.components_.end()) o.components_.erase(it);
@@ -165,10 +172,12 @@ void World::compactComponents() {
   for (size_t r = 0; r < components_.size(); ++r) {
     if (!components_[r]) continue;
     components_[w] = components_[r];
+    hooked_[w] = hooked_[r];
     components_[w]->worldIndex_ = w;
     ++w;
   }
   components_.resize(w);
+  hooked_.resize(w);
   deadComponents_ = 0;
 }
 
@@ -279,6 +288,29 @@ void World::removeSystem(System* s) { std::erase(systems_, s); }
 
 // ---------------------------------------------------------------- the frame
 
+// Calls a frame hook on every component that gets hooks, in creation order. The skipping part runs
+// over the flags alone; after each call the bounds are re-read, since a hook may add components.
+void World::callHooked(void (Component::*hook)()) {
+  size_t n = components_.size();
+  const uint8_t* flags = hooked_.data();
+  for (size_t i = 0; i < n;) {
+    if (i + 8 <= n) {  // runs of components without hooks (inactive pages, parked pools) go 8 at a time
+      uint64_t word;
+      std::memcpy(&word, flags + i, sizeof word);
+      if (word == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (flags[i]) {
+      (components_[i]->*hook)();
+      n = components_.size();
+      flags = hooked_.data();
+    }
+    ++i;
+  }
+}
+
 void World::runStarts() {
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i].get();
@@ -287,6 +319,7 @@ void World::runStarts() {
     if (c->live_ && !c->started_) {
       c->started_ = true;
       c->onStart();
+      updateHooked(c);  // onStart may have disabled it
     }
   }
   startQueue_.clear();
@@ -317,10 +350,7 @@ void World::frame(float realDt) {
     clock.fixedAccumulator_ -= fixed;
     clock.fixedTime_ += fixed;
     clock.inFixedStep_ = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->live_ && c->started_) c->onPhysicsStep();
-    }
+    callHooked(&Component::onPhysicsStep);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, static_cast<float>(fixed));
     clock.inFixedStep_ = false;
     ++steps;
@@ -329,19 +359,13 @@ void World::frame(float realDt) {
   // 3. start
   runStarts();
   // 4. per frame
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->onFrame();
-  }
+  callHooked(&Component::onFrame);
   // 5. scheduler
   scheduler.tick();
   // 6. tweens and animation
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this);
   // 7. after frame
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->onAfterFrame();
-  }
+  callHooked(&Component::onAfterFrame);
   // 8. visibility
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->visibility(*this);
   // 9. draw

@@ -13,6 +13,7 @@
 //   8. visibility: objects that left every camera's view are told (System::visibility)
 //   9. the backend draws                                          (System::draw)
 //  10. end of frame: deferred destroys, then a requested scene load
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,6 +167,11 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;  // creation order
+  // Beside components_: 1 while the component gets frame hooks (live and started), so a frame
+  // skips inactive ones without touching their memory.
+  std::vector<uint8_t> hooked_;
+  void updateHooked(Component* c);
+  void callHooked(void (Component::*hook)());
   size_t deadComponents_ = 0;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;

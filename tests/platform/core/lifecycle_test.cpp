@@ -186,6 +186,46 @@ TEST_F(LifecycleTest, ComponentsMadeDuringAFrameStartBeforeTheirFirstHook) {
   }
 }
 
+// Many components, some disabled, some under an inactive parent, some destroyed (which compacts
+// the world's list): each frame hook reaches exactly the ones that should get it.
+TEST_F(LifecycleTest, FrameHooksReachExactlyTheLiveComponentsAmongMany) {
+  struct Counter : Component {
+    int frames = 0, after = 0;
+    void onFrame() override { ++frames; }
+    void onAfterFrame() override { ++after; }
+  };
+  Object& off = world.create("off");
+  off.setActive(false);
+  std::vector<Counter*> all;
+  std::vector<Handle<Counter>> handles;
+  for (int i = 0; i < 70; ++i) {
+    Object& o = (i % 7 == 3) ? off.addChild("c") : world.create("c");
+    Counter& c = o.add<Counter>();
+    if (i % 3 == 0) c.setEnabled(false);
+    all.push_back(&c);
+    handles.push_back(Handle<Counter>(c));
+  }
+  for (int i = 0; i < 70; i += 5) world.destroy(all[static_cast<size_t>(i)]->object());
+  step();  // starts, then the destroys compact the list
+  step();
+  step();
+  all[1]->setEnabled(false);
+  all[3 * 7 + 2]->object().setParent(&off);
+  step();
+  for (int i = 0; i < 70; ++i) {
+    SCOPED_TRACE(i);
+    if (i % 5 == 0) {
+      EXPECT_FALSE(handles[static_cast<size_t>(i)]);
+      continue;
+    }
+    const bool live = i % 3 != 0 && i % 7 != 3;
+    int expected = live ? 4 : 0;
+    if (i == 1 || i == 23) expected = 3;
+    EXPECT_EQ(all[static_cast<size_t>(i)]->frames, expected);
+    EXPECT_EQ(all[static_cast<size_t>(i)]->after, expected);
+  }
+}
+
 TEST_F(LifecycleTest, DestroyHappensAtTheFrameEndDisablingThenDestroyingTheSubtree) {
   struct Killer : Component {
     Object* victim = nullptr;
