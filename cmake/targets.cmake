@@ -37,9 +37,19 @@ endif()
 
 # The game's components, one library per subsystem folder.
 nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween)
+nb_folder(nb_riding    src/riding           DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_tween nb_audio)
+# The race controller calls the player's bike (ResetPlayer) and the bike reads the race statistics:
+# the two static libraries name each other, so either order links.
+if(TARGET nb_riding AND TARGET nb_race)
+  get_target_property(_nb_race_type nb_race TYPE)
+  get_target_property(_nb_riding_type nb_riding TYPE)
+  if(_nb_race_type STREQUAL "STATIC_LIBRARY" AND _nb_riding_type STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(nb_race PUBLIC nb_riding)
+  endif()
+endif()
 
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
