@@ -1,0 +1,148 @@
+#include "geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/object.h"
+
+namespace nb::phys {
+
+void worldPose(const Object& o, Vec3& position, Quat& rotation, Vec3& scale) {
+  const Object* parent = o.parent();
+  if (!parent) {
+    position = o.localPosition();
+    rotation = o.localRotation();
+    scale = o.localScale();
+    return;
+  }
+  worldPose(*parent, position, rotation, scale);
+  position = position + rotation * (scale * o.localPosition());
+  rotation = rotation * o.localRotation();
+  scale = scale * o.localScale();
+}
+
+Obb makeObb(const Vec3& position, const Quat& rotation, const Vec3& scale, const Vec3& localCenter,
+            const Vec3& localSize) {
+  Obb b;
+  const glm::mat3 m = glm::mat3_cast(rotation);
+  b.axis[0] = m[0];
+  b.axis[1] = m[1];
+  b.axis[2] = m[2];
+  b.center = position + rotation * (scale * localCenter);
+  b.half = glm::abs(scale * localSize) * 0.5f;
+  return b;
+}
+
+Vec3 aabbHalf(const Obb& b) {
+  return glm::abs(b.axis[0]) * b.half.x + glm::abs(b.axis[1]) * b.half.y + glm::abs(b.axis[2]) * b.half.z;
+}
+
+namespace {
+
+inline float radius(const Obb& b, const Vec3& l) {
+  return b.half.x * std::fabs(glm::dot(b.axis[0], l)) + b.half.y * std::fabs(glm::dot(b.axis[1], l)) +
+         b.half.z * std::fabs(glm::dot(b.axis[2], l));
+}
+
+inline float mobility(const Vec3& free, const Vec3& l) { return free.x * l.x * l.x + free.y * l.y * l.y + free.z * l.z * l.z; }
+
+}  // namespace
+
+Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Vec3& freeB, float stopAbove) {
+  Separation out;
+  out.separation = -std::numeric_limits<float>::infinity();
+  float bestCost = std::numeric_limits<float>::infinity();
+  const Vec3 d = b.center - a.center;
+
+  // Returns false once a gap above stopAbove is found.
+  auto test = [&](Vec3 l, float len) {
+    l /= len;
+    const float dist = glm::dot(d, l);
+    const float gap = std::fabs(dist) - (radius(a, l) + radius(b, l));
+    if (dist < 0.0f) l = -l;
+    if (gap > out.separation) {
+      out.separation = gap;
+      out.normal = l;
+    }
+    if (gap > stopAbove) return false;
+    if (gap <= 0.0f) {
+      const float k = mobility(freeA, l) + mobility(freeB, l);
+      if (k > 1e-4f) {
+        const float cost = -gap / k;
+        if (cost < bestCost) {
+          bestCost = cost;
+          out.canPush = true;
+          out.pushNormal = l;
+          out.pushDepth = -gap;
+        }
+      }
+    }
+    return true;
+  };
+
+  auto run = [&] {
+    for (int i = 0; i < 3; ++i)
+      if (!test(a.axis[i], 1.0f)) return;
+    for (int i = 0; i < 3; ++i)
+      if (!test(b.axis[i], 1.0f)) return;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        const Vec3 l = glm::cross(a.axis[i], b.axis[j]);
+        const float len = glm::length(l);
+        if (len < 1e-3f) continue;  // parallel edges: a face axis already covers it
+        if (!test(l, len)) return;
+      }
+    }
+  };
+  run();
+  if (out.separation > 0.0f) out.canPush = false;  // apart along some axis: nothing to push
+  return out;
+}
+
+Vec3 closestPoint(const Obb& b, const Vec3& p) {
+  const Vec3 d = p - b.center;
+  Vec3 q = b.center;
+  for (int i = 0; i < 3; ++i) {
+    const float t = clampf(glm::dot(d, b.axis[i]), -b.half[i], b.half[i]);
+    q += b.axis[i] * t;
+  }
+  return q;
+}
+
+bool rayBox(const Obb& b, const Vec3& origin, const Vec3& dir, float& distance, Vec3& normal) {
+  const Vec3 p = origin - b.center;
+  float tEnter = -std::numeric_limits<float>::infinity();
+  float tExit = std::numeric_limits<float>::infinity();
+  int enterAxis = -1;
+  float enterSign = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float e = glm::dot(b.axis[i], p);
+    const float f = glm::dot(b.axis[i], dir);
+    const float h = b.half[i];
+    if (std::fabs(f) < 1e-9f) {
+      if (std::fabs(e) > h) return false;  // parallel to this slab and outside it
+      continue;
+    }
+    float t1 = (-h - e) / f;
+    float t2 = (h - e) / f;
+    float sign = -1.0f;  // entering through the -axis face
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      sign = 1.0f;
+    }
+    if (t1 > tEnter) {
+      tEnter = t1;
+      enterAxis = i;
+      enterSign = sign;
+    }
+    tExit = std::min(tExit, t2);
+    if (tEnter > tExit) return false;
+  }
+  if (enterAxis < 0 || tEnter < 0.0f) return false;  // behind the origin, or the origin is inside
+  distance = tEnter;
+  normal = b.axis[enterAxis] * enterSign;
+  return true;
+}
+
+}  // namespace nb::phys

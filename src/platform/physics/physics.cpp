@@ -1,0 +1,475 @@
+#include "physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nb {
+
+using phys::Obb;
+
+namespace {
+
+Vec3 positionFree(Freeze f) {
+  return {has(f, Freeze::PositionX) ? 0.0f : 1.0f, has(f, Freeze::PositionY) ? 0.0f : 1.0f,
+          has(f, Freeze::PositionZ) ? 0.0f : 1.0f};
+}
+Vec3 rotationFree(Freeze f) {
+  return {has(f, Freeze::RotationX) ? 0.0f : 1.0f, has(f, Freeze::RotationY) ? 0.0f : 1.0f,
+          has(f, Freeze::RotationZ) ? 0.0f : 1.0f};
+}
+
+void moveObject(Object& o, const Vec3& d) {
+  if (!o.parent())
+    o.setLocalPosition(o.localPosition() + d);
+  else
+    o.setPosition(o.position() + d);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- components
+
+Rigidbody* Collider::attachedRigidbody() const {
+  if (physics_) return physics_->proxies_[slot_].body;
+  for (const Object* o = &object(); o; o = o->parent())
+    for (size_t i = 0; i < o->componentCount(); ++i)
+      if (auto* b = dynamic_cast<Rigidbody*>(o->component(i)); b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+Bounds Collider::bounds() const {
+  const Obb b = Physics::worldBox(*this);
+  return {b.center, phys::aabbHalf(b)};
+}
+
+void Collider::onEnabled() {
+  if (Physics* p = Physics::of(world())) p->addCollider(*this);
+}
+void Collider::onDisabled() {
+  if (physics_) physics_->removeCollider(*this);
+}
+
+void Rigidbody::setVelocity(const Vec3& v) {
+  velocity_ = v;
+  if (v != Vec3(0.0f)) sleeping_ = false;
+}
+void Rigidbody::setAngularVelocity(const Vec3& w) {
+  angularVelocity_ = w;
+  if (w != Vec3(0.0f)) sleeping_ = false;
+}
+void Rigidbody::sleep() {
+  sleeping_ = true;
+  velocity_ = Vec3(0.0f);
+  angularVelocity_ = Vec3(0.0f);
+}
+void Rigidbody::onEnabled() {
+  if (Physics* p = Physics::of(world())) p->addBody(*this);
+}
+void Rigidbody::onDisabled() {
+  if (physics_) physics_->removeBody(*this);
+}
+
+// ---------------------------------------------------------------- the system
+
+Physics::Physics(World& w) : world_(&w) {
+  w.addSystem(this);
+  // Bodies first, so the colliders find them.
+  w.walk(
+      [&](Object& o) {
+        for (size_t i = 0; i < o.componentCount(); ++i)
+          if (auto* b = dynamic_cast<Rigidbody*>(o.component(i)); b && b->isActiveAndEnabled()) addBody(*b);
+      },
+      false);
+  w.walk(
+      [&](Object& o) {
+        for (size_t i = 0; i < o.componentCount(); ++i)
+          if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->isActiveAndEnabled()) addCollider(*c);
+      },
+      false);
+}
+
+Physics::~Physics() {
+  for (Proxy& p : proxies_)
+    if (p.collider) p.collider->physics_ = nullptr;
+  for (Rigidbody* b : bodies_) b->physics_ = nullptr;
+  // The World may already be gone when the Physics outlives it by mistake; only touch a live one.
+  if (World::currentOrNull() == world_) world_->removeSystem(this);
+}
+
+Physics* Physics::of(const World& w) { return w.system<Physics>(); }
+Physics* Physics::current() {
+  World* w = World::currentOrNull();
+  return w ? of(*w) : nullptr;
+}
+
+Obb Physics::worldBox(const Collider& c) {
+  Vec3 pos, scale, center, size;
+  Quat rot;
+  phys::worldPose(c.object(), pos, rot, scale);
+  c.localBox(center, size);
+  return phys::makeObb(pos, rot, scale, center, size);
+}
+
+// ---------------------------------------------------------------- registration
+
+Rigidbody* Physics::nearestBody(const Object& obj) const {
+  for (const Object* o = &obj; o; o = o->parent())
+    for (size_t i = 0; i < o->componentCount(); ++i)
+      if (auto* b = dynamic_cast<Rigidbody*>(o->component(i)); b && b->physics_ == this) return b;
+  return nullptr;
+}
+
+void Physics::reattach(Proxy& p) {
+  p.body = nearestBody(p.collider->object());
+  p.parentSeen = p.collider->object().parent();
+}
+
+void Physics::reattachSubtree(Object& root) {
+  root.walk(
+      [&](Object& o) {
+        for (size_t i = 0; i < o.componentCount(); ++i)
+          if (auto* c = dynamic_cast<Collider*>(o.component(i)); c && c->physics_ == this) reattach(proxies_[c->slot_]);
+      },
+      false);
+}
+
+void Physics::addCollider(Collider& c) {
+  if (c.physics_) return;
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(proxies_.size());
+    proxies_.emplace_back();
+  }
+  c.physics_ = this;
+  c.slot_ = slot;
+  Proxy& p = proxies_[slot];
+  p.collider = &c;
+  p.id = ++nextColliderId_;
+  reattach(p);
+  p.box = worldBox(c);
+  const Vec3 h = phys::aabbHalf(p.box);
+  const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+  entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0});
+  ++colliderCount_;
+}
+
+void Physics::removeCollider(Collider& c) {
+  if (c.physics_ != this) return;
+  Proxy& p = proxies_[c.slot_];
+  p = Proxy{};
+  freeSlots_.push_back(c.slot_);
+  c.physics_ = nullptr;
+  --colliderCount_;
+  // Its sweep entry and pairs go at the next step: their ids no longer match a proxy.
+}
+
+void Physics::addBody(Rigidbody& b) {
+  if (b.physics_) return;
+  b.physics_ = this;
+  b.slot_ = static_cast<uint32_t>(bodies_.size());
+  b.id_ = ++nextBodyId_;
+  bodies_.push_back(&b);
+  reattachSubtree(b.object());
+}
+
+void Physics::removeBody(Rigidbody& b) {
+  if (b.physics_ != this) return;
+  Rigidbody* last = bodies_.back();
+  bodies_[b.slot_] = last;
+  last->slot_ = b.slot_;
+  bodies_.pop_back();
+  b.physics_ = nullptr;
+  for (Proxy& p : proxies_)
+    if (p.body == &b) reattach(p);
+}
+
+// ---------------------------------------------------------------- the step
+
+void Physics::physicsStep(World& w, float dt) {
+  if (&w != world_) return;
+  integrate(dt);
+  refresh();
+  sortEntries();
+  findPairs();
+  pushApart();
+  collectEvents();
+  dispatch();
+}
+
+void Physics::integrate(float dt) {
+  for (Rigidbody* b : bodies_) {
+    if (b->sleeping_) continue;
+    const Freeze f = b->constraints;
+    if (b->useGravity && !has(f, Freeze::PositionY)) b->velocity_ += gravity * dt;
+    const Vec3 dp = b->velocity_ * positionFree(f) * dt;
+    const Vec3 w = b->angularVelocity_ * rotationFree(f);
+    Object& o = b->object();
+    if (dp != Vec3(0.0f)) moveObject(o, dp);
+    if (w != Vec3(0.0f)) {
+      const Quat q = o.rotation();
+      const Quat spin(0.0f, w.x, w.y, w.z);
+      Quat r = q + (spin * q) * (0.5f * dt);
+      o.setRotation(glm::normalize(r));
+    }
+  }
+}
+
+void Physics::refresh() {
+  size_t out = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry e = entries_[i];
+    Proxy& p = proxies_[e.slot];
+    if (p.id != e.id) continue;  // removed since the last step
+    Collider& c = *p.collider;
+    const Object& o = c.object();
+    if (o.parent() != p.parentSeen) reattach(p);
+    if (c.isDestroying()) {
+      e.flags = kOut;
+    } else {
+      p.box = worldBox(c);
+      const Vec3 h = phys::aabbHalf(p.box);
+      const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+      e.minZ = lo.z, e.maxZ = hi.z, e.minX = lo.x, e.maxX = hi.x, e.minY = lo.y, e.maxY = hi.y;
+      e.bodyId = p.body ? p.body->id_ : 0;
+      e.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
+    }
+    entries_[out++] = e;
+  }
+  entries_.resize(out);
+}
+
+void Physics::sortEntries() {
+  // Nearly sorted from the last step: insertion sort, unless much has changed.
+  const size_t n = entries_.size();
+  size_t moves = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(entries_[i].minZ < entries_[i - 1].minZ)) continue;
+    const Entry e = entries_[i];
+    size_t j = i;
+    while (j > 0 && entries_[j - 1].minZ > e.minZ) {
+      entries_[j] = entries_[j - 1];
+      --j;
+    }
+    entries_[j] = e;
+    moves += i - j;
+    if (moves > 8 * n + 64) {
+      std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
+      return;
+    }
+  }
+}
+
+void Physics::findPairs() {
+  next_.clear();
+  const size_t n = entries_.size();
+  const float off = kContactOffset;
+  for (size_t i = 0; i < n; ++i) {
+    const Entry& a = entries_[i];
+    if (a.flags & kOut) continue;
+    const float limit = a.maxZ + off;
+    for (size_t j = i + 1; j < n && entries_[j].minZ <= limit; ++j) {
+      const Entry& b = entries_[j];
+      if (b.flags & kOut) continue;
+      if (a.bodyId == b.bodyId) continue;  // both scenery, or parts of one body
+      if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
+      if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
+      narrow(a, b);
+    }
+  }
+  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void Physics::narrow(const Entry& ea, const Entry& eb) {
+  const bool a_first = ea.id < eb.id;
+  const Entry& a = a_first ? ea : eb;
+  const Entry& b = a_first ? eb : ea;
+  const Proxy& pa = proxies_[a.slot];
+  const Proxy& pb = proxies_[b.slot];
+  const bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
+  Vec3 freeA(0.0f), freeB(0.0f);
+  if (!trigger) {
+    if (pa.body) freeA = positionFree(pa.body->constraints);
+    if (pb.body) freeB = positionFree(pb.body->constraints);
+  }
+  const phys::Separation s = phys::boxSeparation(pa.box, pb.box, freeA, freeB, trigger ? 0.0f : kContactOffset);
+  if (trigger ? !(s.separation < 0.0f) : !(s.separation < kContactOffset)) return;
+  Pair pr;
+  pr.key = (static_cast<uint64_t>(a.id) << 32) | b.id;
+  pr.slotA = a.slot;
+  pr.slotB = b.slot;
+  pr.kind = trigger ? Kind::Trigger : Kind::Contact;
+  pr.separation = s.separation;
+  if (!trigger && s.separation < 0.0f && s.canPush) {
+    pr.separation = -s.pushDepth;
+    pr.normal = s.pushNormal;
+  } else {
+    pr.normal = s.normal;
+  }
+  pr.point = (phys::closestPoint(pa.box, pb.box.center) + phys::closestPoint(pb.box, pa.box.center)) * 0.5f;
+  next_.push_back(pr);
+}
+
+void Physics::pushApart() {
+  for (const Pair& pr : next_) {
+    if (pr.kind != Kind::Contact || pr.separation >= 0.0f) continue;
+    Rigidbody* ba = proxies_[pr.slotA].body;
+    Rigidbody* bb = proxies_[pr.slotB].body;
+    const Vec3 fa = ba ? positionFree(ba->constraints) : Vec3(0.0f);
+    const Vec3 fb = bb ? positionFree(bb->constraints) : Vec3(0.0f);
+    const Vec3 n = pr.normal;
+    const float ka = glm::dot(fa, n * n), kb = glm::dot(fb, n * n);
+    if (ka + kb < 1e-4f) continue;  // neither can move along this axis
+    const float s = -pr.separation / (ka + kb);
+    auto push = [&](Rigidbody* b, const Vec3& free, float k, float dir) {
+      if (!b || k < 1e-6f) return;
+      const Vec3 step = free * n * (s * dir);
+      moveObject(b->object(), step);
+      // Keep the velocity from driving it straight back in.
+      const float into = glm::dot(b->velocity_, n) * dir;
+      if (into < 0.0f) b->velocity_ -= free * n * (glm::dot(b->velocity_, n) / k);
+      b->sleeping_ = false;
+    };
+    push(ba, fa, ka, -1.0f);
+    push(bb, fb, kb, 1.0f);
+  }
+}
+
+void Physics::collectEvents() {
+  ends_.clear();
+  begins_.clear();
+  stays_.clear();
+  auto make = [&](const Pair& p, EventType t) {
+    return Event{p.slotA,     p.slotB, static_cast<uint32_t>(p.key >> 32), static_cast<uint32_t>(p.key), p.kind, t,
+                 p.separation, p.normal, p.point};
+  };
+  auto ended = [&](const Pair& p) {
+    Event e = make(p, EventType::End);
+    // A side that went away (disabled, destroyed, inactive) ends its pairs quietly.
+    if (live(e.slotA, e.idA) && live(e.slotB, e.idB)) ends_.push_back(e);
+  };
+  auto began = [&](const Pair& p) {
+    begins_.push_back(make(p, EventType::Begin));
+    if (p.kind == Kind::Trigger) stays_.push_back(make(p, EventType::Stay));
+  };
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < next_.size()) {
+    if (j == next_.size() || (i < pairs_.size() && pairs_[i].key < next_[j].key)) {
+      ended(pairs_[i++]);
+    } else if (i == pairs_.size() || next_[j].key < pairs_[i].key) {
+      began(next_[j++]);
+    } else {
+      if (pairs_[i].kind != next_[j].kind) {  // a collider switched between trigger and solid
+        ended(pairs_[i]);
+        began(next_[j]);
+      } else if (next_[j].kind == Kind::Trigger) {
+        stays_.push_back(make(next_[j], EventType::Stay));
+      }
+      ++i;
+      ++j;
+    }
+  }
+  pairs_.swap(next_);
+}
+
+bool Physics::live(uint32_t slot, uint32_t id) const {
+  if (slot >= proxies_.size()) return false;
+  const Proxy& p = proxies_[slot];
+  return p.id == id && !p.collider->isDestroying();
+}
+
+void Physics::deliver(const Event& e, bool sideA) {
+  // Everything is read again here: an earlier callback may have changed it.
+  const uint32_t selfSlot = sideA ? e.slotA : e.slotB, selfId = sideA ? e.idA : e.idB;
+  const uint32_t otherSlot = sideA ? e.slotB : e.slotA, otherId = sideA ? e.idB : e.idA;
+  auto both = [&] { return live(selfSlot, selfId) && live(otherSlot, otherId); };
+  if (!both()) return;
+  Object* targets[2] = {&proxies_[selfSlot].collider->object(), nullptr};
+  if (Rigidbody* b = proxies_[selfSlot].body; b && &b->object() != targets[0]) targets[1] = &b->object();
+  Handle<Object> held[2] = {Handle<Object>(targets[0]), Handle<Object>(targets[1])};
+  for (int t = 0; t < 2; ++t) {
+    Object* target = held[t].get();
+    if (!target || !both()) continue;
+    const Proxy& self = proxies_[selfSlot];
+    const Proxy& other = proxies_[otherSlot];
+    if (e.kind == Kind::Trigger) {
+      Collider& oc = *other.collider;
+      if (e.type == EventType::Begin)
+        target->sendTriggerEnter(oc);
+      else if (e.type == EventType::Stay)
+        target->sendTriggerStay(oc);
+      else
+        target->sendTriggerExit(oc);
+    } else {
+      Contact c;
+      c.otherCollider = other.collider;
+      c.otherObject = &other.collider->object();
+      c.otherBody = other.body;
+      c.thisCollider = self.collider;
+      c.point = e.point;
+      c.normal = sideA ? -e.normal : e.normal;
+      c.separation = e.separation;
+      if (e.type == EventType::Begin)
+        target->sendContactBegin(c);
+      else
+        target->sendContactEnd(c);
+    }
+  }
+}
+
+void Physics::dispatch() {
+  for (auto* list : {&ends_, &begins_, &stays_}) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Event e = (*list)[i];
+      deliver(e, true);
+      deliver(e, false);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) const {
+  const float len = glm::length(ray.direction);
+  if (len < 1e-9f) return false;
+  const Vec3 dir = ray.direction / len;
+  bool found = false;
+  float best = maxDistance;
+  uint32_t bestId = 0;
+  for (const Proxy& p : proxies_) {
+    if (!p.collider || p.collider->isDestroying()) continue;
+    if (!hitTriggers && p.collider->isTrigger) continue;
+    const Obb box = worldBox(*p.collider);
+    float d;
+    Vec3 n;
+    if (!phys::rayBox(box, ray.origin, dir, d, n) || d > best) continue;
+    if (found && d == best && p.id > bestId) continue;  // a tie goes to the earlier collider
+    found = true;
+    best = d;
+    bestId = p.id;
+    hit.collider = p.collider;
+    hit.object = &p.collider->object();
+    hit.rigidbody = p.body;
+    hit.point = ray.origin + dir * d;
+    hit.normal = n;
+    hit.distance = d;
+  }
+  return found;
+}
+
+Collider* Physics::findCollider(std::string_view objectName) const {
+  Collider* best = nullptr;
+  uint32_t bestId = 0;
+  for (const Proxy& p : proxies_) {
+    if (!p.collider || p.collider->isDestroying() || p.collider->object().name != objectName) continue;
+    if (!best || p.id < bestId) {
+      best = p.collider;
+      bestId = p.id;
+    }
+  }
+  return best;
+}
+
+}  // namespace nb

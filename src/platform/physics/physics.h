@@ -1,0 +1,168 @@
+#pragma once
+// The physics of a world: bodies, box colliders, contacts, trigger volumes and ray casts.
+//
+// Whoever runs the loop (a backend, a test) makes one Physics per World, after the World, and keeps
+// it while the World lives; it adds itself to the World's systems and takes in every collider and
+// body already enabled there. Colliders and bodies enabled later join it by themselves.
+//
+// One physics step (World calls physicsStep every 0.02 s of game time, after the components'
+// onPhysicsStep hooks):
+//   1. awake bodies move by velocity and spin, except along frozen axes;
+//   2. every collider's world box is taken from its transform as it is now (the game may have moved
+//      objects, resized a coin's box or switched a collider to a trigger);
+//   3. the broadphase sorts the boxes along z (the road) and sweeps: only boxes whose z ranges meet
+//      are compared, so traffic spawning and despawning along the road costs about the same per body
+//      however many there are; the boxes that pass are tested exactly (oriented boxes, separating
+//      axes);
+//   4. solid boxes that overlap are pushed apart along the axis that parts them with the least
+//      movement; a body frozen along an axis, a disabled body or a collider with no body does not
+//      move (a pair where neither can move stays overlapped); a pushed body loses the part of its
+//      velocity that drove it in, and wakes;
+//   5. the callbacks, in this order: contact ends and trigger exits, then contact begins and trigger
+//      enters, then trigger stays (every overlapping pair, those that entered this step included).
+//      Within each group pairs go in the order their colliders were enabled. Before each call both
+//      colliders are checked again: one that a callback disabled or destroyed (or whose object it
+//      deactivated or destroyed) gets no further call, this step or later.
+// Solid boxes count as touching while they are less than kContactOffset apart, so a body pushed out
+// to just touching keeps its contact instead of beginning it again every step. Triggers overlap only
+// while they really overlap.
+//
+// A steady step (no collider added or removed, pair counts not growing) allocates nothing.
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "collider.h"
+#include "geometry.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "rigidbody.h"
+
+namespace nb {
+
+inline constexpr float kNoDistanceLimit = std::numeric_limits<float>::infinity();
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Object* object = nullptr;       // the collider's object
+  Rigidbody* rigidbody = nullptr;  // the body it moves with, if any
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};  // of the face the ray entered
+  float distance = 0.0f;
+  // The hit collider's object name ("Play", "UL3", "BACK").
+  const std::string& name() const { return object->name; }
+};
+
+class Physics final : public System {
+ public:
+  static constexpr float kContactOffset = 0.01f;
+
+  explicit Physics(World& w);
+  ~Physics() override;
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  // The physics of a world, or of the current world; null when there is none.
+  static Physics* of(const World& w);
+  static Physics* current();
+
+  World& world() const { return *world_; }
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  void physicsStep(World& w, float dt) override;
+
+  // --- queries (they read transforms as they are now, not as of the last step)
+  // The nearest collider a ray enters within maxDistance. Colliders that are disabled, destroyed or
+  // on inactive objects are not seen; neither is a collider the ray starts inside.
+  bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kNoDistanceLimit,
+               bool hitTriggers = true) const;
+  // The same through a screen point in pixels (origin top-left) of a camera: a tap on the 3D menu.
+  bool raycast(const Camera& camera, const Vec2& pixel, RaycastHit& hit, float maxDistance = kNoDistanceLimit,
+               bool hitTriggers = true) const;
+  // The enabled collider on an active object of this name (the earliest enabled when several are);
+  // the script driver's `tap NAME` looks 3D buttons up with it.
+  Collider* findCollider(std::string_view objectName) const;
+  // Where a collider's box centre shows on screen through `camera` (Camera::main() when null), in
+  // pixels with the origin top-left. False with no camera or when the centre is behind it.
+  static bool screenPoint(const Collider& collider, Vec2& pixel, const Camera* camera = nullptr);
+  // A collider's box in world space from its current transform.
+  static phys::Obb worldBox(const Collider& collider);
+
+  // --- counts, for tests and the inspector
+  size_t colliderCount() const { return colliderCount_; }
+  size_t bodyCount() const { return bodies_.size(); }
+  // Pairs touching or overlapping as of the last step.
+  size_t pairCount() const { return pairs_.size(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+
+  struct Proxy {
+    Collider* collider = nullptr;  // null while the slot is free
+    Rigidbody* body = nullptr;
+    const Object* parentSeen = nullptr;
+    uint32_t id = 0;  // unique per enabling; 0 while free
+    phys::Obb box;
+  };
+  // One collider in the sweep, in z order, with its world bounds.
+  struct Entry {
+    float minZ, maxZ, minX, maxX, minY, maxY;
+    uint32_t slot, id, bodyId;
+    uint32_t flags;
+  };
+  enum : uint32_t { kTrigger = 1, kOut = 2 };  // kOut: sits this step out (being destroyed)
+  enum class Kind : uint8_t { Contact, Trigger };
+  struct Pair {
+    uint64_t key;  // ids of both colliders, lower first
+    uint32_t slotA, slotB;  // A has the lower id
+    Kind kind;
+    float separation;
+    Vec3 normal;  // from A towards B
+    Vec3 point;
+  };
+  enum class EventType : uint8_t { End, Begin, Stay };
+  struct Event {
+    uint32_t slotA, slotB, idA, idB;
+    Kind kind;
+    EventType type;
+    float separation;
+    Vec3 normal;
+    Vec3 point;
+  };
+
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& b);
+  void removeBody(Rigidbody& b);
+  Rigidbody* nearestBody(const Object& o) const;
+  void reattach(Proxy& p);
+  void reattachSubtree(Object& root);
+
+  void integrate(float dt);
+  void refresh();
+  void sortEntries();
+  void findPairs();
+  void narrow(const Entry& a, const Entry& b);
+  void pushApart();
+  void collectEvents();
+  void dispatch();
+  bool live(uint32_t slot, uint32_t id) const;
+  void deliver(const Event& e, bool sideA);
+
+  World* world_;
+  std::vector<Proxy> proxies_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Entry> entries_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Pair> pairs_;  // as of the last step, sorted by key
+  std::vector<Pair> next_;
+  std::vector<Event> ends_, begins_, stays_;
+  size_t colliderCount_ = 0;
+  uint32_t nextColliderId_ = 0;
+  uint32_t nextBodyId_ = 0;
+};
+
+}  // namespace nb
