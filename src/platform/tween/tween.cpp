@@ -114,6 +114,8 @@ float shakeNoise(uint64_t& state) {
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24) * 2.0f - 1.0f;  // -1..1
 }
 
+constexpr uint32_t kNoEntry = UINT32_MAX;
+
 // Frame times are floats: twenty steps of 0.05 s must finish a 1 s tween, not leave it a hair short.
 constexpr double kTimeSlack = 1e-6;
 
@@ -150,6 +152,11 @@ struct TweenSystem::Entry {
   std::function<void(float)> onUpdate;
   std::function<void()> onComplete;
 
+  // The tweens of one object are chained, so finding them does not look at every tween.
+  uint32_t slot = 0;  // the object's handle slot
+  uint32_t prev = kNoEntry;
+  uint32_t next = kNoEntry;
+
   TweenId id(uint32_t index) const { return (static_cast<uint64_t>(gen) << 32) | index; }
 };
 
@@ -166,7 +173,8 @@ TweenSystem& TweenSystem::current() {
   throw std::logic_error("the world has no TweenSystem");
 }
 
-uint32_t TweenSystem::allocate() {
+uint32_t TweenSystem::allocate(Object& o, TweenKind kind) {
+  replace(o, kind);
   uint32_t index;
   if (!free_.empty()) {
     index = free_.back();
@@ -184,6 +192,15 @@ uint32_t TweenSystem::allocate() {
   e.guarded = false;
   e.guard.reset();
   e.createdFrame = world_.clock.frameCount();
+  e.kind = kind;
+  e.object = Handle<Object>(&o);
+  // Chain it first among the object's tweens.
+  e.slot = o.handleSlot();
+  if (e.slot >= heads_.size()) heads_.resize(e.slot + 1, kNoEntry);
+  e.prev = kNoEntry;
+  e.next = heads_[e.slot];
+  if (e.next != kNoEntry) entries_[e.next].prev = index;
+  heads_[e.slot] = index;
   ++live_;
   return index;
 }
@@ -220,18 +237,38 @@ void TweenSystem::release(Entry& e, bool undoOffset) {
       }
     }
   }
+  const uint32_t index = static_cast<uint32_t>(&e - entries_.data());
+  if (e.prev != kNoEntry)
+    entries_[e.prev].next = e.next;
+  else
+    heads_[e.slot] = e.next;
+  if (e.next != kNoEntry) entries_[e.next].prev = e.prev;
+  e.prev = e.next = kNoEntry;
   e.live = false;
   e.object.reset();
   e.color = ColorRef();
   e.onUpdate = nullptr;
   e.onComplete = nullptr;
   --live_;
-  free_.push_back(static_cast<uint32_t>(&e - entries_.data()));
+  free_.push_back(index);
+}
+
+template <class F>
+void TweenSystem::forEachOf(const Object& o, F&& f) {
+  const uint32_t slot = o.handleSlot();
+  if (slot >= heads_.size()) return;
+  for (uint32_t i = heads_[slot]; i != kNoEntry;) {
+    const uint32_t next = entries_[i].next;  // read first: f may release entry i
+    // A slot is reused by new objects; tweens of a gone object may still wait in the chain.
+    if (entries_[i].object == &o) f(entries_[i]);
+    i = next;
+  }
 }
 
 void TweenSystem::replace(const Object& o, TweenKind kind) {
-  for (auto& e : entries_)
-    if (e.live && e.kind == kind && e.object == &o) release(e, true);
+  forEachOf(o, [&](Entry& e) {
+    if (e.kind == kind) release(e, true);
+  });
 }
 
 TweenId TweenSystem::begin(uint32_t index) { return entries_[index].id(index); }
@@ -239,11 +276,8 @@ TweenId TweenSystem::begin(uint32_t index) { return entries_[index].id(index); }
 // ---------------------------------------------------------------- starting
 
 TweenId TweenSystem::startTransform(Object& o, TweenKind kind, const Vec3& value, bool from, TweenOptions& opt) {
-  replace(o, kind);
-  const uint32_t index = allocate();
+  const uint32_t index = allocate(o, kind);
   Entry& e = entries_[index];
-  e.kind = kind;
-  e.object = Handle<Object>(&o);
   e.space = kind == TweenKind::Scale || kind == TweenKind::PunchScale ? TweenSpace::Local : opt.space;
   e.clock = opt.clock;
   e.ease = opt.ease;
@@ -287,11 +321,8 @@ TweenId TweenSystem::startTransform(Object& o, TweenKind kind, const Vec3& value
 TweenId TweenSystem::startColor(Object& o, ColorRef& color, const Vec4& value, uint8_t mask, bool from,
                                 TweenOptions& opt) {
   if (!color.valid()) return 0;
-  replace(o, TweenKind::Color);
-  const uint32_t index = allocate();
+  const uint32_t index = allocate(o, TweenKind::Color);
   Entry& e = entries_[index];
-  e.kind = TweenKind::Color;
-  e.object = Handle<Object>(&o);
   e.clock = opt.clock;
   e.ease = opt.ease;
   e.mask = mask;
@@ -354,11 +385,8 @@ TweenId TweenSystem::fadeFrom(Object& o, ColorRef color, float alpha, TweenOptio
 }
 
 TweenId TweenSystem::valueTo(Object& o, float from, float to, TweenOptions opt) {
-  replace(o, TweenKind::Value);
-  const uint32_t index = allocate();
+  const uint32_t index = allocate(o, TweenKind::Value);
   Entry& e = entries_[index];
-  e.kind = TweenKind::Value;
-  e.object = Handle<Object>(&o);
   e.clock = opt.clock;
   e.ease = opt.ease;
   e.time = opt.time;
@@ -388,22 +416,21 @@ void TweenSystem::stop(TweenId id) {
 void TweenSystem::stop(const Object& o, TweenKind kind) { replace(o, kind); }
 
 void TweenSystem::stopAll(const Object& o) {
-  for (auto& e : entries_)
-    if (e.live && e.object == &o) release(e, true);
+  forEachOf(o, [&](Entry& e) { release(e, true); });
 }
 
 bool TweenSystem::isRunning(TweenId id) const { return find(id) != nullptr; }
 
 bool TweenSystem::isTweening(const Object& o) const {
-  for (const auto& e : entries_)
-    if (e.live && e.object == &o) return true;
-  return false;
+  bool any = false;
+  const_cast<TweenSystem*>(this)->forEachOf(o, [&](Entry&) { any = true; });
+  return any;
 }
 
 bool TweenSystem::isTweening(const Object& o, TweenKind kind) const {
-  for (const auto& e : entries_)
-    if (e.live && e.kind == kind && e.object == &o) return true;
-  return false;
+  bool any = false;
+  const_cast<TweenSystem*>(this)->forEachOf(o, [&](Entry& e) { any = any || e.kind == kind; });
+  return any;
 }
 
 // ---------------------------------------------------------------- the tweens step

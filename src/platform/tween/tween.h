@@ -140,7 +140,9 @@ class TweenSystem final : public System {
 
  private:
   struct Entry;
-  uint32_t allocate();
+  uint32_t allocate(Object& o, TweenKind kind);  // replaces o's tween of that kind
+  template <class F>
+  void forEachOf(const Object& o, F&& f);
   Entry* find(TweenId id);
   const Entry* find(TweenId id) const;
   TweenId begin(uint32_t index);
@@ -153,6 +155,7 @@ class TweenSystem final : public System {
   World& world_;
   std::vector<Entry> entries_;
   std::vector<uint32_t> free_;
+  std::vector<uint32_t> heads_;  // by object handle slot: the first of its tweens
   size_t live_ = 0;
 };
 

@@ -208,6 +208,23 @@ TEST_F(TweenTest, ATweenWhoseObjectIsDestroyedEndsQuietly) {
   EXPECT_EQ(tweens.count(), 0u);
 }
 
+TEST_F(TweenTest, AnObjectInTheSlotOfADestroyedOneDoesNotInheritItsTweens) {
+  Object& gone = world.create("coin");
+  const uint32_t slot = gone.handleSlot();
+  tweens.moveTo(gone, {10, 0, 0}, linear());
+  world.destroy(gone);
+  world.flushEndOfFrame();  // gone before its tween ever stepped
+  Object& fresh = world.create("coin");
+  ASSERT_EQ(fresh.handleSlot(), slot);  // the fixture's point: the freed slot is reused
+  EXPECT_FALSE(tweens.isTweening(fresh));
+  tweens.moveTo(fresh, {0, 4, 0}, linear(0.5f));
+  EXPECT_TRUE(tweens.isTweening(fresh, TweenKind::Move));
+  EXPECT_EQ(tweens.count(), 2u);
+  steps(10);
+  expectVec(fresh.position(), {0, 4, 0});
+  EXPECT_EQ(tweens.count(), 0u);
+}
+
 TEST_F(TweenTest, OwnersOfColoursAndCallbacksEndTheirTweensWhenDestroyed) {
   struct Label : Component {
     Vec4 color{1, 0, 0, 1};
