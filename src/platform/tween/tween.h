@@ -112,7 +112,7 @@ class TweenSystem final : public System {
   TweenId punchRotation(Object& o, const Vec3& amountDegrees, TweenOptions opt = {});
   TweenId punchScale(Object& o, const Vec3& amount, TweenOptions opt = {});
 
-  // --- colours, owned by `o` for stopping and replacement
+  // --- colours, owned by `o` for stopping and replacement; an empty ColorRef starts nothing (0)
   TweenId colorTo(Object& o, ColorRef color, const Vec4& to, TweenOptions opt = {});
   // Changes only the alpha, keeping red, green and blue as they are.
   TweenId fadeTo(Object& o, ColorRef color, float alpha, TweenOptions opt = {});
