@@ -10,13 +10,14 @@
 
 namespace nb {
 
+// An axis-aligned box given by its corners.
 struct Bounds {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
   Vec3 center() const { return (min + max) * 0.5f; }
   Vec3 size() const { return max - min; }
   bool empty() const { return min == max; }
-  void include(const Vec3& p);
+  void include(const Vec3& p);  // grows the box to hold p
 };
 
 struct Vertex {
@@ -36,8 +37,14 @@ class Mesh {
   // Backend-owned upload slot (the GL buffers); the model never reads it.
   mutable uint32_t gpuHandle = 0;
 
+  // The box around every vertex (all zero for an empty mesh), in the mesh's own space. Kept until
+  // the version changes, so a caller that edits vertices must touch().
   Bounds bounds() const;
   void touch() { ++version; }
+
+ private:
+  mutable Bounds bounds_;
+  mutable uint64_t boundsVersion_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

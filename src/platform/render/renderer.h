@@ -1,6 +1,13 @@
 #pragma once
 // Components that put something on screen: a mesh with its materials. A skinned renderer is the
 // same thing on a rider or bike model whose skin (material set) the game swaps.
+//
+// Visibility: the RenderSystem (render_system.h) decides every frame whether any camera sees a
+// renderer's world bounds, and tells the renderer's object (Object::sendLeftView, which reaches
+// every component's onLeftView) once when it leaves the view of every camera. It is told again
+// only after it has been seen again. A renderer that was never seen is never told; one that is
+// disabled, or whose object is deactivated, is not told either and starts unseen when it comes
+// back.
 #include <vector>
 
 #include "material.h"
@@ -16,23 +23,33 @@ class MeshRenderer : public Component {
   std::vector<MaterialPtr> materials;  // one per mesh; the first is "the" material
   bool castsShadow = true;
 
+  // The first material, shared with every renderer that holds it (null when there is none).
   const MaterialPtr& material() const;
+  const MaterialPtr& sharedMaterial() const { return material(); }
+  // Replaces the first material (adds one when there is none).
   void setMaterial(MaterialPtr m);
   void setMaterials(std::vector<MaterialPtr> m) { materials = std::move(m); }
-  // World-space bounds of the mesh under the object's transform.
+  // This renderer's own copy of its first material: made on the first call (a copy of the shared
+  // one, or a new default material) and put in its place, so changing it (a coin's flash) leaves
+  // every other renderer as it was. Later calls return the same copy.
+  Material& ownMaterial();
+  // World-space bounds of the mesh under the object's transform: the box around the mesh's box
+  // after rotation and scale. With no mesh (or an empty one), the object's position as a point.
   Bounds worldBounds() const;
   // Whether any camera saw it in the last visibility pass.
   bool isVisible() const { return visible_; }
 
+  // Subclasses that override these must call them.
   void onEnabled() override;
   void onDisabled() override;
-  // Every enabled renderer on an active object, in the order they became enabled.
+  // Every enabled renderer on an active object (of every world), in the order they became enabled.
   static const std::vector<MeshRenderer*>& all();
 
  private:
   friend class RenderSystem;
   bool visible_ = false;
   bool seen_ = false;  // has been in view since it was last told it left
+  MaterialPtr own_;    // the copy ownMaterial() made, while it is still in materials[0]
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {

@@ -1,0 +1,53 @@
+#pragma once
+// The rendering model's part of the frame: the visibility step. Every frame it checks each
+// enabled renderer's world bounds against the view of every enabled camera that draws the world
+// (Camera::drawsWorld), with the world bend of the renderer's first material applied as the
+// renderer's vertex stage applies it (bend.h). A renderer that was seen and is now outside every
+// view has its object told (Object::sendLeftView) once; it is told again only after it has been
+// seen again. A frame with no such camera changes nothing, so a camera switch that leaves one
+// frame without a camera does not tell every object it left the view.
+//
+// The callbacks run after the pass, so an onLeftView that destroys, deactivates or creates
+// renderers is safe. The pass allocates nothing once its scratch lists have grown.
+//
+// It also puts RenderSettings back to their defaults when a scene unloads, before the next
+// scene's builder sets its own sky and fog.
+#include <cstddef>
+#include <vector>
+
+#include "frustum.h"
+#include "platform/core/world.h"
+
+namespace nb {
+
+class RenderSystem : public System {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  void visibility(World& w) override { updateVisibility(w); }
+  void sceneUnloading(World&) override;
+
+  // The visibility pass, for the renderers and cameras of `w`.
+  void updateVisibility(World& w);
+
+  struct Stats {
+    size_t cameras = 0;    // cameras that counted
+    size_t renderers = 0;  // renderers tested
+    size_t visible = 0;    // renderers some camera saw
+    size_t told = 0;       // objects told they left the view
+  };
+  // Figures of the last pass.
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct View {
+    Mat4 view;
+    Frustum frustum;  // in the camera's view space
+  };
+  std::vector<View> views_;
+  std::vector<Handle<Object>> leaving_;
+  Stats stats_;
+};
+
+}  // namespace nb

@@ -1,0 +1,105 @@
+#pragma once
+// The UI model's part of the frame.
+//
+// Input step (after the input model's own step: add the UISystem after the InputSystem): every
+// active canvas is laid out, then the pointer is tested against the buttons and scrollbars,
+// topmost first. Pointer down over a button presses it; pointer up over the same button, still
+// clickable, clicks it (and selects it); up anywhere else clicks nothing. Pointer down over a
+// scrollbar drags it while held.
+//
+// Visibility step (after tweens, animators and after-frame hooks have moved things): every
+// active canvas is laid out again and the draw list rebuilt, for the backend's draw step.
+//
+// What the pointer can hit: clickable buttons (active, enabled, interactable) and interactable
+// scrollbars, by their rectangles, inside any clipping ancestors; and graphics with
+// raycastTarget set, which stop the pointer and count for the nearest clickable button among
+// their object and its ancestors. Everything else lets it through. Rotation is ignored for hits.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "button.h"
+#include "canvas.h"
+#include "image.h"
+#include "rect_transform.h"
+#include "scrollbar.h"
+#include "text.h"
+#include "platform/core/world.h"
+
+namespace nb {
+
+// One thing for the backend to draw, in draw order (later on top). Rectangles are screen pixels
+// with the origin at the top-left and y down.
+struct UIDrawItem {
+  enum class Kind : uint8_t { Image, Text };
+  Kind kind;
+  Handle<Graphic> graphic;       // the two pointers below are good while this reads as present
+  const Image* image = nullptr;  // Kind::Image
+  const Text* text = nullptr;    // Kind::Text
+  // The object's rectangle; an image's fill takes the part Image::filledRect / radialSweep say.
+  PixelRect rect;
+  PixelRect clip;       // draw only inside this (the screen unless an ancestor clips)
+  Vec2 pivot{0.0f};     // pixel point the rotation turns about
+  float rotation = 0.0f;  // degrees, counter-clockwise on screen
+  Vec2 unit{1.0f};      // pixels per reference unit (a text's size is fontSize * unit.y)
+  Vec4 color{1.0f};     // the graphic's colour times its button's state tint
+  int canvasOrder = 0;  // the canvas's sortOrder
+};
+
+class UISystem : public System {
+ public:
+  UISystem();
+  ~UISystem() override;
+
+  void pollInput(World& w) override;
+  void visibility(World& w) override { layout(w); }
+  void sceneUnloading(World&) override;
+
+  // Lays out the active canvases of `w` and rebuilds the draw list and the hit list.
+  void layout(World& w);
+  // The last layout's draw list, in draw order. Its entries point at components: check
+  // item.graphic before drawing from it outside the frame's draw step.
+  const std::vector<UIDrawItem>& drawList() const { return draw_; }
+
+  // As of the last layout: the button a pointer at `pixel` would click, or null.
+  Button* buttonAt(const Vec2& pixel) const;
+  Button* hoveredButton() const { return hovered_.get(); }
+  Button* pressedButton() const { return pressed_.get(); }
+  Scrollbar* draggedScrollbar() const { return dragged_.get(); }
+
+  // --- lookups for the script driver (DriverProbes' tap and text sources have these shapes)
+  // The topmost active button on an object called `name` (laid out now), or null.
+  static Button* findButton(World& w, std::string_view name);
+  // The centre of that button's rectangle, in pixels (origin top-left).
+  static bool tapTarget(World& w, std::string_view name, Vec2& pixel);
+  // The string of the Text or TextMesh on an object called `name`: active objects first, in
+  // hierarchy order, then inactive ones.
+  static bool textOf(World& w, std::string_view name, std::string& text);
+
+  // One entry per thing the pointer can hit, in draw order.
+  struct HitItem {
+    enum class Kind : uint8_t { Button, Scrollbar, Blocker };
+    Kind kind;
+    Handle<Component> target;  // the Button, the Scrollbar, or the Graphic that blocks
+    PixelRect rect;
+    PixelRect clip;
+  };
+  const std::vector<HitItem>& hitList() const { return hits_; }
+
+ private:
+  // The topmost hit entry at `pixel` that takes the pointer, or null.
+  const HitItem* hitAt(const Vec2& pixel) const;
+  void setHovered(Button* b);
+  void setPressed(Button* b);
+
+  std::vector<UIDrawItem> draw_;
+  std::vector<HitItem> hits_;
+  std::vector<Canvas*> canvases_;  // scratch: root canvases in draw order
+  std::vector<Button*> buttons_;   // scratch: buttons laid out, for their tints
+  Handle<Button> hovered_;
+  Handle<Button> pressed_;     // went down on it
+  Handle<Button> pressedShown_;  // the one whose pressed state is shown
+  Handle<Scrollbar> dragged_;
+};
+
+}  // namespace nb
