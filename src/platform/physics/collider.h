@@ -39,8 +39,9 @@ struct Contact {
   float separation = 0.0f;           // when last seen: negative while the boxes overlapped
 };
 
-// World-space axis-aligned bounds.
-struct Bounds {
+// World-space axis-aligned bounds of a collider (named apart from the render model's mesh Bounds, so
+// game code can include both).
+struct ColliderBounds {
   Vec3 center{0.0f};
   Vec3 extents{0.0f};  // half the size
   Vec3 min() const { return center - extents; }
@@ -56,7 +57,7 @@ class Collider : public Component {
   // The nearest enabled Rigidbody on this object or a parent, or null.
   Rigidbody* attachedRigidbody() const;
   // The world bounds from the current transform.
-  Bounds bounds() const;
+  ColliderBounds bounds() const;
   // The box in the object's local space (centre and full size).
   virtual void localBox(Vec3& center, Vec3& size) const = 0;
 

@@ -37,7 +37,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-Bounds Collider::bounds() const {
+ColliderBounds Collider::bounds() const {
   const Obb b = Physics::worldBox(*this);
   return {b.center, phys::aabbHalf(b)};
 }
