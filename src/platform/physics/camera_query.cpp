@@ -18,4 +18,15 @@ bool Physics::screenPoint(const Collider& collider, Vec2& pixel, const Camera* c
   return true;
 }
 
+bool Physics::tapTarget(World& w, std::string_view name, Vec2& pixel) {
+  const Physics* p = of(w);
+  const Collider* c = p ? p->findCollider(name) : nullptr;
+  if (!c) return false;
+  const Camera* cam = Camera::main();
+  Vec2 at;
+  if (!cam || !screenPoint(*c, at, cam) || !cam->pixelRect().contains(at)) return false;
+  pixel = at;
+  return true;
+}
+
 }  // namespace nb
