@@ -1,14 +1,14 @@
 #pragma once
 // Class-wide multicast events with (sender, args) handlers. Handlers may add or remove handlers,
 // including themselves, while the event is being raised: removed ones are not called again (not
-// even later in the same raise), added ones are called from the next raise on. A handler owned by
-// a component is skipped once that component is freed, also when that happens during the raise.
-// A component whose destruction is merely asked for is still there until the frame's end and
-// still hears the event; components subscribe in onEnabled and unsubscribe in onDisabled.
-// Raising allocates nothing.
+// even later in the same raise), added ones are called from the first raise that begins after the
+// outermost running one has ended. A handler owned by a component is skipped once that component
+// is freed, also when that happens during the raise. A component whose destruction is merely asked
+// for is still there until the frame's end and still hears the event; components subscribe in
+// onEnabled and unsubscribe in onDisabled. Raising allocates nothing, and neither does adding a
+// component's handler once the event has held that many.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -48,31 +48,29 @@ class Event {
   // Removes every registration of the pair.
   template <auto Method, class C>
   void remove(C* owner) {
-    for (auto& h : handlers_)
-      if (h->owner == owner && h->key == key<Method>()) h->alive = false;
-    compact();
+    kill([&](const Entry& e) { return e.owner == owner && e.key == key<Method>(); });
   }
   void remove(Id id) {
-    for (auto& h : handlers_)
-      if (h->id == id) h->alive = false;
-    compact();
+    kill([&](const Entry& e) { return e.id == id; });
   }
   void clear() {
-    for (auto& h : handlers_) h->alive = false;
-    compact();
+    kill([](const Entry&) { return true; });
   }
   size_t count() const {
     size_t n = 0;
-    for (auto& h : handlers_) n += live(*h) ? 1 : 0;
+    for (auto& h : handlers_) n += live(h) ? 1 : 0;
+    for (auto& h : added_) n += live(h) ? 1 : 0;
     return n;
   }
   bool empty() const { return count() == 0; }
 
   void raise(Object* sender = nullptr, const Args& args = Args{}) {
     ++depth_;
-    const size_t n = handlers_.size();  // handlers added during the raise wait for the next one
+    // handlers_ neither grows nor shrinks while any raise runs (additions wait in added_), so the
+    // entry being called stays put.
+    const size_t n = handlers_.size();
     for (size_t i = 0; i < n; ++i) {
-      Entry& h = *handlers_[i];  // entries do not move while the vector grows
+      Entry& h = handlers_[i];
       if (!h.alive) continue;
       if (h.hasOwner && !h.ownerHandle.valid()) {
         h.alive = false;
@@ -81,7 +79,7 @@ class Event {
       h.fn(sender, args);
     }
     --depth_;
-    compact();
+    settle();
   }
   void operator()(Object* sender = nullptr, const Args& args = Args{}) { raise(sender, args); }
 
@@ -103,15 +101,31 @@ class Event {
   }
   Id push(const void* owner, const void* k, Fn fn, Tracked* tracked) {
     Id id = ++nextId_;
-    handlers_.push_back(std::unique_ptr<Entry>(
-        new Entry{id, owner, k, std::move(fn), true, tracked != nullptr, Handle<Tracked>(tracked)}));
+    Entry e{id, owner, k, std::move(fn), true, tracked != nullptr, Handle<Tracked>(tracked)};
+    if (depth_ > 0)
+      added_.push_back(std::move(e));
+    else
+      handlers_.push_back(std::move(e));
     return id;
   }
-  void compact() {
-    if (depth_ > 0) return;
-    std::erase_if(handlers_, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+  template <class P>
+  void kill(P&& pred) {
+    for (auto& h : handlers_)
+      if (pred(h)) h.alive = false;
+    for (auto& h : added_)
+      if (pred(h)) h.alive = false;
+    settle();
   }
-  std::vector<std::unique_ptr<Entry>> handlers_;
+  // Outside every raise: drops dead entries and lets waiting additions in (keeping capacity).
+  void settle() {
+    if (depth_ > 0) return;
+    std::erase_if(handlers_, [](const Entry& e) { return !e.alive; });
+    for (auto& e : added_)
+      if (e.alive) handlers_.push_back(std::move(e));
+    added_.clear();
+  }
+  std::vector<Entry> handlers_;
+  std::vector<Entry> added_;
   Id nextId_ = 0;
   int depth_ = 0;
 };

@@ -32,7 +32,7 @@ void Scheduler::clear() {
   calls_.clear();
   freeCalls_.clear();
   parked_.clear();
-  heap_ = {};
+  heap_.clear();
   live_ = 0;
 }
 
@@ -61,7 +61,7 @@ void Scheduler::call(Component* target, CallThunk fn, double delay, double perio
   c.alive = true;
   c.parked = false;
   ++live_;
-  heap_.push({c.due, c.seq, index});
+  push({c.due, c.seq, index});
 }
 
 void Scheduler::freeCall(uint32_t index) {
@@ -91,13 +91,23 @@ bool Scheduler::pending(const Component* target, CallThunk fn) const {
 // and re-asks for a far-off call every frame would grow the heap, so it is rebuilt now and then.
 void Scheduler::compactHeap() {
   if (heap_.size() <= 2 * live_ + 64) return;
-  std::vector<HeapItem> items;
-  items.reserve(live_);
-  for (uint32_t i = 0; i < calls_.size(); ++i) {
-    const Call& c = calls_[i];
-    if (c.alive && !c.parked) items.push_back({c.due, c.seq, i});
-  }
-  heap_ = decltype(heap_)(std::greater<HeapItem>(), std::move(items));
+  std::erase_if(heap_, [this](const HeapItem& it) {
+    const Call& c = calls_[it.index];
+    return !c.alive || c.seq != it.seq || c.parked;
+  });
+  std::make_heap(heap_.begin(), heap_.end(), std::greater<HeapItem>());
+}
+
+void Scheduler::push(const HeapItem& it) {
+  heap_.push_back(it);
+  std::push_heap(heap_.begin(), heap_.end(), std::greater<HeapItem>());
+}
+
+Scheduler::HeapItem Scheduler::pop() {
+  std::pop_heap(heap_.begin(), heap_.end(), std::greater<HeapItem>());
+  HeapItem it = heap_.back();
+  heap_.pop_back();
+  return it;
 }
 
 // ---------------------------------------------------------------- routines
@@ -209,7 +219,7 @@ void Scheduler::tick() {
       c.parked = false;
       c.due = now;
       c.start = now - static_cast<double>(c.fires) * c.period;
-      heap_.push({c.due, c.seq, idx});
+      push({c.due, c.seq, idx});
       parked_[i] = parked_.back();
       parked_.pop_back();
       continue;
@@ -220,9 +230,8 @@ void Scheduler::tick() {
   // Calls added during this step carry a sequence number above this one and wait for the next frame.
   const uint64_t lastSeq = seq_;
   later_.clear();
-  while (!heap_.empty() && heap_.top().due <= now + kEps) {
-    HeapItem it = heap_.top();
-    heap_.pop();
+  while (!heap_.empty() && heap_.front().due <= now + kEps) {
+    HeapItem it = pop();
     if (it.index >= calls_.size()) continue;
     {
       Call& c = calls_[it.index];
@@ -251,9 +260,9 @@ void Scheduler::tick() {
     if (!c.alive || c.seq != it.seq) continue;  // cancelled itself
     ++c.fires;
     c.due = c.start + static_cast<double>(c.fires) * c.period;
-    heap_.push({c.due, c.seq, it.index});
+    push({c.due, c.seq, it.index});
   }
-  for (const auto& it : later_) heap_.push(it);
+  for (const auto& it : later_) push(it);
   compactHeap();
 
   // Routines that are due. Ones started during this step have already run to their first wait.

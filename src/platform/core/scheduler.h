@@ -18,7 +18,6 @@
 // - Callbacks may add, cancel, start or stop entries, their own included, at any time.
 // - Time scale 0 stops game-time waits, delays and periods; real-time waits go on.
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "handle.h"
@@ -91,11 +90,13 @@ class Scheduler {
   void end(RoutineEntry& e);
   RoutineEntry* findRoutine(RoutineId id);
   void compactHeap();
+  void push(const HeapItem& it);
+  HeapItem pop();
 
   const Clock& clock_;
   std::vector<Call> calls_;
   std::vector<uint32_t> freeCalls_;
-  std::priority_queue<HeapItem, std::vector<HeapItem>, std::greater<HeapItem>> heap_;
+  std::vector<HeapItem> heap_;  // a min-heap on (due, seq) through std::push_heap/pop_heap
   std::vector<HeapItem> later_;  // scratch for tick()
   std::vector<uint32_t> parked_;
   std::vector<RoutineEntry> routines_;  // start order, so ids ascend
