@@ -1,0 +1,96 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_world.h"
+
+using namespace nb;
+
+namespace {
+
+MeshPtr box(const Vec3& min, const Vec3& max) {
+  auto m = std::make_shared<Mesh>();
+  m->vertices.push_back(Vertex{min, Vec3(0, 1, 0)});
+  m->vertices.push_back(Vertex{max, Vec3(0, 1, 0)});
+  return m;
+}
+
+void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tol);
+  EXPECT_NEAR(got.y, want.y, tol);
+  EXPECT_NEAR(got.z, want.z, tol);
+}
+
+using RendererTest = test::WorldTest;
+
+TEST_F(RendererTest, WorldBoundsFollowPositionRotationScaleAndParents) {
+  struct Case {
+    const char* what;
+    Vec3 pos, euler, scale;
+    Vec3 min, max;
+  } cases[] = {
+      {"moved", {10, 0, 0}, {0, 0, 0}, {1, 1, 1}, {10, 0, 0}, {12, 1, 4}},
+      {"yawed 90: z becomes x", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, -2}, {4, 1, 0}},
+      {"scaled", {0, 0, 0}, {0, 0, 0}, {2, 3, 0.5f}, {0, 0, 0}, {4, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Object& parent = world.create("Parent");
+    parent.setPosition(Vec3(0, 100, 0));
+    Object& o = world.create("Box", &parent);
+    o.setLocalPosition(c.pos);
+    o.setLocalEulerAngles(c.euler);
+    o.setLocalScale(c.scale);
+    auto& r = o.add<MeshRenderer>();
+    r.mesh = box(Vec3(0), Vec3(2, 1, 4));
+    const Bounds b = r.worldBounds();
+    expectVec(b.min, c.min + Vec3(0, 100, 0));
+    expectVec(b.max, c.max + Vec3(0, 100, 0));
+  }
+}
+
+TEST_F(RendererTest, MeshBoundsFollowEditsAfterTouch) {
+  MeshPtr m = box(Vec3(0), Vec3(1));
+  EXPECT_EQ(m->bounds().max, Vec3(1));
+  m->vertices.push_back(Vertex{Vec3(5, -2, 0), Vec3(0, 1, 0)});
+  m->touch();
+  EXPECT_EQ(m->bounds().max, Vec3(5, 1, 1));
+  EXPECT_EQ(m->bounds().min, Vec3(0, -2, 0));
+}
+
+TEST_F(RendererTest, SharedMaterialsChangeEverywhereAndOwnCopiesStayApart) {
+  auto shared = std::make_shared<Material>("Road");
+  MeshRenderer& a = world.create("A").add<MeshRenderer>();
+  MeshRenderer& b = world.create("B").add<MeshRenderer>();
+  a.setMaterial(shared);
+  b.setMaterial(shared);
+  shared->setVector(kBendParam, Vec4(3, 1, 0, 0));
+  EXPECT_EQ(b.material()->getVector(kBendParam), Vec4(3, 1, 0, 0));
+
+  Material& own = a.ownMaterial();
+  EXPECT_EQ(&own, &a.ownMaterial());            // made once
+  EXPECT_EQ(own.getVector(kBendParam), Vec4(3, 1, 0, 0));  // a copy of the shared one
+  own.color = Vec4(1, 0, 0, 1);
+  EXPECT_EQ(shared->color, Vec4(1.0f));
+  EXPECT_EQ(b.material(), shared);
+
+  a.setMaterial(shared);                        // given the shared one back, a new copy is made
+  EXPECT_NE(&a.ownMaterial(), &own);
+}
+
+TEST_F(RendererTest, RegistryHoldsEnabledRenderersOnActiveObjects) {
+  Object& o = world.create("O");
+  MeshRenderer& r = o.add<MeshRenderer>();
+  SkinnedMeshRenderer& s = o.add<SkinnedMeshRenderer>();
+  EXPECT_EQ(MeshRenderer::all(), (std::vector<MeshRenderer*>{&r, &s}));
+  o.setActive(false);
+  EXPECT_TRUE(MeshRenderer::all().empty());
+  o.setActive(true);
+  s.setEnabled(false);
+  EXPECT_EQ(MeshRenderer::all(), (std::vector<MeshRenderer*>{&r}));
+  world.destroy(o);
+  world.flushEndOfFrame();
+  EXPECT_TRUE(MeshRenderer::all().empty());
+}
+
+}  // namespace
