@@ -1,6 +1,11 @@
 #pragma once
 // The game clock. Game time is scaled by the global time scale (0 pauses, 0.5 slows); real time is
 // not. During a physics step deltaTime() is the fixed step.
+//
+// A frame first advances the clocks (game time by realDt * timeScale, read as the frame's time by
+// everything in it), then runs as many fixed physics steps as the scaled time owes, at most 10: a
+// longer stall drops the rest rather than teleporting the bike. A time scale set during a frame
+// counts from the next frame. Negative scales count as 0.
 #include <cstdint>
 
 namespace nb {

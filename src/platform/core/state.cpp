@@ -22,7 +22,20 @@ std::string formatValue(double v) {
 }
 std::string formatValue(bool v) { return v ? "true" : "false"; }
 std::string formatValue(const std::string& v) { return v; }
-std::string formatValue(const Vec3& v) { return formatValue(v.x) + " " + formatValue(v.y) + " " + formatValue(v.z); }
+namespace {
+template <int N>
+std::string formatVector(const glm::vec<N, float, glm::defaultp>& v) {
+  std::string out;
+  for (int i = 0; i < N; ++i) {
+    if (i) out += ' ';
+    out += formatValue(v[i]);
+  }
+  return out;
+}
+}  // namespace
+std::string formatValue(const Vec2& v) { return formatVector<2>(v); }
+std::string formatValue(const Vec3& v) { return formatVector<3>(v); }
+std::string formatValue(const Vec4& v) { return formatVector<4>(v); }
 
 namespace {
 std::string_view trim(std::string_view s) {
@@ -75,10 +88,12 @@ bool parseValue(std::string_view s, std::string& out) {
   out = std::string(s);
   return true;
 }
-bool parseValue(std::string_view s, Vec3& out) {
-  s = trim(s);
-  Vec3 v;
-  for (int i = 0; i < 3; ++i) {
+namespace {
+// N numbers separated by spaces or tabs, nothing else.
+template <int N>
+bool parseVector(std::string_view s, glm::vec<N, float, glm::defaultp>& out) {
+  glm::vec<N, float, glm::defaultp> v;
+  for (int i = 0; i < N; ++i) {
     s = trim(s);
     size_t sp = s.find_first_of(" \t");
     std::string_view part = s.substr(0, sp);
@@ -89,6 +104,10 @@ bool parseValue(std::string_view s, Vec3& out) {
   out = v;
   return true;
 }
+}  // namespace
+bool parseValue(std::string_view s, Vec2& out) { return parseVector<2>(s, out); }
+bool parseValue(std::string_view s, Vec3& out) { return parseVector<3>(s, out); }
+bool parseValue(std::string_view s, Vec4& out) { return parseVector<4>(s, out); }
 
 std::map<std::string, StateField, std::less<>>& StateRegistry::fields() {
   static std::map<std::string, StateField, std::less<>> f;

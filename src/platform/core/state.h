@@ -8,7 +8,7 @@
 //   NB_STATIC(GamePlayController, int, collectedCoinsCounts, 0);
 // which gives a plain `static inline int collectedCoinsCounts` plus its registration. The
 // arguments after the name initialise it (Type{...}); the same value is what resetAll() restores.
-// Field types and their text: bool, any integer, float, double, std::string, Vec3, enums (as
+// Field types and their text: bool, any integer, float, double, std::string, Vec2/3/4, enums (as
 // their integer), Handle<T> ("set" or "null", read-only), std::vector<T> ("[size]", read-only).
 // A class-wide event is registered the same way (NB_STATIC(playerBIKEControl, Event<>, gameEnded))
 // and reset by dropping all its handlers; it reads as "[handler count]" and cannot be written.
@@ -35,13 +35,17 @@ std::string formatValue(float v);
 std::string formatValue(double v);
 std::string formatValue(bool v);
 std::string formatValue(const std::string& v);
-std::string formatValue(const Vec3& v);
+std::string formatValue(const Vec2& v);  // "x y"
+std::string formatValue(const Vec3& v);  // "x y z"
+std::string formatValue(const Vec4& v);  // "x y z w" (colours: r g b a)
 bool parseValue(std::string_view s, int& out);
 bool parseValue(std::string_view s, float& out);
 bool parseValue(std::string_view s, double& out);
 bool parseValue(std::string_view s, bool& out);
 bool parseValue(std::string_view s, std::string& out);
+bool parseValue(std::string_view s, Vec2& out);
 bool parseValue(std::string_view s, Vec3& out);
+bool parseValue(std::string_view s, Vec4& out);
 
 struct StateField {
   std::string name;

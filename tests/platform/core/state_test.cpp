@@ -37,6 +37,8 @@ struct TestStats {
   NB_STATIC(TestStats, bool, isDead, false);
   NB_STATIC(TestStats, std::string, levelName, "City");
   NB_STATIC(TestStats, Vec3, thisPosition, 1.0f, 2.0f, 3.0f);
+  NB_STATIC(TestStats, Vec2, size, 4.0f, 0.5f);
+  NB_STATIC(TestStats, Vec4, fog, 0.25f, 0.5f, 1.0f, 1.0f);
   NB_STATIC(TestStats, Mode, mode, Mode::Auto);
   NB_STATIC(TestStats, uint8_t, small, 200);
   NB_STATIC(TestStats, int64_t, big, 1);
@@ -61,6 +63,8 @@ TEST_F(StateTest, FieldsReadAndWriteByQualifiedNameInTheirTextForm) {
       {"TestStats.isDead", "false", "true", "true"},
       {"TestStats.levelName", "City", "Snow Road", "Snow Road"},
       {"TestStats.thisPosition", "1 2 3", "0.5 -1 1e3", "0.5 -1 1000"},
+      {"TestStats.size", "4 0.5", "-2\t3", "-2 3"},
+      {"TestStats.fog", "0.25 0.5 1 1", " 1 0 0 0.5 ", "1 0 0 0.5"},
       {"TestStats.mode", "2", "0", "0"},
       {"TestStats.small", "200", "255", "255"},
       {"TestStats.big", "1", "-9000000000", "-9000000000"},
@@ -89,7 +93,7 @@ TEST_F(StateTest, TextThatDoesNotParseIsRefusedAndLeavesTheValue) {
       {"TestStats.coins", "12abc"}, {"TestStats.coins", ""},          {"TestStats.coins", "99999999999"},
       {"TestStats.speed", "fast"},  {"TestStats.isDead", "yes"},      {"TestStats.thisPosition", "1 2"},
       {"TestStats.thisPosition", "1 2 3 4"}, {"TestStats.small", "256"}, {"TestStats.small", "-1"},
-      {"TestStats.mode", "1.5"},
+      {"TestStats.mode", "1.5"},   {"TestStats.size", "1 2 3"},   {"TestStats.fog", "1 0 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " <- '" << c.text << "'");
