@@ -1,13 +1,15 @@
 // nitrobrawl: reads the command line, opens the session (data folder, log, preference store,
 // seed), registers the scenes and runs the frame loop: in the window when the build has one and
 // --headless is not given, else headless at a fixed frame time, under a script when --script is
-// given. Exits with the driver's status (0, 1 or 2), 2 for a bad command line.
+// given. Exits with the driver's status (0, 1 or 2), 2 for a bad command line; when the game
+// quit by itself (Application::quit) and nothing failed, with the game's exit code.
 #include <cmath>
 #include <iostream>
 #include <string>
 
 #include "content/scenes.h"
 #include "platform/core/log.h"
+#include "platform/device/application.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/launch.h"
@@ -76,6 +78,7 @@ int runGame(const nb::LaunchOptions& given) {
     }
     world.clear();
   }
+  if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   session.close();
   return status;
 }

@@ -48,7 +48,9 @@ std::string shown(const std::string& s) { return "'" + escapeValue(s) + "'"; }
 
 }  // namespace
 
-Driver::Driver(DriverHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {}
+Driver::Driver(DriverHost& host, std::ostream& out, std::ostream& err) : host_(host), out_(out), err_(err) {
+  DriverProbes::addEngineSources();
+}
 
 int Driver::error(int line, const std::string& reason) {
   err_ << name_ << ":" << line << ": " << reason << "\n";
@@ -180,7 +182,8 @@ int Driver::execute(const Command& c) {
         n = static_cast<uint64_t>(frames);
       }
       if (!ensureScene(c.line)) return 2;
-      for (uint64_t i = 0; i < n; ++i)
+      // Once the game has asked to quit no more frames run; the script's other lines still do.
+      for (uint64_t i = 0; i < n && !HeadlessLoop::quitRequested(); ++i)
         if (!host_.advanceFrame()) return error(c.line, "the run was stopped");
       return 0;
     }

@@ -3,7 +3,8 @@
 // feeds the same input model a player's pointer, keys and tilt do, reads the game back through
 // the class-wide field registry, the inspector, the preference store and the scene, and ends
 // with 0 (every expect held), 1 (an expect failed: line and both values on the error stream) or
-// 2 (a line it cannot read or carry out: line and reason). Bad input never crashes it.
+// 2 (a line it cannot read or carry out: line and reason). Bad input never crashes it. When the
+// game asks to quit, `run` and `frames` run no more frames; the other lines still run.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/physics/physics.h"
+
 namespace nb {
 
 namespace {
@@ -52,6 +54,14 @@ bool DriverProbes::findTap(World& world, std::string_view name, Vec2& pixel) {
 }
 bool DriverProbes::findText(World& world, std::string_view name, std::string& text) {
   return ask<TextSource>(world, name, text);
+}
+
+void DriverProbes::addEngineSources() {
+  addTapSource("physics", kWorldRank, [](World& world, std::string_view name, Vec2& pixel) {
+    const Physics* physics = Physics::of(world);
+    const Collider* collider = physics ? physics->findCollider(name) : nullptr;
+    return collider && Physics::screenPoint(*collider, pixel);
+  });
 }
 
 }  // namespace nb

@@ -6,7 +6,9 @@
 //
 // Ranks: lower is asked first, which makes it "on top". UI buttons rank kUiRank (the source
 // itself answers with the topmost button of that name), 3D colliders seen by a camera
-// kWorldRank.
+// kWorldRank. The engine's own sources (addEngineSources) are there whenever a Driver exists:
+//   "physics"  the enabled collider on an active object of that name (Physics::findCollider),
+//              at its box centre as the main camera sees it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,9 @@ class DriverProbes {
 
   static bool findTap(World& world, std::string_view name, Vec2& pixel);
   static bool findText(World& world, std::string_view name, std::string& text);
+
+  // Adds (again) the engine's own sources listed above.
+  static void addEngineSources();
 };
 
 }  // namespace nb

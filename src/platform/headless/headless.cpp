@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/device/application.h"
 
 namespace nb {
 
@@ -32,7 +33,7 @@ bool HeadlessLoop::buildStartScene(std::string_view name) {
 
 uint64_t HeadlessLoop::run(uint64_t count) {
   uint64_t n = 0;
-  while (n < count && !stopRequested()) {
+  while (n < count && !stopRequested() && !quitRequested()) {
     frame();
     ++n;
   }
@@ -44,7 +45,7 @@ uint64_t HeadlessLoop::runPaced() {
   const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt_));
   auto next = clock::now();
   uint64_t n = 0;
-  while (!stopRequested()) {
+  while (!stopRequested() && !quitRequested()) {
     frame();
     ++n;
     next += period;
@@ -54,6 +55,8 @@ uint64_t HeadlessLoop::runPaced() {
   }
   return n;
 }
+
+bool HeadlessLoop::quitRequested() { return Application::quitRequested; }
 
 void HeadlessLoop::requestStop() { g_stop = 1; }
 bool HeadlessLoop::stopRequested() { return g_stop != 0; }

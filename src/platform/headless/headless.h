@@ -1,7 +1,8 @@
 #pragma once
 // The backend with no window: the frame loop at a fixed frame time, the start scene, and a stop
-// that a signal (Ctrl-C) can ask for. Headless runs are exact replays: the same seed and the same
-// fed input give the same run, frame for frame.
+// that a signal (Ctrl-C) can ask for. The loop also ends after the frame in which the game asked
+// to quit (Application::quit). Headless runs are exact replays: the same seed and the same fed
+// input give the same run, frame for frame.
 #include <cstdint>
 #include <string_view>
 
@@ -28,11 +29,13 @@ class HeadlessLoop {
 
   // One frame of the fixed frame time.
   void frame() { world_.frame(dt_); }
-  // Runs up to `count` frames as fast as they go, stopping early when a stop was asked for;
-  // returns the frames run.
+  // Runs up to `count` frames as fast as they go, stopping early when a stop was asked for or
+  // the game quit; returns the frames run.
   uint64_t run(uint64_t count);
-  // Runs until a stop is asked for, one frame per frame time of real time.
+  // Runs until a stop is asked for or the game quits, one frame per frame time of real time.
   uint64_t runPaced();
+  // The game asked to quit (Application::quit).
+  static bool quitRequested();
 
   // The stop request: safe to call from a signal handler.
   static void requestStop();

@@ -113,6 +113,8 @@ const std::vector<Option>& options() {
        }},
       {"--autoplay", "", "the race plays itself (steering, blows and nitrous by the autopilot)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
+      {"--offline", "", "run as if the device had no connection (no configuration feed, no ads)",
+       [](LaunchOptions& o, std::string_view, std::string&) { return o.offline = true; }},
   };
   return table;
 }

@@ -21,6 +21,7 @@ struct LaunchOptions {
   std::optional<uint64_t> frames;       // --frames N
   std::optional<double> seconds;        // --seconds S
   bool autoplay = false;                // --autoplay: the race plays itself
+  bool offline = false;                 // --offline: the device counts as having no connection
 };
 
 // Reads argv[1..argc). False with a one-line reason in `error` for an unknown option, a missing

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/state.h"
+#include "platform/device/application.h"
 #include "platform/prefs/prefs.h"
 
 namespace nb {
@@ -59,6 +60,7 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
   Prefs::open(folder);
   StateRegistry::resetAll();
+  Application::offline = options.offline;
   if (options.seed)
     seed_ = *options.seed;
   else if (options.headless)

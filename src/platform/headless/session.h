@@ -1,8 +1,8 @@
 #pragma once
 // What every run does around its frame loop, in the window or not: it picks the data folder
 // (emptied for --fresh-data), writes the log there, opens the preference store from it, seeds
-// the random numbers and puts every class-wide field back at its initial value. At the end the
-// store is written and the log file closed.
+// the random numbers and puts every class-wide field back at its initial value (then sets
+// Application.offline from --offline). At the end the store is written and the log file closed.
 #include <filesystem>
 #include <string>
 

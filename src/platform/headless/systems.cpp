@@ -2,7 +2,10 @@
 
 namespace nb {
 
-EngineSystems::EngineSystems(World& world) : world_(world) {
+// Physics, tweens and animation join the world as they are made; the input step and the store's
+// write are added here.
+EngineSystems::EngineSystems(World& world)
+    : world_(world), physics_(world), tweens_(world), animation_(world) {
   Input::reset();
   world_.addSystem(&input_);
   world_.addSystem(&prefs_);

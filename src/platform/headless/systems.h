@@ -1,24 +1,35 @@
 #pragma once
-// The engine systems every run puts into its world, in the order they join the frame: the input
-// step and the preference store's end-of-frame write, then the other facilities' systems as they
-// come (physics, tweens, animation, audio, visibility). The headless loop and the window loop
-// both hold one, so a behaviour sees the same engine in a test, headless and in the window.
+// The engine systems every run puts into its world: the input step, the physics, tweens and clip
+// animation, and the preference store's end-of-frame write (the rendering model's visibility
+// joins as it comes). The headless loop and the window loop both hold one, so a behaviour sees
+// the same engine in a test, headless and in the window. Sound needs nothing here: until the
+// window installs its mixer, the audio model counts what it plays (audio_backend.h).
+#include "platform/anim/animation_system.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/tween/tween.h"
 
 namespace nb {
 
 class EngineSystems {
  public:
+  // Joins `world` (which must outlive it) with a cleared input model.
   explicit EngineSystems(World& world);
   ~EngineSystems();
   EngineSystems(const EngineSystems&) = delete;
   EngineSystems& operator=(const EngineSystems&) = delete;
 
+  Physics& physics() { return physics_; }
+  TweenSystem& tweens() { return tweens_; }
+
  private:
   World& world_;
   InputSystem input_;
+  Physics physics_;
+  TweenSystem tweens_;      // tweens advance before clips, as the frame order says
+  AnimationSystem animation_;
   PrefsSystem prefs_;
 };
 

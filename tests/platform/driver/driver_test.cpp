@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/core/inspector.h"
+#include "platform/device/application.h"
 #include "platform/driver/probes.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
 #include "support/test_world.h"
@@ -48,6 +51,20 @@ struct TestButton : Component {
     }
   }
   void inspect(Inspector& in) override { in.readOnly("clicks", clicks); }
+};
+
+// A 3D menu button: on release it casts the pointer's ray through the main camera, as the 3D
+// screens do, and counts the hits on its own collider.
+struct RayButton : Component {
+  NB_COMPONENT(RayButton)
+  int hits = 0;
+  void onFrame() override {
+    RaycastHit hit;
+    if (Input::pointerWentUp() && Camera::main() &&
+        Physics::of(world())->raycast(*Camera::main(), Input::pointerPosition(), hit) && hit.object == &object())
+      ++hits;
+  }
+  void inspect(Inspector& in) override { in.readOnly("hits", hits); }
 };
 
 struct TestLabel : Component {
@@ -92,6 +109,16 @@ struct DriverTest : test::WorldTest {
       }
       w.create("Bike").setPosition(Vec3(1.5f, 0, -20));
       w.create("TargetText").add<TestLabel>().text = "Take down 3\nbikers";
+      Object& camera = w.create("Main Camera");
+      camera.tag = "MainCamera";
+      camera.setPosition(Vec3(0, 0, -10));
+      camera.add<Camera>();
+      for (const char* name : {"BuyNitrous", "Play"}) {  // a 3D "Play" hides behind the UI's
+        Object& button = w.create(name);
+        button.setPosition(Vec3(name[0] == 'B' ? 0.0f : 3.0f, 0, 0));
+        button.add<BoxCollider>().size = Vec3(2, 2, 2);
+        button.add<RayButton>();
+      }
     });
   }
   ~DriverTest() override {
@@ -160,15 +187,17 @@ TEST_F(DriverTest, TapPressesAndReleasesOnTheNamedButton) {
       << err.str();
 }
 
-TEST_F(DriverTest, TapAsksTheTopmostSourceFirst) {
-  DriverProbes::addTapSource("behind", DriverProbes::kWorldRank, [](World&, std::string_view name, Vec2& px) {
-    px = Vec2(1, 1);
-    return name == "Play";
-  });
+TEST_F(DriverTest, TapHitsA3DColliderThroughTheMainCamera) {
+  ASSERT_EQ(run("frames 1\ntap BuyNitrous\nframes 2\nexpect RayButton.hits == 1"), 0) << err.str();
+  EXPECT_EQ(Input::pointerPosition(), Vec2(640, 360));  // the box's centre, dead ahead
+  ASSERT_EQ(run("frames 1\nset BoxCollider.enabled false\ntap BuyNitrous"), 2);
+  EXPECT_NE(err.str().find("no active button or collider is called 'BuyNitrous'"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, TapAsksUiButtonsBeforeColliders) {
   ASSERT_EQ(run("frames 1\ntap Play\nframes 2"), 0) << err.str();
   EXPECT_EQ(world.find("Play")->get<TestButton>()->clicks, 1);
   EXPECT_EQ(Input::pointerPosition(), Vec2(200, 125));
-  DriverProbes::remove("behind");
 }
 
 TEST_F(DriverTest, PointerKeyAndTiltFeedTheInputModel) {
@@ -428,6 +457,25 @@ TEST_F(DriverTest, AStoppedRunEndsTheScript) {
   HeadlessLoop::clearStop();
   EXPECT_NE(err.str().find("t.nbs:1: the run was stopped"), std::string::npos) << err.str();
   EXPECT_EQ(DriverProbe::level, 1);
+}
+
+TEST_F(DriverTest, AfterTheGameQuitsNoMoreFramesRunButTheLinesDo) {
+  struct QuitOnKey : Component {
+    void onFrame() override {
+      if (Input::keyWentDown(Key::Escape)) Application::quit(4);
+    }
+  };
+  Object& quitter = world.create("Quitter");
+  quitter.keepOnLoad = true;  // stays when the script builds the start scene
+  quitter.add<QuitOnKey>();
+  ASSERT_EQ(run("key tap Escape\n"
+                "run 1\n"
+                "frames 10\n"
+                "expect Application.quitRequested == true\n"
+                "expect Application.exitCode == 4\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(world.clock.frameCount(), 1u);
 }
 
 TEST_F(DriverTest, AMissingScriptFileIsAnError) {

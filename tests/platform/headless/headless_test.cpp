@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/application.h"
 #include "platform/headless/launch.h"
 #include "platform/headless/session.h"
 #include "platform/prefs/prefs.h"
@@ -28,7 +29,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--dt", "0.05", "--seed=42", "--data-dir", "/tmp/x", "--fresh-data", "--scene",
-                     "Menu", "--script", "-", "--autoplay"},
+                     "Menu", "--script", "-", "--autoplay", "--offline"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -39,6 +40,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(o.scene, "Menu");
   EXPECT_EQ(o.script, "-");
   EXPECT_TRUE(o.autoplay);
+  EXPECT_TRUE(o.offline);
   EXPECT_FALSE(o.help);
 
   LaunchOptions d;
@@ -90,7 +92,7 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
 TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
-                           "--script", "--frames", "--seconds", "--autoplay"}) {
+                           "--script", "--frames", "--seconds", "--autoplay", "--offline"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;
@@ -193,10 +195,12 @@ TEST_F(SessionTest, SeedsTheRunAndResetsClassWideState) {
   SessionProbe::value = 99;
   LaunchOptions o = options();
   o.seed = 7;
+  o.offline = true;
   Session s;
   std::string error;
   ASSERT_TRUE(s.open(o, error));
   EXPECT_EQ(SessionProbe::value, 3);
+  EXPECT_TRUE(Application::offline);
   const int first = Random::range(0, 1'000'000);
   Random::seed(7);
   EXPECT_EQ(Random::range(0, 1'000'000), first);
@@ -259,6 +263,21 @@ TEST_F(LoopTest, RunsFixedFramesWithTheInputStepAndStopsWhenAsked) {
   EXPECT_EQ(loop.runPaced(), 0u);
   HeadlessLoop::clearStop();
   EXPECT_EQ(loop.run(5), 5u);
+}
+
+struct QuitsOnFrame : Component {
+  uint64_t frame = 0;
+  void onFrame() override {
+    if (world().clock.frameCount() == frame) Application::quit(3);
+  }
+};
+
+TEST_F(LoopTest, EndsAfterTheFrameInWhichTheGameQuit) {
+  HeadlessLoop loop(world, 1.0f / 60.0f);
+  world.create("Quitter").add<QuitsOnFrame>().frame = 5;
+  EXPECT_EQ(loop.run(100), 5u);
+  EXPECT_EQ(loop.runPaced(), 0u);
+  EXPECT_EQ(Application::exitCode, 3);
 }
 
 TEST_F(LoopTest, WritesTheStoreAtTheEndOfTheFrameThatChangedIt) {
