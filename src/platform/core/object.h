@@ -8,9 +8,10 @@
 //
 // Rules the hooks follow (see Component below for when each one runs):
 // - An object is active in the hierarchy when it and every ancestor are active. Only components
-//   that are enabled on an object active in the hierarchy get frame hooks, physics-step hooks and
-//   scheduler calls; contact, trigger and left-view callbacks reach every component of an active
-//   object, enabled or not.
+//   that are enabled on an object active in the hierarchy get frame and physics-step hooks;
+//   contact, trigger and left-view callbacks reach every component of an active object, enabled or
+//   not. Delayed calls and routines wait while the object is inactive and go on for a disabled
+//   component (scheduler.h).
 // - A component added with Object::add to an object that is already built and active gets
 //   onCreated and onEnabled inside add(), before add() returns; to set fields first, build the
 //   object with World::instantiate and a template.
