@@ -76,6 +76,8 @@ class GamePlayController : public Component {
 
   // The coin counter's text: at least 3 characters, left-padded with '0' (7 -> "007").
   static std::string coinText(int coins);
+  // The same into `out`, reusing its storage (the per-frame counters).
+  static void formatCoins(std::string& out, int coins);
   // The meter for a bike at world z: the integer nearest to (z + 1104.015) / 10, halves to even.
   static int distanceFor(float z);
 

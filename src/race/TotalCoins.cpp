@@ -1,0 +1,48 @@
+#include "race/TotalCoins.h"
+
+#include <string>
+
+#include "platform/input/input.h"
+#include "platform/ui/text.h"
+#include "race/PrefKeys.h"
+#include "race/StoreManager.h"
+
+namespace nb {
+
+void TotalCoins::onCreated() {
+  staticInstance = this;
+  UpdateCoins();
+}
+
+void TotalCoins::UpdateCoins() {
+  totalCoins = PrefKeys::get(PrefKeys::TotalCoins);
+  if (coinsTxt) coinsTxt->setText(std::to_string(totalCoins));
+}
+
+void TotalCoins::AddCoins(int n) {
+  PrefKeys::set(PrefKeys::TotalCoins, clampToInt(int64_t{PrefKeys::get(PrefKeys::TotalCoins)} + n));
+  UpdateCoins();
+}
+
+void TotalCoins::deductCoins(int n) {
+  PrefKeys::set(PrefKeys::TotalCoins, clampToInt(int64_t{PrefKeys::get(PrefKeys::TotalCoins)} - n));
+  UpdateCoins();
+}
+
+int TotalCoins::getCoinCount() const { return PrefKeys::get(PrefKeys::TotalCoins); }
+
+void TotalCoins::ClearCoins() {
+  PrefKeys::deleteAll();
+  UpdateCoins();
+}
+
+void TotalCoins::onFrame() {
+  // Developer keys (a phone has neither).
+  if (Input::keyWentDown(Key::G)) AddCoins(1000);
+  if (Input::keyWentDown(Key::D)) PrefKeys::deleteAll();
+  UpdateCoins();
+}
+
+void TotalCoins::inspect(Inspector& in) { in("totalCoins", totalCoins); }
+
+}  // namespace nb
