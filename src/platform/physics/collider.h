@@ -20,6 +20,7 @@
 // Enabled again while still touching, it begins afresh.
 #include <cstdint>
 
+#include "platform/core/inspector.h"
 #include "platform/core/object.h"
 
 namespace nb {
@@ -83,6 +84,11 @@ class BoxCollider final : public Collider {
   void localBox(Vec3& c, Vec3& s) const override {
     c = center;
     s = size;
+  }
+  void inspect(Inspector& in) override {
+    in("center", center);
+    in("size", size);
+    in("isTrigger", isTrigger);
   }
 };
 

@@ -91,7 +91,10 @@ Physics::Physics(World& w) : world_(&w) {
 Physics::~Physics() {
   for (Proxy& p : proxies_)
     if (p.collider) p.collider->physics_ = nullptr;
-  for (Rigidbody* b : bodies_) b->physics_ = nullptr;
+  for (Rigidbody* b : bodies_) {
+    b->physics_ = nullptr;
+    b->attached_ = 0;
+  }
   // The World may already be gone when the Physics outlives it by mistake; only touch a live one.
   if (World::currentOrNull() == world_) world_->removeSystem(this);
 }
@@ -120,7 +123,10 @@ Rigidbody* Physics::nearestBody(const Object& obj) const {
 }
 
 void Physics::reattach(Proxy& p) {
-  p.body = nearestBody(p.collider->object());
+  Rigidbody* b = nearestBody(p.collider->object());
+  if (p.body) --p.body->attached_;
+  if (b) ++b->attached_;
+  p.body = b;
   p.parentSeen = p.collider->object().parent();
 }
 
@@ -147,6 +153,7 @@ void Physics::addCollider(Collider& c) {
   c.slot_ = slot;
   Proxy& p = proxies_[slot];
   p.collider = &c;
+  p.body = nullptr;
   p.id = ++nextColliderId_;
   reattach(p);
   p.box = worldBox(c);
@@ -159,6 +166,7 @@ void Physics::addCollider(Collider& c) {
 void Physics::removeCollider(Collider& c) {
   if (c.physics_ != this) return;
   Proxy& p = proxies_[c.slot_];
+  if (p.body) --p.body->attached_;
   p = Proxy{};
   freeSlots_.push_back(c.slot_);
   c.physics_ = nullptr;
@@ -182,8 +190,9 @@ void Physics::removeBody(Rigidbody& b) {
   last->slot_ = b.slot_;
   bodies_.pop_back();
   b.physics_ = nullptr;
-  for (Proxy& p : proxies_)
-    if (p.body == &b) reattach(p);
+  // Colliders still moving with it fall to the next body up, or become scenery.
+  for (size_t i = 0; i < proxies_.size() && b.attached_ > 0; ++i)
+    if (proxies_[i].body == &b) reattach(proxies_[i]);
 }
 
 // ---------------------------------------------------------------- the step

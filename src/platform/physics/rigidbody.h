@@ -12,6 +12,7 @@
 // The body takes part while enabled on an active object; disabled, its colliders count as scenery.
 #include <cstdint>
 
+#include "platform/core/inspector.h"
 #include "platform/core/object.h"
 
 namespace nb {
@@ -71,6 +72,12 @@ class Rigidbody final : public Component {
 
   void onEnabled() override;
   void onDisabled() override;
+  void inspect(Inspector& in) override {
+    in.readOnly("velocity", velocity_);
+    in.readOnly("angularVelocity", angularVelocity_);
+    in.readOnly("isSleeping", sleeping_);
+    in("useGravity", useGravity);
+  }
 
  private:
   friend class Physics;
@@ -80,6 +87,7 @@ class Rigidbody final : public Component {
   Physics* physics_ = nullptr;
   uint32_t slot_ = 0;
   uint32_t id_ = 0;
+  uint32_t attached_ = 0;  // colliders moving with it
 };
 
 }  // namespace nb

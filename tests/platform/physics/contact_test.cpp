@@ -68,6 +68,19 @@ TEST_F(ContactTest, ColliderMovedUnderABodyBecomesPartOfIt) {
   EXPECT_EQ(physics.pairCount(), 0u);
 }
 
+TEST_F(ContactTest, BodyRemovedLeavesItsColliderAsScenery) {
+  Box bike = box("bike", Vec3(0));
+  box("wall", Vec3(0, 0, 0.9f), Vec3(1), /*scenery=*/true);
+  listen(*bike.object);
+  step();
+  ASSERT_EQ(take(), (Lines{"bike begin wall"}));
+  world.destroy(*bike.body);
+  step(2);  // the body goes at the first frame's end; from the next step two pieces of scenery
+  EXPECT_EQ(take(), (Lines{"bike end wall"}));
+  EXPECT_EQ(bike.collider->attachedRigidbody(), nullptr);
+  EXPECT_EQ(physics.pairCount(), 0u);
+}
+
 TEST_F(ContactTest, ChildColliderContactReachesItsObjectAndTheBodysObject) {
   Box bike = box("bike", Vec3(0, 0, 0), Vec3(0.1f));
   Object& front = world.create("front", bike.object);
