@@ -6,6 +6,7 @@
 #include "graphic.h"
 #include "platform/core/inspector.h"
 #include "platform/core/log.h"
+#include "platform/core/state.h"
 #include "platform/core/world.h"
 
 namespace nb {
@@ -32,15 +33,28 @@ T sample(const std::vector<UIKey<T>>& keys, float t) {
   return a.value + (b.value - a.value) * f;
 }
 
-std::map<std::string, UIAnimationPtr, std::less<>>& library() {
-  static std::map<std::string, UIAnimationPtr, std::less<>> lib = [] {
-    std::map<std::string, UIAnimationPtr, std::less<>> m;
-    for (UIAnimation a : {UIAnimation::popIn(), UIAnimation::pulse(), UIAnimation::fadeIn()})
-      m[a.name] = std::make_shared<const UIAnimation>(std::move(a));
+using Library = std::map<std::string, UIAnimationPtr, std::less<>>;
+
+void addReadyMade(Library& lib) {
+  for (const UIAnimation& a : {UIAnimation::popIn(), UIAnimation::pulse(), UIAnimation::fadeIn()})
+    lib[a.name] = std::make_shared<const UIAnimation>(a);
+}
+
+Library& library() {
+  static Library lib = [] {
+    Library m;
+    addReadyMade(m);
     return m;
   }();
   return lib;
 }
+
+// A fresh process state has only the ready-made animations.
+const bool g_registered = [] {
+  StateRegistry::add({"UIAnimations.count", [] { UIAnimations::reset(); },
+                      [] { return std::to_string(library().size()); }, [](std::string_view) { return false; }});
+  return true;
+}();
 }  // namespace
 
 UIAnimation& UIAnimation::scaleKey(float t, const Vec3& s) {
@@ -100,7 +114,7 @@ UIAnimationPtr UIAnimations::find(std::string_view name) {
 void UIAnimations::reset() {
   auto& lib = library();
   lib.clear();
-  for (UIAnimation a : {UIAnimation::popIn(), UIAnimation::pulse(), UIAnimation::fadeIn()}) add(std::move(a));
+  addReadyMade(lib);
 }
 
 // ---------------------------------------------------------------- Animator
@@ -108,7 +122,21 @@ void UIAnimations::reset() {
 void Animator::play(std::string_view name) {
   animation.assign(name.data(), name.size());
   clip.reset();
-  if (isActiveAndEnabled()) start();
+  if (!isActiveAndEnabled()) return;
+  restore();  // what the last animation moved goes back before the next one starts
+  start();
+}
+
+void Animator::restore() {
+  // Only the channels the animation drives go back, so a tween on another one is left alone.
+  Object& o = object();
+  if (const UIAnimation* a = playingClip_.get()) {
+    if (!a->scale.empty()) o.setLocalScale(restScale_);
+    if (!a->offset.empty()) o.setLocalPosition(restPosition_);
+    if (!a->rotation.empty()) o.setLocalRotation(restRotation_);
+    if (!a->alpha.empty())
+      if (Graphic* g = o.get<Graphic>()) g->color.a = restAlpha_;
+  }
 }
 
 void Animator::start() {
@@ -137,15 +165,7 @@ void Animator::onDisabled() {
   playing_ = false;
   if (!hasRest_) return;
   hasRest_ = false;
-  // Only the channels the animation drives go back, so a tween on another one is left alone.
-  Object& o = object();
-  if (const UIAnimation* a = playingClip_.get()) {
-    if (!a->scale.empty()) o.setLocalScale(restScale_);
-    if (!a->offset.empty()) o.setLocalPosition(restPosition_);
-    if (!a->rotation.empty()) o.setLocalRotation(restRotation_);
-    if (!a->alpha.empty())
-      if (Graphic* g = o.get<Graphic>()) g->color.a = restAlpha_;
-  }
+  restore();
 }
 
 void Animator::onFrame() {

@@ -66,7 +66,7 @@ class Animator : public Component {
   float speed = 1.0f;
   bool unscaledTime = false;        // true: keeps playing under time scale 0 (a pause page)
 
-  // Restarts from the start with another animation.
+  // Puts back what the current animation moved and starts another from its beginning.
   void play(std::string_view name);
   bool isPlaying() const { return playing_; }
   float time() const { return time_; }
@@ -83,6 +83,7 @@ class Animator : public Component {
  private:
   void start();
   void apply();
+  void restore();
   UIAnimationPtr playingClip_;
   float time_ = 0.0f;
   bool playing_ = false;
