@@ -1,0 +1,414 @@
+#include "riding/playerBIKEControl.h"
+
+#include <string_view>
+
+#include "menus/UpgradePage.h"
+#include "missions/InGameUIManager.h"
+#include "platform/core/inspector.h"
+#include "platform/core/random.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
+#include "race/GamePlayController.h"
+#include "race/PrefKeys.h"
+#include "riding/BIKECamera.h"
+#include "riding/NitrousIndicator.h"
+#include "riding/PlayerHealth.h"
+#include "riding/SoundController.h"
+#include "riding/UIControl.h"
+#include "riding/coinControl.h"
+
+namespace nb {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The tag test of a contact: the touched collider's object, or the body it moves with.
+bool tagged(const Contact& c, std::string_view part) {
+  if (c.otherObject && contains(c.otherObject->tag, part)) return true;
+  return c.otherBody && contains(c.otherBody->object().tag, part);
+}
+
+// Raised with no sender and no arguments, and only while someone listens.
+void raise(Event<>& e) {
+  if (!e.empty()) e.raise();
+}
+
+TweenSystem* tweenSystem(World& w) { return w.system<TweenSystem>(); }
+
+// The last of `o` and its descendants (pre-order) whose name contains `part`, going only through
+// objects that are active themselves. Read from the own flags, not from the hierarchy's: while a
+// new bike is being switched on, its children do not read as active in the hierarchy yet.
+Object* lastActiveNamed(Object& o, std::string_view part) {
+  if (!o.activeSelf()) return nullptr;
+  Object* found = contains(o.name, part) ? &o : nullptr;
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (Object* f = lastActiveNamed(*o.child(i), part)) found = f;
+  return found;
+}
+
+// The rider's lean at full tilt, in degrees.
+constexpr float kLeanDegrees = 35.0f;
+// The steering value: 0.75 of the accelerometer's x; beyond 0.5 it is nudged towards +-1.
+constexpr float kTiltGain = 0.75f;
+constexpr float kStrongTilt = 0.5f;
+constexpr float kCoinValue = 50.0f;
+constexpr float kTrafficDamage = 100.0f;
+
+}  // namespace
+
+// ---------------------------------------------------------------- queries
+
+float playerBIKEControl::steering(float accelerometerX, float dt) {
+  float a = kTiltGain * accelerometerX;
+  if (a < -kStrongTilt)
+    a = lerp(a, -1.0f, dt / 6.0f);
+  else if (a > kStrongTilt)
+    a = lerp(a, 1.0f, dt / 6.0f);
+  return a;
+}
+
+bool playerBIKEControl::nitrousOn() {
+  NitrousIndicator* n = NitrousIndicator::Static.get();
+  return n && n->isNitrousOn;
+}
+
+PlayerHealth* playerBIKEControl::health() const { return health_.get(); }
+Rigidbody* playerBIKEControl::body() const { return body_.get(); }
+Collider* playerBIKEControl::collider() const { return collider_.get(); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void playerBIKEControl::onCreated() {
+  health_ = object().get<PlayerHealth>();
+  body_ = object().get<Rigidbody>();
+  // The solid box of the bike itself (not a pick-up or attack volume).
+  Collider* solid = nullptr;
+  Collider* any = nullptr;
+  for (size_t i = 0; i < object().componentCount(); ++i) {
+    auto* c = dynamic_cast<Collider*>(object().component(i));
+    if (!c) continue;
+    if (!any) any = c;
+    if (!solid && !c->isTrigger) solid = c;
+  }
+  collider_ = solid ? solid : any;
+
+  const int bike = UpgradePage::SelecetedBikeNo;
+  if (bike >= 0 && bike < static_cast<int>(BikeSpeed.size())) carSpeed = BikeSpeed[bike];
+  applySkins();
+  isBloodShown = false;
+
+  GamePlayController* race = GamePlayController::instance.get();
+  if (!initParticalSystem && race && race->initParticalSystem) {
+    initParticalSystem = race->initParticalSystem;
+    initParticalSystem->setActive(false);
+  }
+  IsBikerDead = false;
+  if (CoinEffect) CoinEffect->setActive(false);
+  Screen::setKeepAwake(true);
+  if (backAnchor) anchorRidePosition_ = backAnchor->localPosition();
+}
+
+void playerBIKEControl::applySkins() {
+  const int bike = UpgradePage::SelecetedBikeNo;
+  if (bike < 0) return;
+  const auto i = static_cast<size_t>(bike);
+  if (Bike && i < AllBikeMat.size()) Bike->setMaterial(AllBikeMat[i]);
+  if (Biker && i < AllBikerMat.size()) Biker->setMaterial(AllBikerMat[i]);
+}
+
+void playerBIKEControl::onEnabled() {
+  rotateDir = Random::range(-4, 4) >= 1 ? 1.0f : -1.0f;
+
+  thisTrans = &object();
+  if (!particleParent)
+    if (Object* found = lastActiveNamed(object(), "Effect")) particleParent = found;
+  isDoubleSpeed = 1.0f;
+
+  Camera* cam = Camera::main();
+  bikeScript = cam ? cam->object().get<BIKECamera>() : nullptr;
+  if (bikeScript) bikeScript->targetTrans = thisTrans;
+}
+
+// ---------------------------------------------------------------- each frame
+
+void playerBIKEControl::onFrame() {
+  if (IsBikerDead) return;
+  if (currentState == playerstates::Playerdead) {
+    crashFallStep();
+  } else {
+    LiveUpdate();
+    playerIFixedUpdate();
+  }
+
+  // The ride-end check. Health is left at -1, which still reads as down, so this repeats on every
+  // frame until the rider animation marks the rider dead.
+  PlayerHealth* h = health();
+  if (h && h->health <= 0.0f) {
+    isDoubleSpeed = 1.0f;
+    GamePlayController::isGameEnded = true;
+    raise(gameEnded);
+    shakeMainCamera(0.6f);
+    if (SoundController* s = SoundController::Static.get()) s->PlayBIKECrashSound();
+    currentState = playerstates::Playerdead;
+    // The wreck stops where it is: with its box off it would otherwise glide on at its last
+    // (braked) velocity, through the car it hit.
+    if (Rigidbody* rb = body()) rb->sleep();
+    if (Collider* c = collider()) c->setEnabled(false);
+    setEnabled(true);
+    h->health = -1.0f;
+  }
+}
+
+void playerBIKEControl::LiveUpdate() {
+  if (backAnchor) backAnchor->setLocalRotation(nlerp(backAnchor->localRotation(), back_currentRotation, 0.1f));
+  if (isDoubleSpeed == 1.0f) {
+    hideNitrousEffects();
+    if (UIControl* ui = UIControl::Static.get()) ui->neddleIndex = 0;
+  } else {
+    showNitrousEffects();
+  }
+}
+
+void playerBIKEControl::hideNitrousEffects() {
+  if (particleParent) particleParent->setActive(false);
+  back_currentRotation = kIdentityQuat;
+  isUsingNitrous = false;
+  if (SoundController* s = SoundController::Static.get(); s && s->boostAudioControl)
+    s->boostAudioControl->setEnabled(false);
+  if (UIControl* ui = UIControl::Static.get(); ui && ui->NitrousParticle) ui->NitrousParticle->setActive(false);
+}
+
+void playerBIKEControl::showNitrousEffects() {
+  if (particleParent) particleParent->setActive(true);
+  if (SoundController* s = SoundController::Static.get(); s && s->boostAudioControl)
+    s->boostAudioControl->setEnabled(true);
+  if (UIControl* ui = UIControl::Static.get()) {
+    ui->neddleIndex = 2;
+    if (ui->NitrousParticle) ui->NitrousParticle->setActive(true);
+  }
+  back_currentRotation = Back_RotationTarget;
+  isUsingNitrous = true;
+}
+
+void playerBIKEControl::playerIFixedUpdate() {
+  thisPosition = thisTrans ? thisTrans->position() : object().position();
+
+  if (UIControl::isBrakesOn) {
+    brakeSpeed = kBrakeDivisor;
+    if (UIControl* ui = UIControl::Static.get()) ui->neddleIndex = 1;
+    if (SoundController* s = SoundController::Static.get()) s->playBrakeSound();
+  } else if (!collisionOccur) {
+    brakeSpeed = 1.0f;
+  }
+
+  const float dt = world().clock.deltaTime();
+  const float a = steering(Input::acceleration().x, dt);
+
+  const Quat spin = glm::angleAxis(-(wheelSpeed * dt) * kDeg2Rad, Vec3(1, 0, 0));
+  for (const Handle<Object>& w : wheelObjs)
+    if (w) w->setLocalRotation(w->localRotation() * spin);
+
+  if (Rigidbody* rb = body()) {
+    rb->setVelocity(Vec3(2.0f * a, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed);
+    const Vec3 p = rb->position();
+    rb->setPosition(Vec3(clampf(p.x, limits[0], limits[1]), kRideHeight, p.z));
+    if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -(rb->velocity().x * tilt)));
+  }
+
+  if (BikeChild) {
+    const Quat current = BikeChild->localRotation();
+    const Vec3 e = toEuler(current);
+    const float x = object().position().x;
+    const float roll = (x > -kLeanBound && x < kLeanBound) ? a * -kLeanDegrees : 0.0f;
+    BikeChild->setLocalRotation(nlerp(current, euler(e.x, e.y, roll), dt * 5.0f));
+  }
+}
+
+void playerBIKEControl::shakeMainCamera(float seconds) {
+  Camera* cam = Camera::main();
+  TweenSystem* tw = tweenSystem(world());
+  if (!cam || !tw) return;
+  TweenOptions opt;
+  opt.time = seconds;
+  tw->shakePosition(cam->object(), Vec3(1.0f), std::move(opt));
+}
+
+// ---------------------------------------------------------------- the crash fall
+
+void playerBIKEControl::crashFallStep() {
+  if (!isbikefalldown) return;
+  TweenSystem* tw = tweenSystem(world());
+  if (backAnchor && tw) {
+    const Vec3 p = object().position();
+    const float d = rotateDir;
+    TweenOptions turn;
+    turn.time = 1.0f;
+    TweenOptions move;
+    move.time = 2.0f;
+    if (!isUsingNitrous) {
+      tw->rotateTo(*backAnchor, Vec3(0.0f, 50.0f * d, 70.0f * d), std::move(turn));
+      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 0.0f, 40.0f), std::move(move));
+    } else {
+      tw->rotateTo(*backAnchor, Vec3(180.0f * d, 0.0f, 0.0f), std::move(turn));
+      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 15.0f, 40.0f), std::move(move));
+      invoke<&playerBIKEControl::bringBikeToGround>(0.3);
+    }
+  } else if (isUsingNitrous) {
+    invoke<&playerBIKEControl::bringBikeToGround>(0.3);
+  }
+  isbikefalldown = false;
+}
+
+void playerBIKEControl::bringBikeToGround() {
+  if (TweenSystem* tw = tweenSystem(world()); backAnchor && tw) {
+    TweenOptions move;
+    move.time = 1.5f;
+    tw->moveTo(*backAnchor, object().position() + Vec3(0.0f, 90.0f * rotateDir, 60.0f), std::move(move));
+  }
+  isbikefalldown = true;
+  isUsingNitrous = false;
+}
+
+void playerBIKEControl::ResetPlayer() {
+  IsBikerDead = false;
+  GamePlayController::isGameEnded = false;
+  currentState = playerstates::playerLive;
+  if (Collider* c = collider()) c->setEnabled(true);
+  if (PlayerHealth* h = health()) h->health = PlayerHealth::kFullHealth;
+  // The fall moved the bike-and-rider group up to 40 units away from the bike's body; it goes back
+  // onto the bike, or the player would ride an invisible bike behind a wreck. Its rotation eases
+  // back in the live frames.
+  if (backAnchor) {
+    if (TweenSystem* tw = tweenSystem(world())) tw->stop(*backAnchor, TweenKind::Move);
+    backAnchor->setLocalPosition(anchorRidePosition_);
+  }
+}
+
+void playerBIKEControl::HideBat() {
+  if (Bat) Bat->setActive(false);
+}
+
+// ---------------------------------------------------------------- contacts
+
+void playerBIKEControl::stopOnContact() {
+  if (Rigidbody* rb = body()) {
+    rb->sleep();
+    rb->setVelocity(Vec3(0.0f));
+    rb->setAngularVelocity(Vec3(0.0f));
+    rb->setRotation(kIdentityQuat);
+  }
+  collisionOccur = true;
+  UIControl::isBrakesOn = true;
+  if (nitrousOn()) isDoubleSpeed = 1.0f;
+}
+
+void playerBIKEControl::rideOn() {
+  collisionOccur = false;
+  if (Rigidbody* rb = body()) {
+    rb->setVelocity(Vec3(0.0f));
+    rb->setAngularVelocity(Vec3(0.0f));
+    rb->setRotation(kIdentityQuat);
+    rb->wakeUp();
+  }
+  UIControl::isBrakesOn = false;
+  if (nitrousOn()) isDoubleSpeed = kNitrousFactor;
+}
+
+void playerBIKEControl::onContactBegin(const Contact& c) {
+  const bool traffic = tagged(c, "trafficCar");
+  const bool enemy = !traffic && tagged(c, "EnemyBiker");
+  if (traffic || enemy) {
+    stopOnContact();
+    if (traffic) {
+      if (PlayerHealth* h = health()) h->ApplyDamage(kTrafficDamage);
+      shakeMainCamera(0.001f);
+      if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+    }
+    if (!isBloodShown) {
+      isBloodShown = true;
+      startRoutine(showBlood());
+    }
+  }
+  startRoutine<&playerBIKEControl::waitForReset>();
+}
+
+void playerBIKEControl::onContactEnd(const Contact&) { rideOn(); }
+
+Routine playerBIKEControl::waitForReset() {
+  co_await WaitSeconds{2.0};
+  rideOn();
+}
+
+Routine playerBIKEControl::showBlood() {
+  if (initParticalSystem) initParticalSystem->setActive(true);
+  co_await WaitSeconds{3.5};
+  if (initParticalSystem) initParticalSystem->setActive(false);
+  isBloodShown = false;
+}
+
+// ---------------------------------------------------------------- pickups
+
+void playerBIKEControl::onTriggerStay(Collider& other) {
+  Object& o = other.object();
+  if (contains(o.tag, "coin")) {
+    if (auto* coin = o.get<coinControl>()) coin->moveToPlayer = true;
+    // The coin's pick-up volume goes at once (the physics names a collider being destroyed in no
+    // further callback), so the coin counts once however many steps it still overlaps.
+    world().destroy(other);
+    if (CoinEffect) {
+      cancelInvoke<&playerBIKEControl::DisableCoinEffect>();
+      CoinEffect->setActive(true);
+      invoke<&playerBIKEControl::DisableCoinEffect>(1.0);
+    }
+    GamePlayController::collectedCoinsCounts += static_cast<int>(kCoinValue);
+    return;
+  }
+  if (contains(o.name, "Magnet")) {
+    world().destroy(o);
+    raise(switchOnMagnetPower);
+    invoke<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + static_cast<float>(PrefKeys::get(PrefKeys::MagnetCount)));
+  } else if (contains(o.name, "InstantNitrous")) {
+    world().destroy(o);
+    NitrousIndicator::NitrousCount += 1.0f;
+    if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->UpdateNitrousDisplay();
+  } else {
+    return;
+  }
+  if (SoundController* s = SoundController::Static.get()) s->PlayPowerPickUp();
+}
+
+void playerBIKEControl::DisableCoinEffect() {
+  if (CoinEffect) CoinEffect->setActive(false);
+}
+
+void playerBIKEControl::EndMagnetPower() { raise(switchOFFMagnetPower); }
+void playerBIKEControl::switchoffmagnet() { raise(switchOFFMagnetPower); }
+
+// ---------------------------------------------------------------- inspector
+
+void playerBIKEControl::inspect(Inspector& in) {
+  in("turnSpeed", turnSpeed);
+  in("carSpeed", carSpeed);
+  in("tilt", tilt);
+  in("wheelSpeed", wheelSpeed);
+  in("magnetPowerTime", magnetPowerTime);
+  in("isbikefalldown", isbikefalldown);
+  in("brakeSpeed", brakeSpeed);
+  in("currentState", currentState);
+  in("collisionOccur", collisionOccur);
+  in("isBloodShown", isBloodShown);
+  in("rotateDir", rotateDir);
+  in("isUsingNitrous", isUsingNitrous);
+  in.readOnly("initParticalSystem", initParticalSystem);
+  in.readOnly("particleParent", particleParent);
+  in.readOnly("CoinEffect", CoinEffect);
+  in.readOnly("Bat", Bat);
+}
+
+}  // namespace nb
