@@ -1,0 +1,99 @@
+#pragma once
+// The window: an SDL2 window with an OpenGL 3.3 core context, the event pump that feeds the input
+// model, and the frame loop at the measured, capped frame time. runDesktop (headless/window_loop.h)
+// is built on it.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/world.h"
+
+struct SDL_Window;
+
+namespace nb {
+
+class GlRenderer;
+class AudioDevice;
+class EngineSystems;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  std::string title = "Nitro Brawl";
+  bool vsync = true;
+  bool fullScreen = false;
+  bool hidden = false;          // tests and benchmarks may draw without showing the window
+  float fixedFrameTime = 0.0f;  // > 0: every frame advances by this instead of the measured time
+  bool audio = true;            // open the sound device (runs silent when there is none)
+};
+
+// The longest frame the game is told about: a stall (a window drag, a breakpoint) does not
+// teleport the bike.
+inline constexpr float kMaxFrameTime = 0.1f;
+// Real seconds between two counter readings, capped at kMaxFrameTime; never negative.
+float cappedFrameTime(uint64_t previousTicks, uint64_t nowTicks, uint64_t ticksPerSecond, float cap = kMaxFrameTime);
+
+// The message a run without a display gets (and how to run without a window).
+std::string noDisplayMessage(const std::string& reason);
+
+class DesktopLoop {
+ public:
+  explicit DesktopLoop(World& world);
+  ~DesktopLoop();
+  DesktopLoop(const DesktopLoop&) = delete;
+  DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+  // Opens the window, the GL context, the renderer, the UI pass and the sound device, and puts
+  // their systems into the world. False with `error` set when there is no display or no usable
+  // OpenGL 3.3.
+  bool open(const WindowOptions& options, std::string& error);
+  bool isOpen() const { return window_ != nullptr; }
+
+  // One frame: the measured (capped) time, World::frame (whose input step pumps the window's
+  // events), then the buffer swap. False once the window was closed or a quit was asked for.
+  bool frame();
+  // Frames until the window closes, a quit or a stop (HeadlessLoop::requestStop) is asked for,
+  // or `maxFrames` (0: no limit) have run. Returns the frames run.
+  uint64_t run(uint64_t maxFrames = 0);
+
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  World& world() const { return world_; }
+  SDL_Window* sdlWindow() const { return window_; }
+  GlRenderer* renderer() const { return renderer_.get(); }
+  AudioDevice* audio() const { return audio_.get(); }
+  float lastFrameTime() const { return lastDt_; }
+  // Real seconds the last frame spent in World::frame outside drawing, and in drawing.
+  double lastSimulationSeconds() const { return simSeconds_; }
+  double lastDrawSeconds() const { return drawSeconds_; }
+
+ private:
+  class Pump;
+  class DrawTimer;
+  void pumpEvents();
+  void followScreen();
+
+  World& world_;
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  bool videoInit_ = false;
+  bool quit_ = false;
+  bool fullScreen_ = false;
+  bool keepAwake_ = false;
+  int fingerId_ = -1;
+  uint64_t lastTicks_ = 0;
+  float lastDt_ = 0.0f;
+  double simSeconds_ = 0.0, drawSeconds_ = 0.0;
+  std::unique_ptr<Pump> pump_;
+  std::unique_ptr<DrawTimer> drawTimer_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<EngineSystems> engine_;
+  uint64_t resizeHandler_ = 0;
+  bool reportingSize_ = false;  // the window itself is telling Screen its size
+  int pendingFocus_ = -1;  // a focus change seen by the pump, raised in the next input step
+};
+
+}  // namespace nb

@@ -1,0 +1,389 @@
+// Tests that need a real window. Each test runs itself again in a child process under
+// `xvfb-run -a` with Mesa's software renderer, where the body opens the window and checks what
+// it drew; the parent only checks that the child passed. Without xvfb-run the tests are skipped.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "content/mesh_gallery.h"
+#include "content/meshes.h"
+#include "platform/desktop/app_focus.h"
+#include "platform/desktop/desktop_loop.h"
+#include "platform/desktop/gl_renderer.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "support/test_world.h"
+
+namespace nb {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool inWindowChild() { return std::getenv("NB_WINDOW_CHILD") != nullptr; }
+
+std::string findOnPath(const std::string& exe) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= p.size()) {
+    const size_t end = p.find(':', start);
+    const std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const fs::path cand = fs::path(dir.empty() ? "." : dir) / exe;
+    if (::access(cand.c_str(), X_OK) == 0) return cand.string();
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return "";
+}
+
+// In the child: runs `body`. In the parent: runs this same test in a child under xvfb-run and
+// fails with the child's output when the child fails.
+void runInWindow(const std::function<void()>& body) {
+  if (inWindowChild()) {
+    body();
+    return;
+  }
+  const std::string xvfb = findOnPath("xvfb-run");
+  if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb)";
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string asan = "detect_leaks=0";
+  if (const char* a = std::getenv("ASAN_OPTIONS")) asan = std::string(a) + ":" + asan;
+  const std::string cmd = "env NB_WINDOW_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + asan +
+                          " '" + xvfb + "' -a -s '-screen 0 1600x900x24' '" + self + "' --gtest_filter=" +
+                          info->test_suite_name() + "." + info->name() + " 2>&1";
+  FILE* f = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string out;
+  std::array<char, 4096> buf{};
+  while (size_t n = std::fread(buf.data(), 1, buf.size(), f)) out.append(buf.data(), n);
+  const int status = ::pclose(f);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "window child failed:\n" << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  Vec3 at(int x, int y) const {
+    const uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+  }
+  // Mean colour of a block given in fractions of the image.
+  Vec3 mean(float x0, float y0, float x1, float y1) const {
+    Vec3 s(0.0f);
+    int n = 0;
+    for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+      for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x, ++n) s += at(x, y);
+    return n ? s / static_cast<float>(n) : s;
+  }
+};
+
+Image loadPng(const std::string& path) {
+  Image im;
+  int comp = 0;
+  unsigned char* data = stbi_load(path.c_str(), &im.w, &im.h, &comp, 4);
+  if (data) {
+    im.px.assign(data, data + static_cast<size_t>(im.w) * static_cast<size_t>(im.h) * 4);
+    stbi_image_free(data);
+  }
+  return im;
+}
+
+float distToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab = b - a;
+  const float t = clamp01(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f));
+  return glm::length(p - (a + ab * t));
+}
+
+// A window on a fresh world; the body of each child test.
+struct WindowFixture : test::WorldTest {
+  DesktopLoop loop{world};
+  bool open(int w = 640, int h = 360) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.vsync = false;
+    o.fixedFrameTime = 1.0f / 60.0f;
+    std::string err;
+    const bool ok = loop.open(o, err);
+    EXPECT_TRUE(ok) << err;
+    return ok;
+  }
+  Image frameImage() {
+    Image im;
+    EXPECT_TRUE(loop.renderer()->readPixels(im.px, im.w, im.h));
+    return im;
+  }
+  Object& cameraAt(const Vec3& p) {
+    Object& o = world.create("Main Camera");
+    o.tag = "MainCamera";
+    o.setPosition(p);
+    o.add<Camera>();
+    return o;
+  }
+  Object& box(const char* name, const Vec3& at, const Vec3& size, const Vec4& color, MaterialPtr mat = nullptr) {
+    content::MeshBuilder b(name);
+    b.box(Vec3(0), size, color);
+    Object& o = world.create(name);
+    o.setPosition(at);
+    auto& r = o.add<MeshRenderer>();
+    r.mesh = b.build();
+    r.setMaterial(mat ? mat : content::vertexColorMaterial(name, BlendMode::Opaque, true));
+    return o;
+  }
+};
+
+// Centroid of the pixels near `target`, in pixels; x < 0 when there are none.
+Vec2 centroidOf(const Image& im, const Vec3& target, float tol = 0.15f) {
+  Vec2 s(0.0f);
+  int n = 0;
+  for (int y = 0; y < im.h; ++y)
+    for (int x = 0; x < im.w; ++x)
+      if (glm::length(im.at(x, y) - target) < tol) {
+        s += Vec2(static_cast<float>(x), static_cast<float>(y));
+        ++n;
+      }
+  return n ? s / static_cast<float>(n) : Vec2(-1.0f);
+}
+
+using Window = WindowFixture;
+
+// The development scene of every theme: a picture with the sky above the road, and three
+// themes that do not look alike.
+TEST_F(Window, MeshGalleryShowsSkyAboveRoadInEveryTheme) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(1280, 720));
+    content::registerMeshGallery(world);
+    const char* dir = std::getenv("NB_SCREENSHOT_DIR");
+    const fs::path out = dir ? fs::path(dir) : fs::temp_directory_path();
+    Vec3 means[3];
+    for (int theme = 0; theme < 3; ++theme) {
+      content::MeshGallery::theme = theme;
+      ASSERT_TRUE(world.loadScene(content::kMeshGalleryScene));
+      for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.frame());
+      const fs::path png = out / ("MeshGallery-" + std::to_string(theme) + ".png");
+      ASSERT_TRUE(ScreenshotSink::current());
+      ASSERT_TRUE(ScreenshotSink::current()->writeScreenshot(png.string()));
+      const Image im = loadPng(png.string());
+      ASSERT_EQ(im.w, 1280);
+      ASSERT_EQ(im.h, 720);
+      // Not one flat colour: many distinct colours.
+      std::set<uint32_t> colours;
+      for (size_t i = 0; i + 3 < im.px.size(); i += 4 * 7)
+        colours.insert(static_cast<uint32_t>(im.px[i]) << 16 | static_cast<uint32_t>(im.px[i + 1]) << 8 | im.px[i + 2]);
+      EXPECT_GT(colours.size(), 200u) << "theme " << theme;
+      // The top of the picture is sky: on the gradient from horizon to zenith (clouds may brighten it).
+      const content::ThemeLook look = content::themeLook(static_cast<content::Theme>(theme));
+      const Vec3 top = im.mean(0.3f, 0.0f, 0.7f, 0.08f);
+      EXPECT_LT(distToSegment(top, Vec3(look.skyZenith), Vec3(1.0f)) , 0.35f) << "theme " << theme;
+      // The bottom middle is the road: dark and grey, darker than the sky.
+      const Vec3 road = im.mean(0.4f, 0.9f, 0.6f, 1.0f);
+      const float roadLum = (road.r + road.g + road.b) / 3.0f, topLum = (top.r + top.g + top.b) / 3.0f;
+      EXPECT_LT(roadLum, 0.5f) << "theme " << theme;
+      EXPECT_LT(roadLum, topLum - 0.15f) << "theme " << theme;
+      EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.2f) << "theme " << theme;
+      means[theme] = im.mean(0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b) EXPECT_GT(glm::length(means[a] - means[b]), 0.05f) << a << " vs " << b;
+  });
+}
+
+// The vertex stage moves geometry by _QOffset growing with the square of the distance ahead:
+// x to the right on screen, y upwards; nearby geometry hardly moves.
+TEST_F(Window, BendMovesFarGeometryByQOffset) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings::current().fog = false;
+    cameraAt({0, 1, 0});
+    auto mat = content::vertexColorMaterial("m", BlendMode::Opaque, true);
+    const Vec4 magenta{1, 0, 1, 1}, cyan{0, 1, 1, 1};
+    box("far", {0, 1, 200}, {8, 8, 8}, magenta, mat);
+    box("near", {1.5f, 1, 8}, {0.4f, 0.4f, 0.4f}, cyan, mat);
+    struct Case {
+      Vec4 bend;
+      int dx, dy;  // expected sign of the far box's move on screen (y down)
+    } cases[] = {{{0, 0, 0, 0}, 0, 0}, {{3, 0, 0, 0}, 1, 0}, {{-3, 0, 0, 0}, -1, 0}, {{0, 2, 0, 0}, 0, -1}, {{0, -2, 0, 0}, 0, 1}};
+    ASSERT_TRUE(loop.frame());
+    const Image flat = frameImage();
+    const Vec2 far0 = centroidOf(flat, Vec3(magenta)), near0 = centroidOf(flat, Vec3(cyan));
+    ASSERT_GE(far0.x, 0.0f);
+    ASSERT_GE(near0.x, 0.0f);
+    for (const Case& c : cases) {
+      mat->setVector(kBendParam, c.bend);
+      ASSERT_TRUE(loop.frame());
+      const Image im = frameImage();
+      const Vec2 far = centroidOf(im, Vec3(magenta)), near = centroidOf(im, Vec3(cyan));
+      ASSERT_GE(far.x, 0.0f) << "the far box went off screen or was culled";
+      const Vec2 d = far - far0;
+      auto sign = [](float v) { return v > 4.0f ? 1 : (v < -4.0f ? -1 : 0); };
+      EXPECT_EQ(sign(d.x), c.dx) << c.bend.x << "," << c.bend.y << " moved " << d.x;
+      EXPECT_EQ(sign(d.y), c.dy) << c.bend.x << "," << c.bend.y << " moved " << d.y;
+      EXPECT_LT(glm::length(near - near0), 2.0f) << "near geometry should barely bend";
+    }
+  });
+}
+
+// Blended materials are drawn after the opaque ones: an additive quad in front of a box lights
+// it up instead of vanishing under it. Far away, fog turns everything into the fog colour; the
+// texture offset scrolls the texture.
+TEST_F(Window, BlendingFogAndTextureOffset) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
+    rs.fogStart = 30.0f;
+    rs.fogEnd = 80.0f;
+    rs.sky = nullptr;
+    cameraAt({0, 0, 0});
+    // Lit material, so the fog applies.
+    auto lit = content::vertexColorMaterial("lit");
+    box("fogged", {-40, 30, 90}, {20, 20, 1}, {1, 0, 0, 1}, lit);
+    box("red", {0, 0, 10}, {6, 6, 1}, {1, 0, 0, 1});
+    auto add = content::vertexColorMaterial("glow", BlendMode::Additive, true);
+    box("glow", {0, 0, 5}, {1, 1, 0.01f}, {0, 1, 0, 1}, add);
+    // A two-tone texture on a facing quad: left half black, right half white.
+    auto tex = std::make_shared<Texture>();
+    tex->width = 2;
+    tex->height = 1;
+    tex->smooth = false;
+    tex->pixels = {0, 0, 0, 255, 255, 255, 255, 255};
+    auto tm = content::vertexColorMaterial("tex", BlendMode::Opaque, true);
+    tm->texture = tex;
+    Object& q = world.create("quad");
+    q.setPosition({4, 0, 10});
+    {
+      content::MeshBuilder b("quad");
+      b.floorQuad(-1, 1, -1, 1, 0, Vec4(1), 2.0f);  // uv 0..1 across x (u = x / 2 + 0.5 after offset)
+      auto m = b.build();
+      for (auto& v : m->vertices) v.uv = Vec2((v.position.x + 1.0f) * 0.5f, 0.5f);
+      auto& r = q.add<MeshRenderer>();
+      r.mesh = m;
+      r.setMaterial(tm);
+    }
+    q.setLocalEulerAngles({-90, 0, 0});  // face the camera
+    ASSERT_TRUE(loop.frame());
+    Image im = frameImage();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 centre = cam->worldToScreenPoint({0, 0, 5});
+    const Vec3 mixed = im.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(mixed.r, 0.8f);
+    EXPECT_GT(mixed.g, 0.8f) << "the additive quad was hidden by the opaque box";
+    const Vec3 far = cam->worldToScreenPoint({-40, 30, 89.4f});
+    const Vec3 fogged = im.at(static_cast<int>(far.x), static_cast<int>(far.y));
+    EXPECT_LT(glm::length(fogged - Vec3(rs.fogColor)), 0.1f);
+    const Vec3 left = cam->worldToScreenPoint({3.5f, 0, 10});
+    const float before = im.at(static_cast<int>(left.x), static_cast<int>(left.y)).r;
+    tm->setTextureOffset(kMainTex, {0.5f, 0.0f});
+    ASSERT_TRUE(loop.frame());
+    im = frameImage();
+    const float after = im.at(static_cast<int>(left.x), static_cast<int>(left.y)).r;
+    EXPECT_LT(before, 0.1f);
+    EXPECT_GT(after, 0.9f);
+  });
+}
+
+// Meshes go to the GPU once, and again only when their version changes.
+TEST_F(Window, MeshesUploadOncePerVersion) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    cameraAt({0, 0, -10});
+    Object& a = box("a", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    Object& b = world.create("b");
+    auto& rb = b.add<MeshRenderer>();
+    rb.mesh = a.get<MeshRenderer>()->mesh;  // shared mesh
+    rb.setMaterial(a.get<MeshRenderer>()->material());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(loop.renderer()->stats().meshUploads, 1);
+    EXPECT_EQ(loop.renderer()->stats().drawCalls, 2);
+    a.get<MeshRenderer>()->mesh->touch();
+    ASSERT_TRUE(loop.frame());
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(loop.renderer()->stats().meshUploads, 2);
+    // Behind the camera: culled, not drawn.
+    b.setPosition({0, 0, -30});
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(loop.renderer()->stats().drawCalls, 1);
+    EXPECT_EQ(loop.renderer()->stats().culled, 1);
+  });
+}
+
+// Window events reach the game: focus loss is raised once inside the next frame, F11 and
+// Screen::setFullScreen switch full screen, resizes update Screen, keys reach the input model,
+// and closing the window ends the loop.
+TEST_F(Window, EventsReachTheGame) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(Screen::width(), 640);
+    int raised = 0;
+    bool lastFocus = true, inFrame = false;
+    ApplicationFocus::focusChanged.add([&](Object*, const FocusChange& f) {
+      ++raised;
+      lastFocus = f.focused;
+      inFrame = world.inFrame();
+    });
+    auto push = [&](Uint8 windowEvent) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = windowEvent;
+      e.window.windowID = SDL_GetWindowID(loop.sdlWindow());
+      SDL_PushEvent(&e);
+    };
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(lastFocus);
+    EXPECT_TRUE(inFrame);
+    EXPECT_FALSE(ApplicationFocus::hasFocus);
+    push(SDL_WINDOWEVENT_FOCUS_LOST);  // no change: not raised again
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(raised, 1);
+
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.scancode = SDL_SCANCODE_Z;
+    SDL_PushEvent(&k);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_TRUE(Input::keyWentDown(Key::Z));
+
+    k.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&k);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Screen::setFullScreen(false);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_FALSE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+    SDL_SetWindowSize(loop.sdlWindow(), 800, 500);
+    for (int i = 0; i < 30 && Screen::width() != 800; ++i) {
+      ASSERT_TRUE(loop.frame());
+      SDL_Delay(10);
+    }
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 500);
+
+    push(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_FALSE(loop.frame());
+    EXPECT_TRUE(loop.quitRequested());
+  });
+}
+
+}  // namespace
+}  // namespace nb
