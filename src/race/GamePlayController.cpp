@@ -5,6 +5,7 @@
 #include "menus/BIKESelection.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "race/Spawning.h"
 #include "riding/BIKECamera.h"
@@ -57,8 +58,7 @@ void GamePlayController::onDisabled() { playerBIKEControl::gameEnded.remove<&Gam
 
 void GamePlayController::onStart() {
   if (!bikeScript) {
-    // The main camera is the camera object tagged "MainCamera".
-    if (Object* cam = world().findWithTag("MainCamera")) bikeScript = cam->get<BIKECamera>();
+    if (Camera* cam = Camera::main()) bikeScript = cam->object().get<BIKECamera>();
   }
   const int index = BIKESelection::BIKEIndex;
   if (index < 0 || static_cast<size_t>(index) >= playerBIKEs.size() || !playerBIKEs[static_cast<size_t>(index)]) {

@@ -4,6 +4,7 @@
 
 #include "menus/BIKESelection.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/ui/text.h"
 #include "race_fixture.h"
 #include "riding/BIKECamera.h"
@@ -44,6 +45,7 @@ struct ControllerTest : test::RaceTest {
   void build() {
     Object& camObj = world.create("Main Camera");
     camObj.tag = "MainCamera";
+    camObj.add<Camera>();
     camera = &camObj.add<BIKECamera>();
     controls = &world.create("UIControl").add<UIControl>();
     UIControl::Static = controls;

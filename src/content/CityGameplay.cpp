@@ -1,0 +1,155 @@
+#include "content/CityGameplay.h"
+
+#include "content/RaceTemplates.h"
+#include "content/meshes.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "race/GamePlayController.h"
+#include "riding/BIKECamera.h"
+#include "riding/UIControl.h"
+
+namespace nb::content {
+
+namespace {
+
+// The meter reads 0 m at the start marker: the distance counts from z = -1104.015.
+constexpr Vec3 kStartMarker{0.0f, kRoadSurfaceY, -1104.015f};
+// A straight road from a little behind the start, 40 pieces of 2000 units: about half an hour at
+// the fastest bike's speed, until the endless road loop takes over.
+constexpr float kRoadStartZ = -1300.0f;
+constexpr int kRoadPieces = 40;
+constexpr int kSceneryVariants = 3;  // strips repeat every three pieces
+// The camera starts behind and above the start marker, looking down the road (the chase camera
+// moves it once it follows the bike).
+constexpr Vec3 kCameraOffset{0.0f, 4.5f, -11.0f};
+constexpr float kCameraPitch = 12.0f;  // degrees down
+// HUD, in reference units of a 1280x720 screen.
+constexpr float kCounterFont = 40.0f;
+constexpr float kGameOverFont = 72.0f;
+constexpr Vec2 kCounterSize{320.0f, 60.0f};
+constexpr Vec2 kStartButtonSize{300.0f, 96.0f};
+
+Text& addText(Object& parent, const char* name, float fontSize, TextAnchor align) {
+  Object& o = parent.addChild(name);
+  o.add<RectTransform>();
+  Text& t = o.add<Text>();
+  t.fontSize = fontSize;
+  t.alignment = align;
+  return t;
+}
+
+void buildSky(Theme theme) {
+  RenderSettings& rs = RenderSettings::current();
+  const ThemeLook look = themeLook(theme);
+  rs.sky = skyMaterial(theme);
+  rs.fog = true;
+  rs.fogColor = look.fog;
+  rs.ambient = look.ambient;
+  rs.sunColor = look.sun;
+  rs.sunDirection = look.sunDirection;
+}
+
+void buildRoad(World& world, Theme theme) {
+  Object& roads = world.create("Road");
+  MeshPtr piece = roadPiece(theme);
+  auto roadMat = vertexColorMaterial("Road");
+  roadMat->texture = asphaltTexture();
+  auto sceneryMat = vertexColorMaterial("Scenery");
+  MeshPtr scenery[kSceneryVariants];
+  for (int i = 0; i < kSceneryVariants; ++i) scenery[i] = sceneryStrip(theme, kRoadPieceLength, 101u + static_cast<uint32_t>(i));
+  for (int i = 0; i < kRoadPieces; ++i) {
+    Object& p = roads.addChild("RoadPiece");
+    p.setPosition(Vec3(0.0f, kRoadSurfaceY, kRoadStartZ + kRoadPieceLength * static_cast<float>(i)));
+    auto& r = p.add<MeshRenderer>();
+    r.mesh = piece;
+    r.materials = {roadMat};
+    auto& s = p.addChild("Scenery").add<MeshRenderer>();
+    s.mesh = scenery[i % kSceneryVariants];
+    s.materials = {sceneryMat};
+  }
+}
+
+}  // namespace
+
+void buildCityGameplay(World& world) {
+  buildSky(Theme::City);
+  buildRoad(world, Theme::City);
+
+  Object& marker = world.create("PlayerPosi");
+  marker.setPosition(kStartMarker);
+
+  Object& cam = world.create("Main Camera");
+  cam.tag = "MainCamera";
+  cam.setPosition(kStartMarker + kCameraOffset);
+  cam.setEulerAngles(Vec3(kCameraPitch, 0.0f, 0.0f));
+  cam.add<Camera>();
+  cam.add<BIKECamera>();
+
+  world.create("UIControl").add<UIControl>();
+
+  // The blood effect the bike adopts when its template has none.
+  Object& blood = world.create("initParticalSystem");
+  {
+    auto& r = blood.add<MeshRenderer>();
+    r.mesh = bloodSplash(7);
+    r.materials = {vertexColorMaterial("Blood", BlendMode::Alpha)};
+  }
+  blood.setActive(false);
+
+  // The HUD.
+  Object& canvasObj = world.create("Canvas");
+  canvasObj.add<Canvas>();
+  Text& coins = addText(canvasObj, "coinsText", kCounterFont, TextAnchor::UpperLeft);
+  coins.object().get<RectTransform>()->place({0.0f, 1.0f}, {24.0f, -20.0f}, kCounterSize, {0.0f, 1.0f});
+  Text& distance = addText(canvasObj, "distanceText", kCounterFont, TextAnchor::UpperRight);
+  distance.object().get<RectTransform>()->place({1.0f, 1.0f}, {-24.0f, -20.0f}, kCounterSize, {1.0f, 1.0f});
+  Text& gameOver = addText(canvasObj, "gameOverTxt", kGameOverFont, TextAnchor::MiddleCenter);
+  gameOver.object().get<RectTransform>()->place({0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 120.0f});
+  gameOver.fontStyle = FontStyle::Bold;
+
+  Object& startObj = canvasObj.addChild("OnGameStart");
+  startObj.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -120.0f}, kStartButtonSize);
+  Image& startBack = startObj.add<Image>();
+  startBack.color = Vec4(0.95f, 0.55f, 0.1f, 0.95f);
+  startBack.raycastTarget = true;
+  Button& start = startObj.add<Button>();
+  Text& startLabel = addText(startObj, "Label", 44.0f, TextAnchor::MiddleCenter);
+  startLabel.object().get<RectTransform>()->stretch();
+  startLabel.text = "START";
+  startLabel.fontStyle = FontStyle::Bold;
+
+  // The resume page: shown by the race controller 2 s after the ride ends.
+  Object& resume = canvasObj.addChild("ResumePage");
+  resume.add<RectTransform>().stretch();
+  resume.add<Image>().color = Vec4(0.0f, 0.0f, 0.0f, 0.6f);
+  Text& resumeTitle = addText(resume, "Title", 56.0f, TextAnchor::MiddleCenter);
+  resumeTitle.object().get<RectTransform>()->place({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f});
+  resumeTitle.text = "RIDE OVER";
+  resume.setActive(false);
+
+  Object& controller = world.create("GamePlayController");
+  auto& gpc = controller.add<GamePlayController>();
+  gpc.trafficCars = trafficTemplates();
+  gpc.coinsParent = coinSetTemplates();
+  gpc.powerPickups = powerupTemplates();
+  gpc.trafficBikerEnemy = enemyBikerTemplates();
+  gpc.trafficBusesPositions = trafficLanePositions();
+  gpc.trafficPositions = enemyLanePositions();
+  gpc.coinsText = coins;
+  gpc.distanceText = distance;
+  gpc.gameOverTxt = gameOver;
+  gpc.ResumePage = resume;
+  gpc.PlayerPosi = marker;
+  gpc.initParticalSystem = blood;
+
+  // One click starts the race; the button then goes, so a second click cannot double the spawning.
+  start.bind<&GamePlayController::OnGameStart>(gpc);
+  Handle<Object> startHandle(startObj);
+  start.onClick([startHandle] {
+    if (Object* o = startHandle.get()) o->setActive(false);
+  });
+}
+
+}  // namespace nb::content

@@ -1,0 +1,210 @@
+#include "content/RaceTemplates.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
+#include "riding/coinControl.h"
+
+namespace nb::content {
+
+namespace {
+
+// Traffic stands on the road: its root is placed 1.15 above the bikes' origin.
+constexpr float kTrafficModelY = kRoadSurfaceY - 4.2f;
+// Coin sets are placed at 3: coins float at the height of the rider's hips.
+constexpr float kCoinHeightOverSet = 1.0f;
+// Power-ups are placed at 5: their model hangs 1.2 lower, a little above a coin.
+constexpr float kPowerupModelY = -1.2f;
+constexpr float kPowerupModelScale = 2.0f;  // a 0.7-unit magnet is hard to see at riding speed
+// Pick-up boxes: a little larger than the model, so a bike brushing it collects it.
+constexpr Vec3 kCoinTriggerSize{1.6f, 2.0f, 1.6f};
+constexpr Vec3 kPowerupTriggerSize{2.4f, 3.0f, 2.4f};
+// The enemy's body box: a bike and rider, about 0.9 wide, 1.9 tall, 2.2 long.
+constexpr Vec3 kBikerBoxSize{0.9f, 1.9f, 2.2f};
+constexpr float kCoinSpacing = 5.0f;  // along the road, between coins of a set
+
+void addRenderer(Object& o, const MeshPtr& mesh, const MaterialPtr& mat) {
+  auto& r = o.add<MeshRenderer>();
+  r.mesh = mesh;
+  r.materials = {mat};
+}
+
+Object& addModel(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
+  Object& o = parent.addChild(name);
+  o.setLocalPosition(at);
+  addRenderer(o, mesh, mat);
+  return o;
+}
+
+BoxCollider& addBox(Object& o, const Vec3& center, const Vec3& size, bool trigger) {
+  auto& box = o.add<BoxCollider>();
+  box.center = center;
+  box.size = size;
+  box.isTrigger = trigger;
+  return box;
+}
+
+struct BikerLook {
+  const char* name;
+  Vec4 paint;
+  RiderLook rider;
+};
+
+// The riders of the road: a dark rival on a green bike and a red one on a black bike.
+const BikerLook kBikerLooks[2] = {
+    {"EnemyBiker1", {0.15f, 0.6f, 0.2f, 1.0f}, {{0.12f, 0.12f, 0.14f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, {0.7f, 0.52f, 0.4f, 1.0f}}},
+    {"EnemyBiker2", {0.1f, 0.1f, 0.12f, 1.0f}, {{0.7f, 0.1f, 0.1f, 1.0f}, {0.15f, 0.15f, 0.2f, 1.0f}, {0.85f, 0.85f, 0.85f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}}},
+};
+
+// A coin set: offsets of its coins from the set's origin, x across and z along the road.
+struct CoinPattern {
+  const char* name;
+  std::vector<Vec2> coins;
+};
+
+std::vector<CoinPattern> coinPatterns() {
+  std::vector<CoinPattern> p;
+  {  // a straight line of six
+    CoinPattern c{"CoinLine", {}};
+    for (int i = 0; i < 6; ++i) c.coins.push_back({0.0f, kCoinSpacing * static_cast<float>(i)});
+    p.push_back(std::move(c));
+  }
+  {  // a diagonal of six, crossing a lane and a half
+    CoinPattern c{"CoinDiagonal", {}};
+    for (int i = 0; i < 6; ++i) c.coins.push_back({-2.5f + 1.0f * static_cast<float>(i), kCoinSpacing * static_cast<float>(i)});
+    p.push_back(std::move(c));
+  }
+  {  // a wave of ten, swinging across two lanes
+    CoinPattern c{"CoinWave", {}};
+    for (int i = 0; i < 10; ++i)
+      c.coins.push_back({2.5f * std::sin(static_cast<float>(i) * 0.7f), kCoinSpacing * static_cast<float>(i)});
+    p.push_back(std::move(c));
+  }
+  {  // two parallel rows of four
+    CoinPattern c{"CoinDoubleLine", {}};
+    for (int i = 0; i < 4; ++i)
+      for (float x : {-1.6f, 1.6f}) c.coins.push_back({x, kCoinSpacing * static_cast<float>(i)});
+    p.push_back(std::move(c));
+  }
+  return p;
+}
+
+}  // namespace
+
+const TrafficSpec kTrafficSpecs[11] = {
+    // index 0 is never spawned
+    {VehicleType::Sedan, 22.0f, 400.0f, false},
+    {VehicleType::Sedan, 22.0f, 400.0f, false},
+    {VehicleType::Hatchback, 20.0f, 420.0f, false},
+    {VehicleType::Taxi, 21.0f, 400.0f, false},
+    {VehicleType::Police, 26.0f, 460.0f, false},
+    {VehicleType::Van, 18.0f, 360.0f, false},
+    {VehicleType::Pickup, 19.0f, 360.0f, false},
+    {VehicleType::Bus, 14.0f, 280.0f, true},
+    {VehicleType::Truck, 15.0f, 280.0f, true},
+    {VehicleType::Tanker, 14.0f, 280.0f, true},
+    {VehicleType::SportsCar, 28.0f, 520.0f, false},
+};
+
+std::vector<Template> trafficTemplates() {
+  auto mat = vertexColorMaterial("Traffic");
+  std::vector<Template> out;
+  for (const TrafficSpec& spec : kTrafficSpecs) {
+    const VehicleType type = spec.type;
+    MeshPtr mesh = vehicle(type, vehicleDefaultPaint(type));
+    const Vec3 sz = vehicleSize(type);  // length, width, height
+    out.push_back([mesh, mat, type, sz](Object& root) {
+      root.name = vehicleName(type);
+      root.tag = kTrafficTag;
+      addModel(root, "Body", mesh, mat, Vec3(0.0f, kTrafficModelY, 0.0f));
+      addBox(root, Vec3(0.0f, kTrafficModelY + sz.z * 0.5f, 0.0f), Vec3(sz.y, sz.z, sz.x), false);
+    });
+  }
+  return out;
+}
+
+std::vector<Template> enemyBikerTemplates() {
+  auto mat = vertexColorMaterial("EnemyBiker");
+  std::vector<Template> out;
+  for (const BikerLook& look : kBikerLooks) {
+    auto bike = std::make_shared<BikeParts>(motorbike(look.paint));
+    auto rider = std::make_shared<RiderParts>(content::rider(look.rider));
+    const char* name = look.name;
+    out.push_back([bike, rider, mat, name](Object& root) {
+      root.name = name;
+      root.tag = kEnemyTag;
+      auto& body = root.add<Rigidbody>();
+      body.constraints = Freeze::Rotation;
+      addBox(root, Vec3(0.0f, kBikerBoxSize.y * 0.5f, 0.0f), kBikerBoxSize, false);
+      Object& anchor = root.addChild("backAnchor");
+      Object& carBody = anchor.addChild("carBody");
+      addModel(carBody, "Bike", bike->body, mat, Vec3(0.0f));
+      addModel(carBody, "FrontWheel", bike->frontWheel, mat, kFrontWheelPos);
+      addModel(carBody, "RearWheel", bike->rearWheel, mat, kRearWheelPos);
+      Object& hips = addModel(carBody, "Biker", rider->body, mat, kRiderHips);
+      addModel(hips, "Head", rider->head, mat, kRiderNeck);
+      addModel(hips, "ArmLeft", rider->armLeft, mat, kRiderShoulderL);
+      addModel(hips, "ArmRight", rider->armRight, mat, kRiderShoulderR);
+      addModel(hips, "LegLeft", rider->legLeft, mat, kRiderHipL);
+      addModel(hips, "LegRight", rider->legRight, mat, kRiderHipR);
+    });
+  }
+  return out;
+}
+
+std::vector<Template> coinSetTemplates() {
+  MeshPtr mesh = coin();
+  auto mat = vertexColorMaterial("Coin");
+  std::vector<Template> out;
+  for (CoinPattern& pattern : coinPatterns()) {
+    auto coins = std::make_shared<std::vector<Vec2>>(std::move(pattern.coins));
+    const char* name = pattern.name;
+    out.push_back([mesh, mat, coins, name](Object& root) {
+      root.name = name;
+      for (const Vec2& at : *coins) {
+        Object& c = root.addChild("Coin");
+        c.tag = kCoinTag;
+        c.setLocalPosition(Vec3(at.x, kCoinHeightOverSet, at.y));
+        addRenderer(c, mesh, mat);
+        addBox(c, Vec3(0.0f), kCoinTriggerSize, true);
+        c.add<coinControl>();
+      }
+    });
+  }
+  out.push_back(out.front());  // never drawn: the draw stops one short of the end
+  return out;
+}
+
+std::vector<Template> powerupTemplates() {
+  auto mat = vertexColorMaterial("PowerUp");
+  auto makePowerup = [mat](const char* name, MeshPtr mesh) -> Template {
+    return [mat, name, mesh](Object& root) {
+      root.name = name;
+      Object& model = addModel(root, "Model", mesh, mat, Vec3(0.0f, kPowerupModelY, 0.0f));
+      model.setLocalScale(Vec3(kPowerupModelScale));
+      addBox(root, Vec3(0.0f, kPowerupModelY, 0.0f), kPowerupTriggerSize, true);
+    };
+  };
+  std::vector<Template> out;
+  out.push_back(makePowerup("Magnet", magnet()));
+  out.push_back(makePowerup("InstantNitrous", nitrousBottle()));
+  out.push_back(out.front());  // never drawn: the draw stops one short of the end
+  return out;
+}
+
+std::vector<float> trafficLanePositions() {
+  std::vector<float> x;
+  for (int i = 0; i < kLaneCount; ++i) x.push_back(laneCenter(i));
+  x.push_back(laneCenter(kLaneCount - 1));  // never drawn
+  return x;
+}
+
+std::vector<float> enemyLanePositions() {
+  // Between the lanes' centres and the road's edges, so an enemy rarely starts inside a car.
+  return {-4.0f, -1.2f, 1.2f, 4.0f, 4.0f /* never drawn */};
+}
+
+}  // namespace nb::content
