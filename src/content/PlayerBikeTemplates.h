@@ -1,0 +1,61 @@
+#pragma once
+// The player's bike template: a bike and rider with the controller (playerBIKEControl), the rider's
+// health, a physics body and a solid box, ready for the ten bikes of the garage page (each with its
+// speed from BikeSpeed and a skin pair for the bike and the rider).
+//
+// Layout (object names are the controller's field names):
+//   "Player" (tag "Player"): Rigidbody, BoxCollider, PlayerHealth, playerBIKEControl
+//     carBody                 rolls with the lateral velocity
+//       backAnchor            pitches on nitrous; thrown about in the crash fall
+//         BikeChild           leans into turns
+//           Bike              the bike's body (takes the bike skin), FrontWheel, RearWheel
+//           NitrousEffect     the nitrous flame at the exhaust (found by its "Effect" name)
+//           Rider             the animated rider model: Biker (torso and hips, takes the rider
+//                             skin) with Head, ArmLeft, ArmRight (holding Bat), LegLeft, LegRight
+//     CoinEffect              the flash after each coin (hidden)
+//     initParticalSystem      the blood splash after a contact (hidden)
+//
+// The meshes and materials are made once, when the template is made (scene build time), and shared
+// by every bike created from it.
+#include <vector>
+
+#include "content/meshes.h"
+#include "platform/core/world.h"
+
+namespace nb::content {
+
+// ---- editor values of the player's bike
+// Overall velocity scale: the first garage bike rides at 50 units a second and the last at 85, so
+// even the slowest closes on the fastest traffic (28) and the road's 420-unit spawn gap in seconds.
+inline constexpr float kBikeTurnSpeed = 10.0f;
+// Degrees of body roll per unit of lateral velocity: a hard swerve (15 units a second across) rolls
+// the body 9 degrees, on top of the rider's lean of up to 35.
+inline constexpr float kBikeTilt = 0.6f;
+// The bike's x range: its 0.9-wide box stays inside the edge lines of the 14.4-wide road.
+inline constexpr float kBikeLimit = kRoadHalfWidth - 0.7f;
+// Wheel spin, degrees per second: 15 degrees a frame at 60 fps reads as spinning, well under the 30
+// at which the six spoke ends would seem to stand still. Negative: the step turns the wheel by
+// -wheelSpeed x dt about its x axis, and a tyre rolling forward turns its top towards +z.
+inline constexpr float kBikeWheelSpeed = -900.0f;
+// The nitrous pose: the nose lifts 12 degrees, a wheelie that still shows the rider.
+inline constexpr float kNitrousPitch = -12.0f;
+// The bike-and-rider box: 0.9 wide, 1.8 tall from just above the road (so it never touches the
+// road surface), 2.2 long.
+inline constexpr Vec3 kPlayerBoxCenter{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 kPlayerBoxSize{0.9f, 1.8f, 2.2f};
+
+// The garage page's ten bikes: the bike paint and the rider's jacket of each.
+inline constexpr int kGarageBikes = 10;
+extern const Vec4 kBikeSkins[kGarageBikes];
+extern const Vec4 kRiderSkins[kGarageBikes];
+
+// The 3D garage's choices (BIKESelection.BIKEIndex) ride the same bike model.
+inline constexpr int kGarage3DBikes = 6;
+
+// The player's bike.
+Template playerBikeTemplate();
+// One per bike of the 3D garage, indexed by BIKESelection.BIKEIndex (the race controller's
+// playerBIKEs).
+std::vector<Template> playerBikeTemplates();
+
+}  // namespace nb::content
