@@ -269,16 +269,14 @@ Button* UISystem::buttonAt(const Vec2& pixel) const {
 
 void UISystem::setHovered(Button* b) {
   Button* old = hovered_.get();
-  if (old == b) return;
-  if (old) old->hovered_ = false;
+  if (old && old != b) old->hovered_ = false;
   hovered_ = Handle<Button>(b);
   if (b) b->hovered_ = true;
 }
 
 void UISystem::setPressed(Button* b) {
   Button* old = pressedShown_.get();
-  if (old == b) return;
-  if (old) old->pressed_ = false;
+  if (old && old != b) old->pressed_ = false;
   pressedShown_ = Handle<Button>(b);
   if (b) b->pressed_ = true;
 }
