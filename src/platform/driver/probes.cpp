@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/physics.h"
+#include "platform/ui/ui_system.h"
 
 namespace nb {
 
@@ -57,6 +58,12 @@ bool DriverProbes::findText(World& world, std::string_view name, std::string& te
 }
 
 void DriverProbes::addEngineSources() {
+  addTapSource("ui", kUiRank, [](World& world, std::string_view name, Vec2& pixel) {
+    return UISystem::tapTarget(world, name, pixel);
+  });
+  addTextSource("ui", kUiRank, [](World& world, std::string_view name, std::string& text) {
+    return UISystem::textOf(world, name, text);
+  });
   addTapSource("physics", kWorldRank, [](World& world, std::string_view name, Vec2& pixel) {
     const Physics* physics = Physics::of(world);
     const Collider* collider = physics ? physics->findCollider(name) : nullptr;

@@ -7,8 +7,11 @@
 // Ranks: lower is asked first, which makes it "on top". UI buttons rank kUiRank (the source
 // itself answers with the topmost button of that name), 3D colliders seen by a camera
 // kWorldRank. The engine's own sources (addEngineSources) are there whenever a Driver exists:
-//   "physics"  the enabled collider on an active object of that name (Physics::findCollider),
-//              at its box centre as the main camera sees it.
+//   "ui"       taps: the topmost active button on an object of that name, at its rectangle's
+//              centre (UISystem::tapTarget); texts: the Text or TextMesh on an object of that
+//              name, active objects first (UISystem::textOf);
+//   "physics"  taps: the enabled collider on an active object of that name
+//              (Physics::findCollider), at its box centre as the main camera sees it.
 #include <functional>
 #include <string>
 #include <string_view>

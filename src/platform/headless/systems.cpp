@@ -2,17 +2,21 @@
 
 namespace nb {
 
-// Physics, tweens and animation join the world as they are made; the input step and the store's
-// write are added here.
+// Physics, tweens and animation join the world as they are made; the rest are added here, the UI
+// after the input step so its pointer test sees this frame's pointer.
 EngineSystems::EngineSystems(World& world)
     : world_(world), physics_(world), tweens_(world), animation_(world) {
   Input::reset();
   world_.addSystem(&input_);
+  world_.addSystem(&ui_);
+  world_.addSystem(&render_);
   world_.addSystem(&prefs_);
 }
 
 EngineSystems::~EngineSystems() {
   world_.removeSystem(&prefs_);
+  world_.removeSystem(&render_);
+  world_.removeSystem(&ui_);
   world_.removeSystem(&input_);
 }
 

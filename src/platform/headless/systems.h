@@ -1,15 +1,19 @@
 #pragma once
-// The engine systems every run puts into its world: the input step, the physics, tweens and clip
-// animation, and the preference store's end-of-frame write (the rendering model's visibility
-// joins as it comes). The headless loop and the window loop both hold one, so a behaviour sees
-// the same engine in a test, headless and in the window. Sound needs nothing here: until the
-// window installs its mixer, the audio model counts what it plays (audio_backend.h).
+// The engine systems every run puts into its world: the input step with the UI's pointer test
+// right after it, the physics, tweens and clip animation, the visibility pass (the rendering
+// model's "left every camera's view" and the UI's layout) and the preference store's end-of-frame
+// write. The headless loop and the window loop both hold one, so a behaviour sees the same engine
+// in a test, headless and in the window; the window adds only its drawing, sound device and event
+// pump. Sound needs nothing here: until the window installs its mixer, the audio model counts what
+// it plays (audio_backend.h).
 #include "platform/anim/animation_system.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_system.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui_system.h"
 
 namespace nb {
 
@@ -23,13 +27,17 @@ class EngineSystems {
 
   Physics& physics() { return physics_; }
   TweenSystem& tweens() { return tweens_; }
+  UISystem& ui() { return ui_; }
+  RenderSystem& render() { return render_; }
 
  private:
   World& world_;
   InputSystem input_;
+  UISystem ui_;
   Physics physics_;
   TweenSystem tweens_;      // tweens advance before clips, as the frame order says
   AnimationSystem animation_;
+  RenderSystem render_;
   PrefsSystem prefs_;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/ui_system.h"
 #include "support/test_world.h"
 
 using namespace nb;
@@ -27,28 +28,16 @@ struct DriverProbe {
   NB_STATIC(DriverProbe, Handle<Object>, target);  // read-only
 };
 
-// A screen button that clicks the way a UI button does: pressed inside, released inside.
-struct TestButton : Component {
-  NB_COMPONENT(TestButton)
-  Vec2 at{0.0f}, size{0.0f};
+// The page behind the scene's buttons: counts the clicks of its "Play" button.
+struct GaragePage : Component {
+  NB_COMPONENT(GaragePage)
   int clicks = 0;
-  uint64_t pressFrame = 0, releaseFrame = 0;
-  bool pressed = false;
-  bool inside(Vec2 p) const { return p.x >= at.x && p.y >= at.y && p.x < at.x + size.x && p.y < at.y + size.y; }
-  void onFrame() override {
-    if (Input::pointerWentDown() && inside(Input::pointerPosition())) {
-      pressed = true;
-      pressFrame = world().clock.frameCount();
-      Log::debug(object().name + " pressed");
-    }
-    if (Input::pointerWentUp() && pressed) {
-      pressed = false;
-      releaseFrame = world().clock.frameCount();
-      if (inside(Input::pointerPosition())) {
-        ++clicks;
-        Log::debug(object().name + " clicked");
-      }
-    }
+  uint64_t clickFrame = 0;
+  void Play() {
+    ++clicks;
+    clickFrame = world().clock.frameCount();
+    Log::debug("Play clicked");
+    Log::error("no bike chosen");
   }
   void inspect(Inspector& in) override { in.readOnly("clicks", clicks); }
 };
@@ -67,48 +56,33 @@ struct RayButton : Component {
   void inspect(Inspector& in) override { in.readOnly("hits", hits); }
 };
 
-struct TestLabel : Component {
-  NB_COMPONENT(TestLabel)
-  std::string text;
-};
-
 struct DriverTest : test::WorldTest {
   DriverTest() {
     Prefs::close();  // an in-memory store
-    DriverProbes::addTapSource("test-buttons", DriverProbes::kUiRank, [](World& w, std::string_view name, Vec2& px) {
-      std::vector<TestButton*> all;
-      w.findComponents(all);
-      for (TestButton* b : all)
-        if (b->object().name == name) {
-          px = b->at + b->size * 0.5f;
-          return true;
-        }
-      return false;
-    });
-    DriverProbes::addTextSource("test-labels", DriverProbes::kUiRank,
-                                [](World& w, std::string_view name, std::string& text) {
-                                  Object* o = w.find(name, true);
-                                  TestLabel* l = o ? o->get<TestLabel>() : nullptr;
-                                  if (!l) return false;
-                                  text = l->text;
-                                  return true;
-                                });
     world.registerScene("Garage", [](World& w) {
       DriverProbe::levelAtBuild = DriverProbe::level;
-      auto& play = w.create("Play").add<TestButton>();
-      play.at = Vec2(100, 100);
-      play.size = Vec2(200, 50);
-      auto& lock = w.create("Lock").add<TestButton>();
-      lock.at = Vec2(0, 0);
-      lock.size = Vec2(10, 10);
-      lock.object().setActive(false);
+      Object& canvas = w.create("Canvas");
+      canvas.add<Canvas>();
+      auto& page = canvas.add<GaragePage>();
+      // UI rectangles: reference units from the canvas's bottom-left corner, the screen's size.
+      auto uiButton = [&](const char* name, Vec2 centre) -> Object& {
+        Object& o = w.create(name, &canvas);
+        o.add<RectTransform>().place(Vec2(0.0f), centre, Vec2(200, 50));
+        o.add<Image>();
+        o.add<Button>().bind<&GaragePage::Play>(page);
+        return o;
+      };
+      uiButton("Play", Vec2(200, 600));
+      uiButton("Lock", Vec2(600, 600)).setActive(false);
+      Object& target = w.create("TargetText", &canvas);
+      target.add<RectTransform>().place(Vec2(0.0f), Vec2(640, 300), Vec2(400, 100));
+      target.add<Text>().text = "Take down 3\nbikers";
       for (int i = 0; i < 3; ++i) {
         Object& coin = w.create("coin" + std::to_string(i));
         coin.tag = "coin";
         coin.setActive(i < 2);
       }
       w.create("Bike").setPosition(Vec3(1.5f, 0, -20));
-      w.create("TargetText").add<TestLabel>().text = "Take down 3\nbikers";
       Object& camera = w.create("Main Camera");
       camera.tag = "MainCamera";
       camera.setPosition(Vec3(0, 0, -10));
@@ -121,11 +95,7 @@ struct DriverTest : test::WorldTest {
       }
     });
   }
-  ~DriverTest() override {
-    DriverProbes::remove("test-buttons");
-    DriverProbes::remove("test-labels");
-    Prefs::close();
-  }
+  ~DriverTest() override { Prefs::close(); }
 
   // Runs `text` from a fresh driver; out and err keep what it wrote.
   int run(const std::string& text) {
@@ -177,10 +147,9 @@ TEST_F(DriverTest, LinesBeforeTheFirstRunApplyBeforeTheSceneIsBuilt) {
 }
 
 TEST_F(DriverTest, TapPressesAndReleasesOnTheNamedButton) {
-  ASSERT_EQ(run("frames 1\ntap Play\nframes 3\nexpect TestButton.clicks == 1"), 0) << err.str();
-  auto* play = world.find("Play")->get<TestButton>();
-  EXPECT_EQ(play->pressFrame, 2u);
-  EXPECT_EQ(play->releaseFrame, 3u);  // a tap is a press, then a release the next frame
+  ASSERT_EQ(run("frames 1\ntap Play\nframes 3\nexpect GaragePage.clicks == 1"), 0) << err.str();
+  // Pressed in frame 2, released (clicked) in frame 3: the release waits a frame.
+  EXPECT_EQ(world.findComponent<GaragePage>()->clickFrame, 3u);
 
   EXPECT_EQ(run("tap Lock"), 2);  // inactive: no such target
   EXPECT_NE(err.str().find("t.nbs:1: no active button or collider is called 'Lock'"), std::string::npos)
@@ -196,8 +165,8 @@ TEST_F(DriverTest, TapHitsA3DColliderThroughTheMainCamera) {
 
 TEST_F(DriverTest, TapAsksUiButtonsBeforeColliders) {
   ASSERT_EQ(run("frames 1\ntap Play\nframes 2"), 0) << err.str();
-  EXPECT_EQ(world.find("Play")->get<TestButton>()->clicks, 1);
-  EXPECT_EQ(Input::pointerPosition(), Vec2(200, 125));
+  EXPECT_EQ(world.findComponent<GaragePage>()->clicks, 1);
+  EXPECT_EQ(Input::pointerPosition(), Vec2(200, 120));  // the UI button's centre
 }
 
 TEST_F(DriverTest, PointerKeyAndTiltFeedTheInputModel) {
@@ -243,10 +212,10 @@ TEST_F(DriverTest, SetAndPrintClassWideAndComponentFields) {
                 "print DriverProbe.speed\n"
                 "print DriverProbe.label\n"
                 "frames 1\n"
-                "print TestButton.clicks\n"),
+                "print GaragePage.clicks\n"),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "DriverProbe.speed = 1.25\nDriverProbe.label = two words\nTestButton.clicks = 0\n");
+  EXPECT_EQ(out.str(), "DriverProbe.speed = 1.25\nDriverProbe.label = two words\nGaragePage.clicks = 0\n");
   EXPECT_FLOAT_EQ(DriverProbe::speed, 1.25f);
 }
 
@@ -285,7 +254,7 @@ TEST_F(DriverTest, PrintLogShowsTheLinesSinceTheLastPrintLog) {
                 "print log\n"),
             0)
       << err.str();
-  EXPECT_EQ(out.str(), "log = \nlog = Play pressed\nPlay clicked\nlog = \n");
+  EXPECT_EQ(out.str(), "log = \nlog = Play clicked\nno bike chosen\nlog = \n");
 }
 
 TEST_F(DriverTest, ExpectComparesNumbersAsNumbersAndTextsExactly) {
