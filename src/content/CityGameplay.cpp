@@ -1,5 +1,6 @@
 #include "content/CityGameplay.h"
 
+#include "content/PlayerBikeTemplates.h"
 #include "content/RaceTemplates.h"
 #include "content/meshes.h"
 #include "platform/render/camera.h"
@@ -131,6 +132,7 @@ void buildCityGameplay(World& world) {
 
   Object& controller = world.create("GamePlayController");
   auto& gpc = controller.add<GamePlayController>();
+  gpc.playerBIKEs = playerBikeTemplates();
   gpc.trafficCars = trafficTemplates();
   gpc.coinsParent = coinSetTemplates();
   gpc.powerPickups = powerupTemplates();
