@@ -9,6 +9,7 @@
 #include "app_focus.h"
 #include "audio_device.h"
 #include "gl_renderer.h"
+#include "ui_pass.h"
 #include "platform/core/log.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
@@ -16,6 +17,8 @@
 #include "platform/headless/window_loop.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace nb {
 
@@ -103,6 +106,12 @@ DesktopLoop::~DesktopLoop() {
   if (pump_) world_.removeSystem(pump_.get());
   if (audio_) audio_->removeFrom(world_);
   audio_.reset();
+  if (uiPass_ && renderer_) renderer_->removeOverlay(uiPass_.get());
+  uiPass_.reset();
+  if (uiSystem_) world_.removeSystem(uiSystem_.get());
+  if (renderSystem_) world_.removeSystem(renderSystem_.get());
+  uiSystem_.reset();
+  renderSystem_.reset();
   engine_.reset();
   renderer_.reset();  // needs the context
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
@@ -176,6 +185,17 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
   if (keepAwake_) SDL_DisableScreenSaver();
 
   engine_ = std::make_unique<EngineSystems>(world_);
+  // The UI step reads the pointer after the input step; visibility tells objects they left view.
+  if (!world_.system<UISystem>()) {
+    uiSystem_ = std::make_unique<UISystem>();
+    world_.addSystem(uiSystem_.get());
+  }
+  if (!world_.system<RenderSystem>()) {
+    renderSystem_ = std::make_unique<RenderSystem>();
+    world_.addSystem(renderSystem_.get());
+  }
+  uiPass_ = std::make_unique<UiPass>(world_, *renderer_);
+  renderer_->addOverlay(uiPass_.get());
   pump_ = std::make_unique<Pump>(*this);
   world_.addSystem(pump_.get());
   audio_ = std::make_unique<AudioDevice>();

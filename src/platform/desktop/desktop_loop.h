@@ -15,6 +15,9 @@ namespace nb {
 class GlRenderer;
 class AudioDevice;
 class EngineSystems;
+class UiPass;
+class UISystem;
+class RenderSystem;
 
 struct WindowOptions {
   int width = 1280;
@@ -63,6 +66,7 @@ class DesktopLoop {
   SDL_Window* sdlWindow() const { return window_; }
   GlRenderer* renderer() const { return renderer_.get(); }
   AudioDevice* audio() const { return audio_.get(); }
+  UiPass* ui() const { return uiPass_.get(); }
   float lastFrameTime() const { return lastDt_; }
   // Real seconds the last frame spent in World::frame outside drawing, and in drawing.
   double lastSimulationSeconds() const { return simSeconds_; }
@@ -91,6 +95,9 @@ class DesktopLoop {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<EngineSystems> engine_;
+  std::unique_ptr<UISystem> uiSystem_;          // when the engine systems bring none
+  std::unique_ptr<RenderSystem> renderSystem_;  // likewise
+  std::unique_ptr<UiPass> uiPass_;
   uint64_t resizeHandler_ = 0;
   bool reportingSize_ = false;  // the window itself is telling Screen its size
   int pendingFocus_ = -1;  // a focus change seen by the pump, raised in the next input step

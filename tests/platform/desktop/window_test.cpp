@@ -24,6 +24,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/desktop/ui_pass.h"
+#include "platform/ui/ui.h"
 #include "support/test_world.h"
 
 namespace nb {
@@ -74,7 +76,7 @@ void runInWindow(const std::function<void()>& body) {
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
-struct Image {
+struct Picture {
   int w = 0, h = 0;
   std::vector<uint8_t> px;
   Vec3 at(int x, int y) const {
@@ -91,8 +93,8 @@ struct Image {
   }
 };
 
-Image loadPng(const std::string& path) {
-  Image im;
+Picture loadPng(const std::string& path) {
+  Picture im;
   int comp = 0;
   unsigned char* data = stbi_load(path.c_str(), &im.w, &im.h, &comp, 4);
   if (data) {
@@ -122,8 +124,8 @@ struct WindowFixture : test::WorldTest {
     EXPECT_TRUE(ok) << err;
     return ok;
   }
-  Image frameImage() {
-    Image im;
+  Picture frameImage() {
+    Picture im;
     EXPECT_TRUE(loop.renderer()->readPixels(im.px, im.w, im.h));
     return im;
   }
@@ -147,7 +149,7 @@ struct WindowFixture : test::WorldTest {
 };
 
 // Centroid of the pixels near `target`, in pixels; x < 0 when there are none.
-Vec2 centroidOf(const Image& im, const Vec3& target, float tol = 0.15f) {
+Vec2 centroidOf(const Picture& im, const Vec3& target, float tol = 0.15f) {
   Vec2 s(0.0f);
   int n = 0;
   for (int y = 0; y < im.h; ++y)
@@ -177,7 +179,7 @@ TEST_F(Window, MeshGalleryShowsSkyAboveRoadInEveryTheme) {
       const fs::path png = out / ("MeshGallery-" + std::to_string(theme) + ".png");
       ASSERT_TRUE(ScreenshotSink::current());
       ASSERT_TRUE(ScreenshotSink::current()->writeScreenshot(png.string()));
-      const Image im = loadPng(png.string());
+      const Picture im = loadPng(png.string());
       ASSERT_EQ(im.w, 1280);
       ASSERT_EQ(im.h, 720);
       // Not one flat colour: many distinct colours.
@@ -218,14 +220,14 @@ TEST_F(Window, BendMovesFarGeometryByQOffset) {
       int dx, dy;  // expected sign of the far box's move on screen (y down)
     } cases[] = {{{0, 0, 0, 0}, 0, 0}, {{3, 0, 0, 0}, 1, 0}, {{-3, 0, 0, 0}, -1, 0}, {{0, 2, 0, 0}, 0, -1}, {{0, -2, 0, 0}, 0, 1}};
     ASSERT_TRUE(loop.frame());
-    const Image flat = frameImage();
+    const Picture flat = frameImage();
     const Vec2 far0 = centroidOf(flat, Vec3(magenta)), near0 = centroidOf(flat, Vec3(cyan));
     ASSERT_GE(far0.x, 0.0f);
     ASSERT_GE(near0.x, 0.0f);
     for (const Case& c : cases) {
       mat->setVector(kBendParam, c.bend);
       ASSERT_TRUE(loop.frame());
-      const Image im = frameImage();
+      const Picture im = frameImage();
       const Vec2 far = centroidOf(im, Vec3(magenta)), near = centroidOf(im, Vec3(cyan));
       ASSERT_GE(far.x, 0.0f) << "the far box went off screen or was culled";
       const Vec2 d = far - far0;
@@ -277,7 +279,7 @@ TEST_F(Window, BlendingFogAndTextureOffset) {
     }
     q.setLocalEulerAngles({-90, 0, 0});  // face the camera
     ASSERT_TRUE(loop.frame());
-    Image im = frameImage();
+    Picture im = frameImage();
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     const Vec3 centre = cam->worldToScreenPoint({0, 0, 5});
@@ -382,6 +384,97 @@ TEST_F(Window, EventsReachTheGame) {
     push(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(loop.frame());
     EXPECT_TRUE(loop.quitRequested());
+  });
+}
+
+// The UI pass draws the UI model: text where its rectangle is and as wide as it measures, a bar
+// filled halfway, a quarter pie, and a button darkening as it is hovered and pressed.
+TEST_F(Window, UiPassDrawsTextFillsAndButtonStates) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(640, 360));
+    RenderSettings::current().fogColor = {0, 0, 0, 1};
+    Object& root = world.create("HUD");
+    root.add<Canvas>();  // reference 1280x720: half a pixel per unit here
+    auto ui = [&](const char* name, const Vec2& pos, const Vec2& size) -> Object& {
+      Object& o = world.create(name, &root);
+      o.add<RectTransform>().place({0.5f, 0.5f}, pos, size);
+      return o;
+    };
+    Object& label = ui("Label", {0, 200}, {600, 120});
+    auto& text = label.add<Text>();
+    text.text = "HELLO";
+    text.fontSize = 80;
+    text.alignment = TextAnchor::MiddleCenter;
+    Object& bar = ui("Bar", {-300, -100}, {400, 60});
+    auto& barImage = bar.add<Image>();
+    barImage.color = {1, 0, 0, 1};
+    barImage.fillMethod = FillMethod::Horizontal;
+    barImage.setFillAmount(0.5f);
+    Object& pie = ui("Pie", {300, -100}, {200, 200});
+    auto& pieImage = pie.add<Image>();
+    pieImage.color = {0, 1, 0, 1};
+    pieImage.sprite = makeSprite("circle");
+    pieImage.fillMethod = FillMethod::Radial360;
+    pieImage.fillOrigin = 2;  // from the top, clockwise: the top-right quarter
+    pieImage.setFillAmount(0.25f);
+    Object& btnObj = ui("KickButton", {0, -250}, {200, 100});
+    btnObj.add<Image>().color = {1, 1, 1, 1};
+    auto& button = btnObj.add<Button>();
+    ASSERT_TRUE(loop.frame());
+    ASSERT_TRUE(loop.frame());
+    Picture im = frameImage();
+
+    // Text: bright pixels only inside the label, spanning what the painter measures.
+    const PixelRect lr = label.get<RectTransform>()->screenRect();
+    int minX = im.w, maxX = -1, outside = 0, inside = 0;
+    for (int y = 0; y < im.h; ++y)
+      for (int x = 0; x < im.w; ++x) {
+        const Vec3 c = im.at(x, y);
+        if (c.r < 0.7f || c.g < 0.7f || c.b < 0.7f) continue;
+        if (lr.contains({static_cast<float>(x), static_cast<float>(y)})) {
+          ++inside;
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+        } else if (y < lr.y + lr.h + 20) {
+          ++outside;
+        }
+      }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+    const float measured = loop.ui()->painter().measure("HELLO", 40.0f, false).x;
+    EXPECT_NEAR(static_cast<float>(maxX - minX + 1), measured, 9.0f);  // ink is narrower by the side bearings
+    EXPECT_NEAR((minX + maxX) * 0.5f, lr.center().x, 3.0f);
+
+    const PixelRect br = bar.get<RectTransform>()->screenRect();
+    EXPECT_GT(im.at(static_cast<int>(br.x + br.w * 0.25f), static_cast<int>(br.center().y)).r, 0.9f);
+    EXPECT_LT(im.at(static_cast<int>(br.x + br.w * 0.75f), static_cast<int>(br.center().y)).r, 0.1f);
+
+    const PixelRect pr = pie.get<RectTransform>()->screenRect();
+    const Vec2 pc = pr.center();
+    const float q = pr.w * 0.2f;
+    EXPECT_GT(im.at(static_cast<int>(pc.x + q), static_cast<int>(pc.y - q)).g, 0.9f) << "top right is filled";
+    EXPECT_LT(im.at(static_cast<int>(pc.x - q), static_cast<int>(pc.y - q)).g, 0.1f) << "top left is not";
+    EXPECT_LT(im.at(static_cast<int>(pc.x + q), static_cast<int>(pc.y + q)).g, 0.1f) << "bottom right is not";
+
+    const PixelRect kr = button.screenRect();
+    auto buttonGrey = [&] {
+      const Picture shot = frameImage();
+      return shot.at(static_cast<int>(kr.center().x), static_cast<int>(kr.center().y)).r;
+    };
+    const float normal = buttonGrey();
+    Input::feedPointerMove(kr.center());
+    ASSERT_TRUE(loop.frame());
+    const float hovered = buttonGrey();
+    Input::feedPointerDown(kr.center());
+    ASSERT_TRUE(loop.frame());
+    const float pressed = buttonGrey();
+    EXPECT_GT(normal, hovered + 0.03f);
+    EXPECT_GT(hovered, pressed + 0.1f);
+    int clicks = 0;
+    button.onClick([&] { ++clicks; });
+    Input::feedPointerUp(kr.center());
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(clicks, 1);
   });
 }
 

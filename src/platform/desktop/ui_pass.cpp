@@ -1,0 +1,126 @@
+#include "ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+
+namespace nb {
+
+UiPass::UiPass(World& world, GlRenderer& renderer) : world_(world), renderer_(renderer) {}
+
+void UiPass::drawImage(const Image& im, const PixelRect& rIn, const Vec4& color) {
+  const Sprite* sp = im.sprite.get();
+  uint32_t tex = 0;
+  Shape shape = Shape::Rect;
+  Vec4 uv{0, 0, 1, 1};
+  PixelRect r = rIn;
+  if (sp) {
+    uv = sp->uv;
+    if (sp->texture) {
+      tex = renderer_.textureFor(*sp->texture, sp->texture);
+      if (im.preserveAspect && sp->texture->height > 0 && r.h > 0.0f) {
+        const float aspect = static_cast<float>(sp->texture->width) * std::fabs(uv.z - uv.x) /
+                             std::max(1e-6f, static_cast<float>(sp->texture->height) * std::fabs(uv.w - uv.y));
+        if (r.w / r.h > aspect) {
+          const float w = r.h * aspect;
+          r.x += (r.w - w) * 0.5f;
+          r.w = w;
+        } else {
+          const float h = r.w / aspect;
+          r.y += (r.h - h) * 0.5f;
+          r.h = h;
+        }
+      }
+    } else {
+      shape = shapeNamed(sp->name);
+    }
+  }
+  switch (im.fillMethod) {
+    case FillMethod::None:
+      painter_.image(r, shape, tex, uv, color);
+      break;
+    case FillMethod::Horizontal:
+    case FillMethod::Vertical: {
+      const PixelRect f = im.filledRect(r);
+      if (f.w <= 0.0f || f.h <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) break;
+      // The texture part that goes with the shown part (v from the bottom).
+      const float fx0 = (f.x - r.x) / r.w, fx1 = (f.x + f.w - r.x) / r.w;
+      const float fy0 = 1.0f - (f.y + f.h - r.y) / r.h, fy1 = 1.0f - (f.y - r.y) / r.h;
+      const Vec4 part{uv.x + (uv.z - uv.x) * fx0, uv.y + (uv.w - uv.y) * fy0, uv.x + (uv.z - uv.x) * fx1,
+                      uv.y + (uv.w - uv.y) * fy1};
+      painter_.image(f, shape == Shape::Panel || shape == Shape::Rounded ? Shape::Rect : shape, tex, part, color);
+      break;
+    }
+    case FillMethod::Radial360: {
+      float start = 0.0f, sweep = 0.0f;
+      im.radialSweep(start, sweep);
+      painter_.pie(r, shape, tex, uv, color, start, sweep);
+      break;
+    }
+  }
+}
+
+void UiPass::drawTextMeshes(int width, int height) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  const float tanY = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
+  for (const TextMesh* tm : TextMesh::all()) {
+    if (&tm->world() != &world_ || tm->text.empty() || tm->color.a <= 0.0f) continue;
+    const Mat4 m = tm->object().worldMatrix();
+    const Vec3 origin = Vec3(m[3]);
+    const Vec3 sp = cam->worldToScreenPoint(origin);
+    if (sp.z <= cam->nearClip) continue;
+    // Bake near the size the line shows at, in steps so a moving text does not bake every frame.
+    const float worldLine = tm->lineHeight * glm::length(Vec3(m[1]));
+    float px = cam->orthographic ? worldLine / (2.0f * cam->orthographicSize) * static_cast<float>(height)
+                                 : worldLine / (sp.z * tanY * 2.0f) * static_cast<float>(height);
+    px = std::clamp(std::round(px / 4.0f) * 4.0f, 8.0f, 160.0f);
+    const bool bold = tm->fontStyle == FontStyle::Bold || tm->fontStyle == FontStyle::BoldItalic;
+    FontAtlas* a = painter_.atlas(px, bold);
+    if (!a) continue;
+    const float k = tm->lineHeight / a->lineHeight();  // local units per atlas pixel
+    auto toScreen = [&](const Vec2& p) {
+      const Vec3 s = cam->worldToScreenPoint(Vec3(m * Vec4(p.x * k, -p.y * k, 0.0f, 1.0f)));
+      return Vec2(s.x, s.y);
+    };
+    // The block sits on the origin by its anchor; its lines align against each other.
+    const int h = tm->alignment == TextAlign::Left ? 0 : (tm->alignment == TextAlign::Center ? 1 : 2);
+    painter_.setClip({});
+    painter_.projectedText(tm->text, px, bold, horizontalPart(tm->anchor), verticalPart(tm->anchor), h, tm->color, toScreen);
+  }
+  (void)width;
+}
+
+void UiPass::drawOverlay(int width, int height) {
+  drawTextMeshes(width, height);
+  if (UISystem* ui = world_.system<UISystem>()) {
+    for (const UIDrawItem& it : ui->drawList()) {
+      if (!it.graphic.valid()) continue;
+      painter_.setClip(it.clip);
+      if (it.rotation != 0.0f) painter_.setRotation(it.pivot, it.rotation);
+      if (it.kind == UIDrawItem::Kind::Image && it.image) {
+        drawImage(*it.image, it.rect, it.color);
+      } else if (it.kind == UIDrawItem::Kind::Text && it.text) {
+        const Text& t = *it.text;
+        TextStyle st;
+        st.pixelSize = t.fontSize * it.unit.y;
+        st.color = it.color;
+        st.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldItalic;
+        st.hAlign = horizontalPart(t.alignment);
+        st.vAlign = verticalPart(t.alignment);
+        st.lineSpacing = t.lineSpacing;
+        st.wrap = t.wrap;
+        // Light text gets a soft shadow so it reads over the bright sky as well as the road.
+        st.shadow = (it.color.r + it.color.g + it.color.b) > 2.0f;
+        painter_.text(t.text, it.rect, st);
+      }
+      painter_.clearRotation();
+    }
+  }
+  painter_.setClip({});
+  painter_.flush(width, height);
+}
+
+}  // namespace nb
