@@ -405,6 +405,9 @@ void playerBIKEControl::inspect(Inspector& in) {
   in("isBloodShown", isBloodShown);
   in("rotateDir", rotateDir);
   in("isUsingNitrous", isUsingNitrous);
+  // Where the bike is across the road (the driver compares single numbers only).
+  const float x = object().position().x;
+  in.readOnly("thisTrans.position.x", x);
   in.readOnly("initParticalSystem", initParticalSystem);
   in.readOnly("particleParent", particleParent);
   in.readOnly("CoinEffect", CoinEffect);

@@ -65,7 +65,10 @@ struct RidingTest : WorldTest {
     controls->NitrousParticle = &ui.addChild("SpeedParticle");
     UIControl::Static = controls;
 
+    // The indicator is only asked about its burn here: switched off, it does not hold the speed
+    // factor at 1.8 every frame, so a test sees what the bike itself does with it.
     nitrous = &world.create("NitrousIndicator").add<NitrousIndicator>();
+    nitrous->setEnabled(false);
     NitrousIndicator::Static = nitrous;
 
     Object& m = world.create("InGameUIManager");

@@ -1,12 +1,20 @@
 # Runs one scenario script through the game, headless from a fresh data folder, and checks the
-# exit status: 0, or the one the script's first line names ("# exit: N").
+# exit status: 0, or the one the script's first line names ("# exit: N"). A line "# scene: NAME"
+# among the first three starts the game in that scene instead of build position 0.
 #   cmake -DGAME=path/to/nitrobrawl -DSCRIPT=file.nbs -DDATA=folder -P run_scenario.cmake
-file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
+file(STRINGS ${SCRIPT} head LIMIT_COUNT 3)
+list(GET head 0 first)
 set(expected 0)
 if(first MATCHES "^# exit: ([0-9]+)")
   set(expected ${CMAKE_MATCH_1})
 endif()
-execute_process(COMMAND ${GAME} --headless --data-dir ${DATA} --fresh-data --script ${SCRIPT}
+set(scene_args "")
+foreach(line ${head})
+  if(line MATCHES "^# scene: ([^ ]+)")
+    set(scene_args --scene ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+execute_process(COMMAND ${GAME} --headless --data-dir ${DATA} --fresh-data ${scene_args} --script ${SCRIPT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT status STREQUAL "${expected}")
