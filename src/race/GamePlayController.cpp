@@ -69,6 +69,9 @@ void GamePlayController::onStart() {
   Object& bike = world().instantiate(playerBIKEs[static_cast<size_t>(index)], start);
   bike.setPosition(start);
   playerObj = bike;
+  // The bike publishes its position from its first frame on, which is after this controller's
+  // first meter reading: start the meter from where the bike stands, not from the last race.
+  playerBIKEControl::thisPosition = start;
   if (UIControl::Static) UIControl::Static->playerRigidBody = bike.getInChildren<Rigidbody>(true);
   if (bikeScript) bikeScript->targetTrans = bike;
 }

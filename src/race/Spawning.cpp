@@ -84,7 +84,9 @@ Object* spawnEnemyBiker(World& w, const std::vector<Template>& templates, int in
 
 Object* spawnPowerup(World& w, const std::vector<Template>& templates, float playerZ) {
   if (NitrousIndicator::NitrousCount > 0.0f) return nullptr;
-  Log::debug("NitrousIndicator Added NitrousCount :" + formatValue(NitrousIndicator::NitrousCount));
+  std::string line = "NitrousIndicator Added NitrousCount :";
+  line += formatValue(NitrousIndicator::NitrousCount);
+  Log::debug(line);
   const int index = drawBelowLast(templates.size());
   if (!usable(templates, index)) return nullptr;
   const float x = static_cast<float>(Random::range(kPowerupXFirst, kPowerupXEnd));

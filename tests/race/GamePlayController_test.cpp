@@ -100,7 +100,7 @@ TEST_F(ControllerTest, StartResetsTheRaceAndPlacesTheChosenBike) {
   EXPECT_EQ(GamePlayController::collectedCoinsCounts, 0);
   EXPECT_FALSE(coinControl::isONMagetPower);
   EXPECT_FALSE(NitrousIndicator::isOnce);
-  EXPECT_EQ(playerBIKEControl::gameEnded.count(), 1u);
+  EXPECT_EQ(playerBIKEControl::gameEnded.count(), 2u);  // the controller and the race controls
 
   frames(1);
   ASSERT_TRUE(gpc->playerObj);
@@ -123,7 +123,7 @@ TEST_F(ControllerTest, NoTemplateForTheChosenIndexCreatesNoBike) {
 TEST_F(ControllerTest, DisablingStopsListening) {
   build();
   gpc->setEnabled(false);
-  EXPECT_EQ(playerBIKEControl::gameEnded.count(), 0u);
+  EXPECT_EQ(playerBIKEControl::gameEnded.count(), 1u);  // only the race controls
   playerBIKEControl::gameEnded.raise();
   run(3.0);
   EXPECT_FALSE(resume->activeSelf());
@@ -151,8 +151,17 @@ TEST_F(ControllerTest, CounterAndMeterForms) {
   for (const MeterCase& m : meters) EXPECT_EQ(GamePlayController::distanceFor(m.z), m.metres) << m.z;
 }
 
+TEST_F(ControllerTest, TheMeterStartsFromTheNewBikeNotTheLastRace) {
+  playerBIKEControl::thisPosition = Vec3(0.0f, 3.05f, 5000.0f);  // where the last race ended
+  build();
+  frames(2);
+  EXPECT_EQ(GamePlayController::distanceTravelled, 0);
+  EXPECT_EQ(distance->text, "0 m");
+}
+
 TEST_F(ControllerTest, DisplayShowsTheStatisticsEachFrame) {
   build();
+  frames(1);
   GamePlayController::collectedCoinsCounts = 7;
   playerBIKEControl::thisPosition = Vec3(0.0f, 3.05f, -984.015f);
   frames(1);
@@ -165,6 +174,7 @@ TEST_F(ControllerTest, DisplayShowsTheStatisticsEachFrame) {
 
 TEST_F(ControllerTest, AnEndedRideClearsTheCountersAndFreezesTheMeter) {
   build();
+  frames(1);
   GamePlayController::collectedCoinsCounts = 300;
   playerBIKEControl::thisPosition = Vec3(0.0f, 3.05f, -984.015f);
   frames(2);
