@@ -1,0 +1,425 @@
+#include "content/HudTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "content/meshes.h"
+#include "missions/InGameUIManager.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/inspector.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+#include "riding/BIKECamera.h"
+#include "riding/CloseCall.h"
+#include "riding/NitrousIndicator.h"
+#include "riding/SoundController.h"
+#include "riding/UIControl.h"
+
+namespace nb::content {
+
+const Vec3 kCameraViewOffsets[kCameraViewCount] = {
+    {0.0f, 7.0f, -11.0f},   // chase: a car's length behind, well above the rider
+    {0.0f, 5.2f, -6.5f},    // close: low over the rider's shoulders
+    {0.0f, 14.0f, -20.0f},  // high: never reached by the Camera button
+};
+const Vec3 kCameraViewAngles[kCameraViewCount] = {
+    {14.0f, 0.0f, 0.0f},
+    {10.0f, 0.0f, 0.0f},
+    {24.0f, 0.0f, 0.0f},
+};
+
+namespace {
+
+// ---- layout, in reference units of a 1280x720 screen
+constexpr float kMargin = 24.0f;
+constexpr float kCounterFont = 40.0f;
+constexpr Vec2 kCounterSize{300.0f, 56.0f};
+constexpr Vec2 kHealthBarSize{300.0f, 22.0f};
+constexpr Vec2 kAttackButtonSize{150.0f, 150.0f};  // a thumb's reach on a phone
+constexpr Vec2 kNitrousButtonSize{120.0f, 120.0f};
+constexpr Vec2 kSmallButtonSize{80.0f, 80.0f};
+constexpr float kDialSize = 220.0f;
+constexpr Vec2 kNeedleSize{14.0f, 92.0f};
+// The close-call message floats this far in front of the camera, a little above the view's centre.
+constexpr Vec3 kMessageInView{0.0f, 1.0f, 7.0f};
+constexpr float kMessageLineHeight = 0.9f;
+// The speed lines sit a little in front of the camera, around the view.
+constexpr Vec3 kSpeedLinesInView{0.0f, 0.0f, 6.0f};
+
+const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+const Vec4 kPanel{0.05f, 0.06f, 0.08f, 0.55f};
+
+Object& uiObject(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
+                 const Vec2& pivot = Vec2(0.5f)) {
+  Object& o = parent.addChild(name);
+  o.add<RectTransform>().place(anchor, position, size, pivot);
+  return o;
+}
+
+Image& addImage(Object& o, const Vec4& color, SpritePtr sprite = nullptr) {
+  Image& im = o.add<Image>();
+  im.color = color;
+  im.sprite = std::move(sprite);
+  return im;
+}
+
+Text& addLabel(Object& parent, const char* name, const char* text, float fontSize, TextAnchor align) {
+  Object& o = parent.addChild(name);
+  o.add<RectTransform>().stretch();
+  Text& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = align;
+  t.fontStyle = FontStyle::Bold;
+  t.wrap = false;
+  return t;
+}
+
+Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
+                    const Vec2& pivot, const Vec4& color, const char* label) {
+  Object& o = uiObject(parent, name, anchor, position, size, pivot);
+  addImage(o, color, makeSprite("circle"));
+  Button& b = o.add<Button>();
+  addLabel(o, "Label", label, size.y * 0.22f, TextAnchor::MiddleCenter);
+  return b;
+}
+
+// A round button face: a disc with a lighter rim, smooth at the edge.
+TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
+  constexpr int kSize = 64;
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = kSize;
+  tex->height = kSize;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  const float c = (kSize - 1) * 0.5f;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float r = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / c;  // 0 centre, 1 edge
+      const Vec4 col = r > 0.8f ? rim : lerp(face * 1.15f, face, r / 0.8f);
+      const float alpha = clamp01((1.0f - r) * c);  // about one pixel of soft edge
+      uint8_t* p = &tex->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+      p[0] = static_cast<uint8_t>(clamp01(col.r) * 255.0f);
+      p[1] = static_cast<uint8_t>(clamp01(col.g) * 255.0f);
+      p[2] = static_cast<uint8_t>(clamp01(col.b) * 255.0f);
+      p[3] = static_cast<uint8_t>(clamp01(col.a * alpha) * 255.0f);
+    }
+  return tex;
+}
+
+// ---- sound synthesis: mono float PCM at 44100 Hz, made once
+
+// A small deterministic noise source (the game's own random stream is left alone).
+struct Noise {
+  uint32_t state = 0x9e3779b9u;
+  float next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;  // -1..1
+  }
+};
+
+template <class F>
+AudioClipPtr synth(const char* name, double seconds, F&& sample) {
+  const auto n = static_cast<size_t>(seconds * AudioClip::kSampleRate);
+  std::vector<float> s(n);
+  for (size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(AudioClip::kSampleRate);
+    s[i] = clampf(sample(t), -1.0f, 1.0f);
+  }
+  return AudioClip::fromSamples(name, std::move(s));
+}
+
+constexpr float kTwoPi = 2.0f * kPi;
+
+RaceSounds makeRaceSounds() {
+  RaceSounds r;
+  // A short tick.
+  r.clickSound = synth("clickSound", 0.04, [](float t) { return 0.6f * std::sin(kTwoPi * 1800.0f * t) * std::exp(-t / 0.008f); });
+  // A crunch: low-passed noise over a falling thump.
+  {
+    Noise noise;
+    float lp = 0.0f;
+    r.BIKECrashSound = synth("BIKECrashSound", 1.0, [noise, lp](float t) mutable {
+      lp += 0.18f * (noise.next() - lp);
+      const float thump = std::sin(kTwoPi * (70.0f - 30.0f * t) * t) * std::exp(-t / 0.15f);
+      return 0.9f * lp * 2.2f * std::exp(-t / 0.28f) + 0.7f * thump;
+    });
+  }
+  // A tyre squeal: a wavering high tone with some hiss.
+  {
+    Noise noise;
+    r.BrakeSound = synth("BrakeSound", 0.3, [noise](float t) mutable {
+      const float env = std::min(t / 0.02f, 1.0f) * std::exp(-t / 0.18f);
+      const float tone = std::sin(kTwoPi * 2400.0f * t + 3.0f * std::sin(kTwoPi * 28.0f * t));
+      return env * (0.35f * tone + 0.12f * noise.next());
+    });
+  }
+  // A two-note chime.
+  r.coinHitSound = synth("coinHitSound", 0.3, [](float t) {
+    const float f = t < 0.07f ? 1318.5f : 1760.0f;
+    return 0.45f * std::sin(kTwoPi * f * t) * std::exp(-(t < 0.07f ? t : t - 0.07f) / 0.09f);
+  });
+  // A rising sweep.
+  r.pickUpSound = synth("pickUpSound", 0.45, [](float t) {
+    const float phase = kTwoPi * (500.0f * t + 0.5f * 2200.0f * t * t);  // 500 Hz rising to 1490 Hz
+    return 0.4f * std::sin(phase) * std::min(t / 0.01f, 1.0f) * std::exp(-t / 0.3f);
+  });
+  // The boost roar: one second that loops seamlessly (whole cycles of 80 and 160 Hz).
+  {
+    Noise noise;
+    float lp = 0.0f;
+    r.boostAudioControl = synth("boostAudioControl", 1.0, [noise, lp](float t) mutable {
+      lp += 0.08f * (noise.next() - lp);
+      const float saw = 2.0f * (80.0f * t - std::floor(80.0f * t + 0.5f));
+      return 0.22f * saw + 0.12f * std::sin(kTwoPi * 160.0f * t) + 0.5f * lp;
+    });
+  }
+  for (const AudioClipPtr* c : {&r.clickSound, &r.BIKECrashSound, &r.BrakeSound, &r.coinHitSound, &r.pickUpSound,
+                                &r.boostAudioControl})
+    audioBackend().prepare(**c);
+  return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- HideAfterTime
+
+void HideAfterTime::onEnabled() {
+  cancelInvoke<&HideAfterTime::hide>();
+  invoke<&HideAfterTime::hide>(displayTime);
+}
+
+void HideAfterTime::onDisabled() { cancelInvoke<&HideAfterTime::hide>(); }
+
+void HideAfterTime::hide() { object().setActive(false); }
+
+void HideAfterTime::inspect(Inspector& in) { in("displayTime", displayTime); }
+
+// ---------------------------------------------------------------- the race canvas
+
+RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
+  RaceHud hud;
+  Object& canvasObj = world.create("RaceCanvas");
+  canvasObj.add<Canvas>();
+  hud.canvas = &canvasObj;
+  UIControl& ui = canvasObj.add<UIControl>();
+  NitrousIndicator& nitrous = canvasObj.add<NitrousIndicator>();
+  hud.controls = &ui;
+  hud.nitrous = &nitrous;
+
+  // Top left: coins, and the health bar under them.
+  Object& coins = uiObject(canvasObj, "coinIngameCointainer", {0.0f, 1.0f}, {kMargin, -20.0f}, kCounterSize, {0.0f, 1.0f});
+  addImage(uiObject(coins, "CoinIcon", {0.0f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f}, {0.0f, 0.5f}), kGold, makeSprite("circle"));
+  {
+    Object& t = uiObject(coins, "coinsText", {0.0f, 0.5f}, {60.0f, 0.0f}, {240.0f, 56.0f}, {0.0f, 0.5f});
+    hud.coinsText = &t.add<Text>();
+    hud.coinsText->text = "000";
+    hud.coinsText->fontSize = kCounterFont;
+    hud.coinsText->alignment = TextAnchor::MiddleLeft;
+    hud.coinsText->fontStyle = FontStyle::Bold;
+  }
+  Object& barBack = uiObject(canvasObj, "HealthBarBack", {0.0f, 1.0f}, {kMargin, -88.0f}, kHealthBarSize, {0.0f, 1.0f});
+  addImage(barBack, kPanel, makeSprite("rounded"));
+  {
+    Object& bar = barBack.addChild("PlayerHealthBar");
+    bar.add<RectTransform>().stretch(3.0f, 3.0f, 3.0f, 3.0f);
+    Image& fill = addImage(bar, Vec4(0.85f, 0.12f, 0.1f, 1.0f));
+    fill.fillMethod = FillMethod::Horizontal;
+    hud.PlayerHealthBar = &fill;
+  }
+  nitrous.PlayerHealthBar = hud.PlayerHealthBar;
+
+  // Top centre: the takedown counter (the in-race manager writes it).
+  {
+    Object& t = uiObject(canvasObj, "TargetCount", {0.5f, 1.0f}, {0.0f, -20.0f}, {420.0f, 56.0f}, {0.5f, 1.0f});
+    hud.TargetCount = &t.add<Text>();
+    hud.TargetCount->fontSize = kCounterFont * 0.8f;
+    hud.TargetCount->fontStyle = FontStyle::Bold;
+  }
+
+  // Top right: the meter, and the pause and camera buttons under it.
+  Object& meter = uiObject(canvasObj, "distanceInGameContainer", {1.0f, 1.0f}, {-kMargin, -20.0f}, kCounterSize, {1.0f, 1.0f});
+  {
+    Object& t = meter.addChild("distanceText");
+    t.add<RectTransform>().stretch();
+    hud.distanceText = &t.add<Text>();
+    hud.distanceText->fontSize = kCounterFont;
+    hud.distanceText->alignment = TextAnchor::MiddleRight;
+    hud.distanceText->fontStyle = FontStyle::Bold;
+  }
+  Object& pauseMenu = uiObject(canvasObj, "pauseMenu", {1.0f, 1.0f}, {-kMargin, -90.0f}, {180.0f, 80.0f}, {1.0f, 1.0f});
+  hud.pauseButton = &roundButton(pauseMenu, "ShowPausepage", {1.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize, {1.0f, 0.5f},
+                                 kPanel, "II");
+  hud.cameraButton = &roundButton(pauseMenu, "ChangeCamAngles", {0.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize,
+                                  {0.0f, 0.5f}, kPanel, "CAM");
+
+  // Bottom corners: punch on the left, kick on the right, nitrous above the kick.
+  hud.punchButton = &roundButton(canvasObj, "PunchButton", {0.0f, 0.0f}, {40.0f, 40.0f}, kAttackButtonSize, {0.0f, 0.0f},
+                                 Vec4(0.8f, 0.2f, 0.15f, 0.85f), "PUNCH");
+  hud.kickButton = &roundButton(canvasObj, "KickButton", {1.0f, 0.0f}, {-40.0f, 40.0f}, kAttackButtonSize, {1.0f, 0.0f},
+                                Vec4(0.9f, 0.5f, 0.1f, 0.85f), "KICK");
+  Object& nitrousUi = uiObject(canvasObj, "NitrousUiParent", {1.0f, 0.0f}, {-60.0f, 210.0f}, {130.0f, 170.0f}, {1.0f, 0.0f});
+  {
+    const Vec4 face{0.12f, 0.45f, 0.95f, 1.0f};
+    ui.nitrousButton = {makeSprite("NitrousReleased", discTexture("NitrousReleased", face, Vec4(0.75f, 0.9f, 1.0f, 1.0f))),
+                        makeSprite("NitrousPressed", discTexture("NitrousPressed", Vec4(1.0f, 0.55f, 0.1f, 1.0f), Vec4(1.0f, 0.95f, 0.6f, 1.0f)))};
+    Object& button = uiObject(nitrousUi, "NitroButton", {0.5f, 1.0f}, {0.0f, 0.0f}, kNitrousButtonSize, {0.5f, 1.0f});
+    Image& face0 = addImage(button, kWhite, ui.nitrousButton[0]);
+    hud.nitroButton = &button.add<Button>();
+    addLabel(button, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter);
+    Object& off = uiObject(nitrousUi, "NitrousOff", {0.5f, 1.0f}, {0.0f, 0.0f}, kNitrousButtonSize, {0.5f, 1.0f});
+    addImage(off, Vec4(0.45f, 0.45f, 0.48f, 0.7f), makeSprite("circle"));
+    addLabel(off, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter).color = Vec4(0.75f, 0.75f, 0.75f, 0.8f);
+    Object& count = uiObject(nitrousUi, "countDown", {0.5f, 0.0f}, {0.0f, 0.0f}, {130.0f, 44.0f}, {0.5f, 0.0f});
+    Text& countText = count.add<Text>();
+    countText.fontSize = 34.0f;
+    countText.fontStyle = FontStyle::Bold;
+    ui.nitrousTransform = button;
+    ui.NitrousOff = off;
+    ui.nitrousButtonRenderer = face0;
+    nitrous.countDown = countText;
+  }
+
+  // Bottom centre: the speedometer.
+  Object& dial = uiObject(canvasObj, "Speedometer", {0.5f, 0.0f}, {0.0f, 16.0f}, {kDialSize, kDialSize}, {0.5f, 0.0f});
+  addImage(dial, kPanel, makeSprite("circle"));
+  addImage(uiObject(dial, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, {kDialSize - 16.0f, kDialSize - 16.0f}), kWhite, makeSprite("ring"));
+  {
+    // Pivot near the needle's foot, on the dial's centre, so it turns about the centre.
+    Object& needle = uiObject(dial, "speedoMeterNeedle", {0.5f, 0.5f}, {0.0f, 0.0f}, kNeedleSize, {0.5f, 0.1f});
+    addImage(needle, Vec4(1.0f, 0.25f, 0.1f, 1.0f), makeSprite("needle"));
+    ui.speedoMeterNeedle = needle;
+    ui.needleRotations = {kNeedleRiding, kNeedleBraking, kNeedleNitrous};
+    needle.setEulerAngles(Vec3(0.0f, 0.0f, kNeedleRiding));
+  }
+
+  ui.pauseMenu = pauseMenu;
+  ui.coinIngameCointainer = coins;
+  ui.distanceInGameContainer = meter;
+  ui.NitrousUiParent = nitrousUi;
+  ui.pauseButton = hud.pauseButton->object();
+  ui.kickButton = hud.kickButton->object();
+  ui.punchButton = hud.punchButton->object();
+
+  // The close-call message, in front of the camera; it hides itself after its display time.
+  if (camera) {
+    Object& group = camera->addChild("messageParent");
+    group.setLocalPosition(kMessageInView);
+    group.add<HideAfterTime>().displayTime = kCoinMessageDisplayTime;
+    group.add<Animator>().animation = "PopIn";
+    Object& textObj = group.addChild("coinMessageText");
+    TextMesh& text = textObj.add<TextMesh>();
+    text.color = kGold;
+    text.lineHeight = kMessageLineHeight;
+    text.fontStyle = FontStyle::Bold;
+    group.setActive(false);
+    ui.messageParent = group;
+    ui.coinMessageText = text;
+    hud.messageParent = &group;
+    if (Object* lines = camera->findChild("SpeedParticle")) ui.NitrousParticle = lines;
+  }
+
+  if (manager) {
+    hud.kickButton->bind<&InGameUIManager::KickButton>(*manager);
+    hud.punchButton->bind<&InGameUIManager::PunchButton>(*manager);
+    hud.nitroButton->bind<&InGameUIManager::NitroButton>(*manager);
+    hud.cameraButton->bind<&InGameUIManager::ChangeCamAngles>(*manager);
+    hud.pauseButton->bind<&InGameUIManager::ShowPausepage>(*manager);
+  }
+  return hud;
+}
+
+// ---------------------------------------------------------------- the chase camera
+
+Object& buildChaseCamera(World& world, const Vec3& start) {
+  Object& cam = world.create("Main Camera");
+  cam.tag = "MainCamera";
+  cam.setPosition(Vec3(start.x + kCameraViewOffsets[0].x, kCameraViewOffsets[0].y, start.z + kCameraViewOffsets[0].z));
+  cam.setEulerAngles(kCameraViewAngles[0]);
+  cam.add<Camera>();
+  BIKECamera& chase = cam.add<BIKECamera>();
+  chase.thisTransform = cam;
+  chase.OffectTypes.assign(std::begin(kCameraViewOffsets), std::end(kCameraViewOffsets));
+  chase.camRotations.assign(std::begin(kCameraViewAngles), std::end(kCameraViewAngles));
+
+  Object& lines = cam.addChild("SpeedParticle");
+  lines.tag = "SpeedParticle";
+  lines.setLocalPosition(kSpeedLinesInView);
+  auto& r = lines.add<MeshRenderer>();
+  r.mesh = speedLines(11);
+  auto mat = vertexColorMaterial("SpeedLines", BlendMode::Additive, true);
+  mat->bend = false;  // it rides with the camera, not on the road
+  r.materials = {mat};
+  r.castsShadow = false;
+  lines.setActive(false);
+  return cam;
+}
+
+// ---------------------------------------------------------------- sound
+
+const RaceSounds& raceSounds() {
+  static const RaceSounds sounds = makeRaceSounds();
+  return sounds;
+}
+
+SoundController& buildSoundController(World& world) {
+  const RaceSounds& clips = raceSounds();
+  Object& o = world.create("SoundController");
+  o.add<AudioSource>();  // the coin sound's own source
+  SoundController& s = o.add<SoundController>();
+  s.clickSound = clips.clickSound;
+  s.BIKECrashSound = clips.BIKECrashSound;
+  s.BrakeSound = clips.BrakeSound;
+  s.coinHitSound = clips.coinHitSound;
+  s.pickUpSound = clips.pickUpSound;
+  s.audioSources[0] = o.addChild("audioSources0").add<AudioSource>();
+  s.audioSources[1] = o.addChild("audioSources1").add<AudioSource>();
+  AudioSource& boost = o.addChild("boostAudioControl").add<AudioSource>();
+  boost.clip = clips.boostAudioControl;
+  boost.loop = true;
+  boost.playOnEnable = true;
+  boost.setEnabled(false);  // the bike's nitrous effects switch it on
+  s.boostAudioControl = boost;
+  return s;
+}
+
+// ---------------------------------------------------------------- close-call zones
+
+void addCloseCallZones(Object& vehicle) {
+  BoxCollider* solid = nullptr;
+  for (size_t i = 0; i < vehicle.componentCount() && !solid; ++i)
+    if (auto* b = dynamic_cast<BoxCollider*>(vehicle.component(i)); b && !b->isTrigger) solid = b;
+  if (!solid) return;
+  const Vec3 c = solid->center;
+  const Vec3 s = solid->size;
+  for (float side : {-1.0f, 1.0f}) {
+    Object& zone = vehicle.addChild("CloseCall");
+    zone.setLocalPosition(Vec3(side * (s.x + kCloseCallZoneWidth) * 0.5f, 0.0f, 0.0f));
+    BoxCollider& box = zone.add<BoxCollider>();
+    box.isTrigger = true;
+    box.center = Vec3(0.0f, c.y, c.z);
+    box.size = Vec3(kCloseCallZoneWidth, s.y, s.z + 2.0f * kCloseCallZoneOverhang);
+    zone.add<CloseCall>();
+  }
+}
+
+std::vector<Template> withCloseCallZones(std::vector<Template> traffic) {
+  for (Template& t : traffic) {
+    if (!t) continue;
+    t = [inner = std::move(t)](Object& root) {
+      inner(root);
+      addCloseCallZones(root);
+    };
+  }
+  return traffic;
+}
+
+}  // namespace nb::content
