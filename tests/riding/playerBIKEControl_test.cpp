@@ -47,6 +47,23 @@ TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
   EXPECT_FLOAT_EQ(c.control->carSpeed, 7.5f);
 }
 
+TEST_F(BikeTest, ABikeWithoutABloodEffectAdoptsTheRaceControllersAndHidesIt) {
+  Object& holder = world.create("GamePlayController");
+  holder.setActive(false);  // only its fields are needed here
+  auto& race = holder.add<GamePlayController>();
+  Object& sceneBlood = world.create("initParticalSystem");
+  race.initParticalSystem = sceneBlood;
+  GamePlayController::instance = &race;
+
+  Bike own = makeBike();
+  EXPECT_EQ(own.control->initParticalSystem.get(), own.blood);
+  EXPECT_TRUE(sceneBlood.activeSelf());
+
+  Bike adopting = makeBike(Vec3(0, 3.05f, 0), [](Bike& bk) { bk.control->initParticalSystem = nullptr; });
+  EXPECT_EQ(adopting.control->initParticalSystem.get(), &sceneBlood);
+  EXPECT_FALSE(sceneBlood.activeSelf());
+}
+
 TEST_F(BikeTest, EnablingFindsTheLastActiveEffectAndAimsTheChaseCamera) {
   Bike b = makeBike(Vec3(0, 3.05f, 0), [](Bike& bk) {
     Object& hidden = bk.root->addChild("Hidden Effect");  // inactive: not looked at
@@ -430,6 +447,7 @@ TEST_F(BikeTest, ACoinOverlappingForManyStepsCountsOnce) {
   makeBike(Vec3(0.0f, 3.05f, 0.0f), [](Bike& bk) { bk.control->turnSpeed = 0.0f; });
   Object& coin = pickup("Coin", "coin", Vec3(0.0f, 3.8f, 0.0f));
   auto& cc = coin.add<coinControl>();
+  cc.setEnabled(false);  // held where it lies: a flying coin would reach the bike and go at once
   steps(10);
   EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
   EXPECT_TRUE(cc.moveToPlayer);
