@@ -103,7 +103,7 @@ class BIKE_AI : public Component {
   Routine waitGetForConstantSpeed();
   Routine waitGetForNitrous();
 
-  Rigidbody* body() const { return body_.get(); }
+  Rigidbody* body() const;
 
   void onCreated() override;
   void onEnabled() override;
