@@ -1,14 +1,14 @@
 #include "content/CityGameplay.h"
 
+#include "content/HudTemplates.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/RaceTemplates.h"
+#include "content/RoadTemplates.h"
 #include "content/meshes.h"
-#include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "race/GamePlayController.h"
-#include "riding/BIKECamera.h"
 #include "riding/UIControl.h"
 
 namespace nb::content {
@@ -17,15 +17,6 @@ namespace {
 
 // The meter reads 0 m at the start marker: the distance counts from z = -1104.015.
 constexpr Vec3 kStartMarker{0.0f, kRoadSurfaceY, -1104.015f};
-// A straight road from a little behind the start, 40 pieces of 2000 units: about half an hour at
-// the fastest bike's speed, until the endless road loop takes over.
-constexpr float kRoadStartZ = -1300.0f;
-constexpr int kRoadPieces = 40;
-constexpr int kSceneryVariants = 3;  // strips repeat every three pieces
-// The camera starts behind and above the start marker, looking down the road (the chase camera
-// moves it once it follows the bike).
-constexpr Vec3 kCameraOffset{0.0f, 4.5f, -11.0f};
-constexpr float kCameraPitch = 12.0f;  // degrees down
 // HUD, in reference units of a 1280x720 screen.
 constexpr float kCounterFont = 40.0f;
 constexpr float kGameOverFont = 72.0f;
@@ -52,41 +43,20 @@ void buildSky(Theme theme) {
   rs.sunDirection = look.sunDirection;
 }
 
-void buildRoad(World& world, Theme theme) {
-  Object& roads = world.create("Road");
-  MeshPtr piece = roadPiece(theme);
-  auto roadMat = vertexColorMaterial("Road");
-  roadMat->texture = asphaltTexture();
-  auto sceneryMat = vertexColorMaterial("Scenery");
-  MeshPtr scenery[kSceneryVariants];
-  for (int i = 0; i < kSceneryVariants; ++i) scenery[i] = sceneryStrip(theme, kRoadPieceLength, 101u + static_cast<uint32_t>(i));
-  for (int i = 0; i < kRoadPieces; ++i) {
-    Object& p = roads.addChild("RoadPiece");
-    p.setPosition(Vec3(0.0f, kRoadSurfaceY, kRoadStartZ + kRoadPieceLength * static_cast<float>(i)));
-    auto& r = p.add<MeshRenderer>();
-    r.mesh = piece;
-    r.materials = {roadMat};
-    auto& s = p.addChild("Scenery").add<MeshRenderer>();
-    s.mesh = scenery[i % kSceneryVariants];
-    s.materials = {sceneryMat};
-  }
-}
-
 }  // namespace
 
 void buildCityGameplay(World& world) {
   buildSky(Theme::City);
-  buildRoad(world, Theme::City);
 
   Object& marker = world.create("PlayerPosi");
   marker.setPosition(kStartMarker);
 
-  Object& cam = world.create("Main Camera");
-  cam.tag = "MainCamera";
-  cam.setPosition(kStartMarker + kCameraOffset);
-  cam.setEulerAngles(Vec3(kCameraPitch, 0.0f, 0.0f));
-  cam.add<Camera>();
-  cam.add<BIKECamera>();
+  // The chase camera with its views (without them it would ride at the bike's origin).
+  Object& cam = buildChaseCamera(world, kStartMarker);
+
+  // The endless road, in the city theme whatever the theme index (an environment scene of one
+  // theme); its horizon follows the camera.
+  buildRoadLoop(world, &cam, {Theme::City, Theme::City, Theme::City});
 
   world.create("UIControl").add<UIControl>();
 

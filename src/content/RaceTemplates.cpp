@@ -1,8 +1,12 @@
 #include "content/RaceTemplates.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "opponents/JustOneHeavyVechileOnScene.h"
+#include "opponents/trafficCar.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
@@ -25,6 +29,29 @@ constexpr Vec3 kPowerupTriggerSize{2.4f, 3.0f, 2.4f};
 // The enemy's body box: a bike and rider, about 0.9 wide, 1.9 tall, 2.2 long.
 constexpr Vec3 kBikerBoxSize{0.9f, 1.9f, 2.2f};
 constexpr float kCoinSpacing = 5.0f;  // along the road, between coins of a set
+// Traffic hub caps stand this far out of the body's side, over the tyre the model bakes in.
+constexpr float kHubOut = 0.03f;
+enum { kTrafficMaterial = 0, kEnemyMaterial = 1, kCoinMaterial = 2, kPowerupMaterial = 3 };
+
+// A copy of a mesh with every vertex moved by `by`.
+MeshPtr shiftedMesh(const MeshPtr& m, const Vec3& by) {
+  auto out = std::make_shared<Mesh>(*m);
+  for (Vertex& v : out->vertices) v.position += by;
+  out->touch();
+  return out;
+}
+
+// A traffic wheel's hub cap, facing x: a steel disc with three spokes, so its turning shows.
+MeshPtr wheelHub(float tyreRadius) {
+  MeshBuilder b("WheelHub");
+  const float r = tyreRadius * 0.62f;
+  b.cylinder(Vec3(0.0f), r, 0.04f, 10, 0, Vec4(0.62f, 0.63f, 0.67f, 1.0f), Vec4(0.72f, 0.73f, 0.77f, 1.0f));
+  for (int i = 0; i < 3; ++i) {
+    b.setTransform(glm::rotate(Mat4(1.0f), 60.0f * static_cast<float>(i) * kDeg2Rad, Vec3(1, 0, 0)));
+    b.box(Vec3(0.0f), Vec3(0.06f, 0.05f, r * 2.0f), Vec4(0.2f, 0.2f, 0.22f, 1.0f));
+  }
+  return b.build();
+}
 
 void addRenderer(Object& o, const MeshPtr& mesh, const MaterialPtr& mat) {
   auto& r = o.add<MeshRenderer>();
@@ -109,25 +136,71 @@ const TrafficSpec kTrafficSpecs[11] = {
     {VehicleType::SportsCar, 28.0f, 520.0f, false},
 };
 
+TrafficWheels trafficWheels(VehicleType t) {
+  const Vec3 sz = vehicleSize(t);  // length, width, height
+  const float zf = sz.x * 0.5f, hw = sz.y * 0.5f;
+  // The cars' wheels sit a fifth of the length in from each end; the others where their models
+  // put them.
+  auto car = [&](float r) { return TrafficWheels{r, hw, {zf - sz.x * 0.2f, -zf + sz.x * 0.2f}}; };
+  switch (t) {
+    case VehicleType::Sedan: return car(0.34f);
+    case VehicleType::Hatchback: return car(0.32f);
+    case VehicleType::Taxi: return car(0.34f);
+    case VehicleType::Police: return car(0.35f);
+    case VehicleType::SportsCar: return car(0.33f);
+    case VehicleType::Van: return {0.36f, hw, {zf - 1.0f, -zf + 0.9f}};
+    case VehicleType::Pickup: return {0.4f, hw, {zf - 1.0f, -zf + 1.0f}};
+    case VehicleType::Bus: return {0.5f, hw, {zf - 2.0f, -zf + 2.6f}};
+    case VehicleType::Truck: return {0.5f, hw, {zf - 1.2f, -zf + 2.2f, -zf + 0.9f}};
+    case VehicleType::Tanker: return {0.5f, hw, {zf - 1.2f, -zf + 2.0f, -zf + 0.8f}};
+    default: return car(0.34f);
+  }
+}
+
+const std::vector<MaterialPtr>& spawnMaterials() {
+  static const std::vector<MaterialPtr> mats{vertexColorMaterial("Traffic"), vertexColorMaterial("EnemyBiker"),
+                                             vertexColorMaterial("Coin"), vertexColorMaterial("PowerUp")};
+  return mats;
+}
+
 std::vector<Template> trafficTemplates() {
-  auto mat = vertexColorMaterial("Traffic");
+  const MaterialPtr& mat = spawnMaterials()[kTrafficMaterial];
+  auto hub = std::make_shared<std::array<MeshPtr, 2>>();  // by wheel size: cars, heavy vehicles
+  (*hub)[0] = wheelHub(0.34f);
+  (*hub)[1] = wheelHub(0.5f);
   std::vector<Template> out;
   for (const TrafficSpec& spec : kTrafficSpecs) {
-    const VehicleType type = spec.type;
-    MeshPtr mesh = vehicle(type, vehicleDefaultPaint(type));
-    const Vec3 sz = vehicleSize(type);  // length, width, height
-    out.push_back([mesh, mat, type, sz](Object& root) {
-      root.name = vehicleName(type);
+    // The renderer sits on the root, so the root's behaviour hears when the vehicle leaves the
+    // view: the model is moved down to the road in the mesh itself.
+    MeshPtr mesh = shiftedMesh(vehicle(spec.type, vehicleDefaultPaint(spec.type)), Vec3(0.0f, kTrafficModelY, 0.0f));
+    const Vec3 sz = vehicleSize(spec.type);  // length, width, height
+    const TrafficWheels wheels = trafficWheels(spec.type);
+    MeshPtr hubMesh = (*hub)[wheels.radius >= 0.45f ? 1 : 0];
+    out.push_back([mesh, hubMesh, mat, spec, sz, wheels](Object& root) {
+      root.name = vehicleName(spec.type);
       root.tag = kTrafficTag;
-      addModel(root, "Body", mesh, mat, Vec3(0.0f, kTrafficModelY, 0.0f));
+      addRenderer(root, mesh, mat);
       addBox(root, Vec3(0.0f, kTrafficModelY + sz.z * 0.5f, 0.0f), Vec3(sz.y, sz.z, sz.x), false);
+      auto& car = root.add<trafficCar>();
+      car.speed = spec.speed;
+      car.wheelTurnSpeed = spec.wheelTurnSpeed;
+      // Hub caps just outside the tyres the model bakes in: they turn, so the wheels read as rolling.
+      int n = 0;
+      for (float z : wheels.z)
+        for (float side : {-1.0f, 1.0f}) {
+          Object& w = addModel(root, "Wheel", hubMesh, mat,
+                               Vec3(side * (wheels.halfWidth + kHubOut), kTrafficModelY + wheels.radius, z));
+          w.name = "Wheel" + std::to_string(++n);
+          car.wheelObjs.push_back(w);
+        }
+      if (spec.heavy) root.add<JustOneHeavyVechileOnScene>();
     });
   }
   return out;
 }
 
 std::vector<Template> enemyBikerTemplates() {
-  auto mat = vertexColorMaterial("EnemyBiker");
+  const MaterialPtr& mat = spawnMaterials()[kEnemyMaterial];
   std::vector<Template> out;
   for (const BikerLook& look : kBikerLooks) {
     auto bike = std::make_shared<BikeParts>(motorbike(look.paint));
@@ -157,7 +230,7 @@ std::vector<Template> enemyBikerTemplates() {
 
 std::vector<Template> coinSetTemplates() {
   MeshPtr mesh = coin();
-  auto mat = vertexColorMaterial("Coin");
+  const MaterialPtr& mat = spawnMaterials()[kCoinMaterial];
   std::vector<Template> out;
   for (CoinPattern& pattern : coinPatterns()) {
     auto coins = std::make_shared<std::vector<Vec2>>(std::move(pattern.coins));
@@ -179,7 +252,7 @@ std::vector<Template> coinSetTemplates() {
 }
 
 std::vector<Template> powerupTemplates() {
-  auto mat = vertexColorMaterial("PowerUp");
+  const MaterialPtr& mat = spawnMaterials()[kPowerupMaterial];
   auto makePowerup = [mat](const char* name, MeshPtr mesh) -> Template {
     return [mat, name, mesh](Object& root) {
       root.name = name;

@@ -21,16 +21,35 @@ namespace nb::content {
 inline constexpr float kRoadSurfaceY = 3.05f;
 
 // Traffic: 11 templates, tagged "trafficCar", one vehicle type each at indices 1..10; index 0 is a
-// sedan that is never spawned (the spawning draws 1..10).
+// sedan that is never spawned (the spawning draws 1..10). Each root carries the model's renderer,
+// the solid box and trafficCar with the type's speed and spinning hub caps (children "Wheel1"...);
+// the heavy ones (bus, truck, tanker) also carry JustOneHeavyVechileOnScene.
 inline constexpr const char* kTrafficTag = "trafficCar";
 struct TrafficSpec {
   VehicleType type;
-  float speed;           // forward speed in world units per second, for the traffic behaviour
-  float wheelTurnSpeed;  // wheel spin rate, degrees per second
-  bool heavy;            // at most one heavy vehicle on the road at a time
+  // Forward speed in world units a second: well below the slowest bike's 50, so the player closes
+  // on traffic spawned 420 units ahead in about 15 s, and the fast ones stay a while in view.
+  float speed;
+  // trafficCar's wheelTurnSpeed: the hubs turn twice this many degrees a second, 9 to 17 degrees a
+  // frame at 60 fps, well under the 60 at which three spokes would seem to stand or run back.
+  float wheelTurnSpeed;
+  bool heavy;  // at most one heavy vehicle on the road at a time
 };
 extern const TrafficSpec kTrafficSpecs[11];
 std::vector<Template> trafficTemplates();
+
+// Where a traffic vehicle's wheels are: tyre radius, the body's half width, and the axles' z.
+struct TrafficWheels {
+  float radius;
+  float halfWidth;
+  std::vector<float> z;
+};
+TrafficWheels trafficWheels(VehicleType t);
+
+// The materials the spawnable templates draw with (traffic, enemy bikers, coins, power-ups): one of
+// each for the whole run, shared by every template made, so the road loop's bend reaches
+// everything spawned (the race scenes list them in LoopManager.otherMaterials).
+const std::vector<MaterialPtr>& spawnMaterials();
 
 // Enemy bikers: 2 templates, tagged "EnemyBiker", each a bike and rider with a physics body and a
 // box collider. Their riding behaviour is added by the opponents' work.
