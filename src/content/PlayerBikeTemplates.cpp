@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "opponents/TrafficCollision.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
@@ -104,6 +105,7 @@ void buildBike(Object& root, const Art& art) {
   box.size = kPlayerBoxSize;
   root.add<PlayerHealth>();
   auto& c = root.add<playerBIKEControl>();
+  root.add<TrafficCollision>();  // brakes on while touching traffic
 
   Object& carBody = root.addChild("carBody");
   Object& backAnchor = carBody.addChild("backAnchor");
