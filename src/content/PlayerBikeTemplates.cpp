@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "content/RiderTemplates.h"
+#include "opponents/MotorAnimation.h"
+#include "opponents/PlayerHitToEnemy.h"
 #include "opponents/TrafficCollision.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -57,6 +60,7 @@ struct Art {
   MeshPtr bat, flame, flash, blood;
   MaterialPtr plain, additive, alpha;
   std::vector<MaterialPtr> bikeSkins, riderSkins;
+  std::vector<AudioClipPtr> kick, punch;  // impact sounds of the rider's blows
 };
 
 std::shared_ptr<const Art> makeArt() {
@@ -74,6 +78,8 @@ std::shared_ptr<const Art> makeArt() {
   art->plain = vertexColorMaterial("PlayerBike");
   art->additive = vertexColorMaterial("PlayerBikeGlow", BlendMode::Additive, true);
   art->alpha = vertexColorMaterial("PlayerBikeBlood", BlendMode::Alpha);
+  art->kick = kickSounds();
+  art->punch = punchSounds();
   for (int i = 0; i < kGarageBikes; ++i) {
     auto b = vertexColorMaterial("BikeSkin" + std::to_string(i + 1));
     b->color = kBikeSkins[i];
@@ -124,6 +130,16 @@ void buildBike(Object& root, const Art& art) {
   addMesh(hips, "LegLeft", art.limbs.legLeft, art.plain, kRiderHipL);
   addMesh(hips, "LegRight", art.limbs.legRight, art.plain, kRiderHipR);
   Object& batObj = addMesh(armRight, "Bat", art.bat, art.plain, kGripAt).object();
+  // The rider's clips, the rider animation that chooses them, and the attack volume the kick and
+  // punch swing out.
+  addRiderClips(riderModel, playerRiderClips());
+  auto& anim = root.add<MotorAnimation>();
+  anim.player = riderModel;
+  anim.animations = playerRiderClips();
+  auto& hit = addHitVolume(riderModel, kPlayerHitVolumeSize, true).add<PlayerHitToEnemy>();
+  hit.player = riderModel;
+  hit.Kick = art.kick;
+  hit.Punch = art.punch;
 
   Object& flash = addMesh(root, "CoinEffect", art.flash, art.additive, kCoinFlashAt).object();
   flash.setLocalScale(Vec3(kCoinFlashScale));

@@ -4,14 +4,16 @@
 // speed from BikeSpeed and a skin pair for the bike and the rider).
 //
 // Layout (object names are the controller's field names):
-//   "Player" (tag "Player"): Rigidbody, BoxCollider, PlayerHealth, playerBIKEControl
+//   "Player" (tag "Player"): Rigidbody, BoxCollider, PlayerHealth, playerBIKEControl, MotorAnimation
 //     carBody                 rolls with the lateral velocity
 //       backAnchor            pitches on nitrous; thrown about in the crash fall
 //         BikeChild           leans into turns
 //           Bike              the bike's body (takes the bike skin), FrontWheel, RearWheel
 //           NitrousEffect     the nitrous flame at the exhaust (found by its "Effect" name)
-//           Rider             the animated rider model: Biker (torso and hips, takes the rider
-//                             skin) with Head, ArmLeft, ArmRight (holding Bat), LegLeft, LegRight
+//           Rider             the animated rider model (ClipPlayer with the rider's clips):
+//                             Biker (torso and hips, takes the rider skin) with Head, ArmLeft,
+//                             ArmRight (holding Bat), LegLeft, LegRight; HitVolume, the attack
+//                             volume (PlayerHitToEnemy) that the kick and punch swing out
 //     CoinEffect              the flash after each coin (hidden)
 //     initParticalSystem      the blood splash after a contact (hidden)
 //

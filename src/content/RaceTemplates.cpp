@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/RiderTemplates.h"
 #include "opponents/JustOneHeavyVechileOnScene.h"
 #include "opponents/trafficCar.h"
 #include "platform/physics/collider.h"
@@ -74,17 +75,9 @@ BoxCollider& addBox(Object& o, const Vec3& center, const Vec3& size, bool trigge
   return box;
 }
 
-struct BikerLook {
-  const char* name;
-  Vec4 paint;
-  RiderLook rider;
-};
-
-// The riders of the road: a dark rival on a green bike and a red one on a black bike.
-const BikerLook kBikerLooks[2] = {
-    {"EnemyBiker1", {0.15f, 0.6f, 0.2f, 1.0f}, {{0.12f, 0.12f, 0.14f, 1.0f}, {0.2f, 0.2f, 0.25f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, {0.7f, 0.52f, 0.4f, 1.0f}}},
-    {"EnemyBiker2", {0.1f, 0.1f, 0.12f, 1.0f}, {{0.7f, 0.1f, 0.1f, 1.0f}, {0.15f, 0.15f, 0.2f, 1.0f}, {0.85f, 0.85f, 0.85f, 1.0f}, {0.55f, 0.4f, 0.3f, 1.0f}}},
-};
+// The riders of the road: a dark rival on a green bike and a red one on a black bike (their skins
+// are in RiderTemplates).
+const char* const kEnemyNames[2] = {"EnemyBiker1", "EnemyBiker2"};
 
 // A coin set: offsets of its coins from the set's origin, x across and z along the road.
 struct CoinPattern {
@@ -158,8 +151,13 @@ TrafficWheels trafficWheels(VehicleType t) {
 }
 
 const std::vector<MaterialPtr>& spawnMaterials() {
-  static const std::vector<MaterialPtr> mats{vertexColorMaterial("Traffic"), vertexColorMaterial("EnemyBiker"),
-                                             vertexColorMaterial("Coin"), vertexColorMaterial("PowerUp")};
+  static const std::vector<MaterialPtr> mats = [] {
+    std::vector<MaterialPtr> m{vertexColorMaterial("Traffic"), vertexColorMaterial("EnemyBiker"),
+                               vertexColorMaterial("Coin"), vertexColorMaterial("PowerUp")};
+    // The enemy riders' skins and nitrous glow, after the four above.
+    for (const MaterialPtr& e : enemyRiderMaterials()) m.push_back(e);
+    return m;
+  }();
   return mats;
 }
 
@@ -202,27 +200,16 @@ std::vector<Template> trafficTemplates() {
 std::vector<Template> enemyBikerTemplates() {
   const MaterialPtr& mat = spawnMaterials()[kEnemyMaterial];
   std::vector<Template> out;
-  for (const BikerLook& look : kBikerLooks) {
-    auto bike = std::make_shared<BikeParts>(motorbike(look.paint));
-    auto rider = std::make_shared<RiderParts>(content::rider(look.rider));
-    const char* name = look.name;
-    out.push_back([bike, rider, mat, name](Object& root) {
+  for (int kind = 0; kind < 2; ++kind) {
+    std::shared_ptr<const EnemyBikerArt> art = enemyBikerArt(kind, mat);
+    const char* name = kEnemyNames[kind];
+    out.push_back([art, name](Object& root) {
       root.name = name;
       root.tag = kEnemyTag;
       auto& body = root.add<Rigidbody>();
-      body.constraints = Freeze::Rotation;
+      body.constraints = Freeze::PositionY | Freeze::Rotation;  // BIKE_AI holds the height and turns it
       addBox(root, Vec3(0.0f, kBikerBoxSize.y * 0.5f, 0.0f), kBikerBoxSize, false);
-      Object& anchor = root.addChild("backAnchor");
-      Object& carBody = anchor.addChild("carBody");
-      addModel(carBody, "Bike", bike->body, mat, Vec3(0.0f));
-      addModel(carBody, "FrontWheel", bike->frontWheel, mat, kFrontWheelPos);
-      addModel(carBody, "RearWheel", bike->rearWheel, mat, kRearWheelPos);
-      Object& hips = addModel(carBody, "Biker", rider->body, mat, kRiderHips);
-      addModel(hips, "Head", rider->head, mat, kRiderNeck);
-      addModel(hips, "ArmLeft", rider->armLeft, mat, kRiderShoulderL);
-      addModel(hips, "ArmRight", rider->armRight, mat, kRiderShoulderR);
-      addModel(hips, "LegLeft", rider->legLeft, mat, kRiderHipL);
-      addModel(hips, "LegRight", rider->legRight, mat, kRiderHipR);
+      buildEnemyRider(root, *art);  // the rider model, attack volume, riding, health, animation
     });
   }
   return out;

@@ -46,13 +46,16 @@ struct TrafficWheels {
 };
 TrafficWheels trafficWheels(VehicleType t);
 
-// The materials the spawnable templates draw with (traffic, enemy bikers, coins, power-ups): one of
-// each for the whole run, shared by every template made, so the road loop's bend reaches
-// everything spawned (the race scenes list them in LoopManager.otherMaterials).
+// The materials the spawnable templates draw with (traffic, enemy bikers, coins, power-ups, then
+// the enemy riders' skins and glow): one set for the whole run, shared by every template made, so
+// the road loop's bend reaches everything spawned (the race scenes list them in
+// LoopManager.otherMaterials).
 const std::vector<MaterialPtr>& spawnMaterials();
 
-// Enemy bikers: 2 templates, tagged "EnemyBiker", each a bike and rider with a physics body and a
-// box collider. Their riding behaviour is added by the opponents' work.
+// Enemy bikers: 2 templates, tagged "EnemyBiker", each a physics body, a solid box and the rider
+// that RiderTemplates builds: the animated rider model "Tallguy-on-honda-cbr_animated-FBX" with the
+// bike, the attack volume (EnemyHitToPlayer), and BIKE_AI, EnemyHealth and MotorAnimation_AI, with a
+// random skin pair of three.
 inline constexpr const char* kEnemyTag = "EnemyBiker";
 std::vector<Template> enemyBikerTemplates();
 
