@@ -51,8 +51,22 @@ endif()
 # Traffic, enemy bikers and combat: they read the bike's and the race's class-wide state.
 nb_folder(nb_opponents src/opponents        DEPS nb_riding nb_race nb_core nb_render nb_physics nb_tween nb_anim nb_audio)
 
+# Missions and race flow: the level table, the finish, the in-race manager and the race pages.
+nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_render nb_physics nb_ui nb_tween nb_audio)
+# The bike and the enemies call the in-race manager's inline handlers, and whatever creates one
+# (the riding and opponents tests' fixtures) needs its code: nb_riding names nb_missions, so either
+# order links, as with nb_race and nb_riding above.
+if(TARGET nb_missions AND TARGET nb_riding)
+  get_target_property(_nb_missions_type nb_missions TYPE)
+  if(_nb_missions_type STREQUAL "STATIC_LIBRARY" AND _nb_riding_type STREQUAL "STATIC_LIBRARY")
+    target_link_libraries(nb_riding PUBLIC nb_missions)
+    # Three passes over the cycle: the last library of a pass may still need the first.
+    set_property(TARGET nb_missions PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+  endif()
+endif()
+
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.

@@ -1,36 +1,169 @@
 #pragma once
-// The in-race manager that conducts a level race.
-// This is the class's start: the single instance, the hurt sound the player's bike and the
-// takedowns play, and the race screen's button handlers (kick, punch, nitrous, camera, pause); the
-// in-race manager's work completes it. These stay inline here so the riding and opponents folders
-// can call them without linking the missions library.
+// The in-race manager: the conductor of a level race. One lives in every level scene, reachable
+// everywhere through Obj. It resets the race statistics, creates the player's bike, shows the
+// level's target (after a short two-screen help on level 1), places the level's starting enemies
+// and starts the spawning when the player closes the target page, offers the resume page when a
+// ride ends, resets the player after a resume, and opens the result, pause and loading pages. It
+// also carries the race screen's buttons (kick, punch, nitrous, camera, pause) and the race music.
+//
+// The race starts only when the target page is closed: until then nothing is spawned. The spawning
+// steps follow the rules both race drivers share (race/Spawning.h); here they keep running through
+// a ride end and skip their work while the rider is down.
+//
+// Hooks:
+//   onCreated   Obj = this; the race statistics, the magnet flag, the nitrous lock and the
+//               position back to their start values (before anything else in the scene runs a
+//               frame)
+//   onStart     target page hidden, isFromIngame; the bike at its start marker; listens to the
+//               bike's gameEnded; the takedown counter; the help (level 1) or the target; the page
+//               reported to the ad manager (InGame)
+//   onFrame     the coin counter, three digits at least
+//   onDisabled  stops listening to gameEnded
+//
+// The small handlers the bike and the enemies call (HurtSound, CheckTarget) and the race buttons
+// stay inline, so the riding and opponents folders can call them without linking this library.
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "menus/LevelselectionPage.h"
+#include "missions/LevelTable.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
+#include "platform/ui/text.h"
+#include "race/GamePlayController.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
 
 namespace nb {
 
+class LevelCompletePage;
+class LevelFailPage;
+class LoadingPage;
+class PausePage;
+class ResumePage;
+
 class InGameUIManager : public Component {
  public:
   NB_COMPONENT(InGameUIManager)
+
+  // ---- class-wide
+  // The in-race manager of the current scene, set at creation.
   NB_STATIC(InGameUIManager, Handle<InGameUIManager>, Obj);
+  // True from the start of a race and after a result page's Next: the menu scene then opens the
+  // garage instead of the main menu.
+  NB_STATIC(InGameUIManager, bool, isFromIngame, false);
+  // The player's finishing position, counted at the finish line.
+  NB_STATIC(InGameUIManager, int, PlayerRank, 0);
+  // The worst position allowed, per level (the level table's third column).
+  NB_STATIC(InGameUIManager, std::vector<int>, LevelRank, LevelTable::kLevelRank.begin(),
+            LevelTable::kLevelRank.end());
 
-  Handle<AudioSource> HurtClip;  // the hurt sound
-  // The pause page's object. Until the pause page component lands, ShowPausepage does what its
-  // Open() does: shows the page and stops time.
-  Handle<Object> _pausepage;
+  // The resume page opens this long after the last gameEnded; traffic collides again this long
+  // after a reset.
+  static constexpr double kResumePageDelay = 2.0;
+  static constexpr double kCollidersBackDelay = 2.0;
+  // The two help screens of level 1: the first after 1 s, each for 3 s.
+  static constexpr double kHelpFirstDelay = 1.0;
+  static constexpr double kHelpScreenTime = 3.0;
+  // Room kept for the race's traffic list, so spawning does not grow it in the first minutes.
+  static constexpr size_t kTrafficListReserve = 256;
 
+  // ---- editor fields
+  Handle<LevelCompletePage> _levelcompletepage;
+  Handle<LevelFailPage> _levelfailpage;
+  Handle<LoadingPage> _loadingpage;
+  Handle<PausePage> _pausepage;
+  Handle<ResumePage> _resumepage;
+  Handle<Text> coinsText;             // the race's coin counter
+  Template Player;                    // the player's bike
+  Handle<Object> playerPosi;          // the player's start marker
+  // Spawning data (race/Spawning.h): traffic needs 11 templates (index 0 is never spawned); the
+  // last entry of the coin sets, the power-ups and both position arrays is never used.
+  std::vector<Template> Traffic;
+  std::vector<Template> CoisSet;
+  std::vector<Template> PowerPickups;
+  std::vector<Template> AiBikes;
+  std::vector<float> TrafficPositions;
+  std::vector<float> AiPosition;
+  std::vector<Handle<Object>> AiInitPosition;  // start markers of the starting enemies (8)
+  // The level table's first two columns.
+  std::vector<int> LevelAiCount = LevelTable::kLevelAiCount;
+  std::vector<int> DamageAi = LevelTable::kDamageAi;
+  Handle<Object> HelpPage;   // the help overlay and its two screens
+  Handle<Object> Help_1;
+  Handle<Object> Help_2;
+  Handle<Object> TargetPage;
+  Handle<Text> TargetText;   // the target sentence on the target page
+  Handle<Text> TargetCount;  // the takedown counter on the race screen
+  Handle<AudioSource> LevelCompClip;  // level-complete jingle
+  Handle<AudioSource> LevelFailClip;  // level-fail jingle
+  Handle<AudioSource> InGameClip;     // race music
+  Handle<AudioSource> HurtClip;       // the hurt sound
+
+  // ---- run-time fields
+  Handle<Object> PlayerObj;  // the bike created at start
+  int AiCount = 3;           // starting enemies of this race
+  int lastRandomPoint = 0;   // traffic template used last
+  int lastRandom = 0;        // enemy template used last
+  // Every traffic vehicle spawned in this race, in spawning order; destroyed ones stay as absent
+  // entries.
+  std::vector<Handle<Object>> AllTrafficCars;
+
+  // ---- the race
+  // The target page's button: hides the page and starts the race.
+  void CloseTargetpage();
+  // Places the level's starting enemies (all of the first template) at the first AiCount start
+  // markers, then OnGameStart().
+  void StartGame();
+  // Starts the four repeating spawning steps.
+  void OnGameStart();
+  void generateTrafficCars();
+  void generateAiBIKEs();
+  void generatePowerups();
+  void generateCoins();
+  // Shows the target page with the level's target.
+  void ShowTarget();
+  // The target sentence of a level: "DAMAGE d ENIMES TO CLEAR THE LEVEL" on levels 1 to 3, from
+  // level 4 a second line "GET r POSITION TO CLEAR THE LEVEL".
+  std::string targetText(int level) const;
+  // Level 1's help: the two screens, then the target.
+  Routine showHelp();
+
+  // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required.
+  void CheckTarget() {
+    if (!TargetCount) return;
+    targetScratch_.clear();
+    fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", GamePlayController::EnemyKilled,
+                   LevelTable::row(DamageAi, LevelselectionPage::CurrentLevel));
+    TargetCount->setText(targetScratch_);
+  }
   void HurtSound() {
     if (HurtClip) HurtClip->play();
   }
-  // Refreshes the takedown counter ("TARGET:  k/d") after each takedown. The counter and the level
-  // table come with the in-race manager's work, which gives this its body; until then it shows
-  // nothing.
-  void CheckTarget() {}
+
+  // ---- the end of a ride
+  // Heard from the bike's gameEnded: (re)schedules the resume page 2 s ahead, unless the rider is
+  // already down.
+  void onGameEnd();
+  // Opens the resume page (once: nothing while it is open) and takes every traffic vehicle's
+  // collider away.
+  void ShowResumePage();
+  // Sets the collider of every listed traffic vehicle on (true) or off (false).
+  void DisableAllAiColliders(bool isdisable);
+  // After a watched video: the bike back to riding; traffic collides again 2 s later.
+  void ResetPlayer();
+  void EnableAiColliders();
+
+  // ---- pages
+  void ShowLevelCompletePage();
+  void ShowLevelFailPage();
+  void ShowLoadingPage();
+  void ShowPausepage();
 
   // ---- the race screen's buttons
   // A kick: the rider animation plays it. Clearing isNitrousOn only stops the burn from being
@@ -63,12 +196,18 @@ class InGameUIManager : public Component {
   void ChangeCamAngles() {
     if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
   }
-  // Opens the pause page.
-  void ShowPausepage() {
-    if (!_pausepage) return;
-    _pausepage->setActive(true);
-    world().clock.setTimeScale(0.0f);
-  }
+
+  void onCreated() override;
+  void onStart() override;
+  void onFrame() override;
+  void onDisabled() override;
+  void inspect(Inspector& in) override;
+
+ private:
+  float playerZ() const;
+  bool riderDown() const;
+  std::string targetScratch_;  // kept so the counters do not allocate
+  std::string coinScratch_;
 };
 
 }  // namespace nb

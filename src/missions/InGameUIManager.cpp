@@ -1,0 +1,229 @@
+#include "missions/InGameUIManager.h"
+
+#include "menus/LoadingPage.h"
+#include "missions/AdSeam.h"
+#include "missions/LevelCompletePage.h"
+#include "missions/LevelFailPage.h"
+#include "missions/PausePage.h"
+#include "missions/ResumePage.h"
+#include "platform/physics/rigidbody.h"  // before trafficCar.h, whose body() needs it
+#include "opponents/trafficCar.h"
+#include "platform/core/inspector.h"
+#include "platform/core/log.h"
+#include "race/Spawning.h"
+#include "riding/coinControl.h"
+#include "riding/playerBIKEControl.h"
+
+namespace nb {
+
+namespace {
+// The long target sentence starts from this level.
+constexpr int kTwoLineTargetFrom = 4;
+
+void play(const Handle<AudioSource>& s) {
+  if (s) s->play();
+}
+void stop(const Handle<AudioSource>& s) {
+  if (s) s->stop();
+}
+}  // namespace
+
+void InGameUIManager::onCreated() {
+  Obj = this;
+  GamePlayController::collectedCoinsCounts = 0;
+  PlayerRank = 0;
+  GamePlayController::EnemyKilled = 0;
+  GamePlayController::isGameEnded = false;
+  coinControl::isONMagetPower = false;
+  GamePlayController::isMissionComplete = false;
+  NitrousIndicator::isOnce = false;
+  LevelCompletePage::raceCredited = false;
+  AllTrafficCars.reserve(kTrafficListReserve);
+}
+
+void InGameUIManager::onStart() {
+  if (TargetPage) TargetPage->setActive(false);
+  isFromIngame = true;
+  PlayerRank = 0;
+  coinControl::isONMagetPower = false;
+
+  if (Player) {
+    const Vec3 at = playerPosi ? playerPosi->position() : Vec3(0.0f);
+    Object& bike = world().instantiate(Player, at, kIdentityQuat);
+    bike.setPosition(at);
+    PlayerObj = bike;
+  }
+
+  playerBIKEControl::gameEnded.add<&InGameUIManager::onGameEnd>(this);
+  CheckTarget();
+  if (LevelselectionPage::CurrentLevel == 1)
+    startRoutine<&InGameUIManager::showHelp>();
+  else
+    ShowTarget();
+  AdSeam::RunActions(AdSeam::PageType::InGame, LevelselectionPage::CurrentLevel, 0);
+}
+
+void InGameUIManager::onFrame() {
+  if (!coinsText) return;
+  GamePlayController::formatCoins(coinScratch_, GamePlayController::collectedCoinsCounts);
+  coinsText->setText(coinScratch_);
+}
+
+void InGameUIManager::onDisabled() { playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this); }
+
+// ---- the target and the start
+
+Routine InGameUIManager::showHelp() {
+  co_await WaitSeconds{kHelpFirstDelay};
+  if (HelpPage) HelpPage->setActive(true);
+  if (Help_1) Help_1->setActive(true);
+  if (Help_2) Help_2->setActive(false);
+  co_await WaitSeconds{kHelpScreenTime};
+  if (Help_1) Help_1->setActive(false);
+  if (Help_2) Help_2->setActive(true);
+  co_await WaitSeconds{kHelpScreenTime};
+  if (HelpPage) HelpPage->setActive(false);
+  ShowTarget();
+}
+
+std::string InGameUIManager::targetText(int level) const {
+  const int d = LevelTable::row(DamageAi, level);
+  if (level < kTwoLineTargetFrom) return fmt::format("DAMAGE {} ENIMES TO CLEAR THE LEVEL", d);
+  return fmt::format("DAMAGE {} ENIMES AND\nGET {} POSITION TO CLEAR THE LEVEL", d, LevelTable::row(LevelRank, level));
+}
+
+void InGameUIManager::ShowTarget() {
+  if (TargetPage) TargetPage->setActive(true);
+  if (TargetText) TargetText->setText(targetText(LevelselectionPage::CurrentLevel));
+}
+
+void InGameUIManager::CloseTargetpage() {
+  if (TargetPage) TargetPage->setActive(false);
+  StartGame();
+}
+
+void InGameUIManager::StartGame() {
+  AiCount = LevelTable::row(LevelAiCount, LevelselectionPage::CurrentLevel);
+  if (!AiBikes.empty() && AiBikes[0]) {
+    for (int i = 0; i < AiCount; ++i) {
+      if (static_cast<size_t>(i) >= AiInitPosition.size()) {
+        Log::errorf("InGameUIManager: no start marker for enemy {}", i);
+        break;
+      }
+      Object* marker = AiInitPosition[static_cast<size_t>(i)].get();
+      if (!marker) continue;
+      const Vec3 at = marker->position();
+      Object& enemy = world().instantiate(AiBikes[0], at, kIdentityQuat);
+      enemy.setPosition(at);
+    }
+  }
+  OnGameStart();
+}
+
+void InGameUIManager::OnGameStart() {
+  Spawning::start<&InGameUIManager::generatePowerups, &InGameUIManager::generateAiBIKEs,
+                  &InGameUIManager::generateTrafficCars, &InGameUIManager::generateCoins>(*this,
+                                                                                          Spawning::kCoinsLevel);
+}
+
+// ---- spawning: the shared rules; nothing while the rider is down
+
+bool InGameUIManager::riderDown() const { return playerBIKEControl::IsBikerDead; }
+
+float InGameUIManager::playerZ() const {
+  if (PlayerObj) return PlayerObj->position().z;
+  return playerBIKEControl::thisPosition.z;
+}
+
+void InGameUIManager::generateTrafficCars() {
+  if (riderDown()) return;
+  if (Object* car = Spawning::spawnTrafficCar(world(), Traffic, TrafficPositions, lastRandomPoint, playerZ()))
+    AllTrafficCars.push_back(car);
+}
+
+void InGameUIManager::generateAiBIKEs() {
+  if (riderDown()) return;
+  Spawning::spawnEnemyBiker(world(), AiBikes, static_cast<int>(AiBikes.size()), AiPosition, lastRandom, playerZ());
+}
+
+void InGameUIManager::generatePowerups() {
+  if (riderDown()) return;
+  Spawning::spawnPowerup(world(), PowerPickups, playerZ());
+}
+
+void InGameUIManager::generateCoins() {
+  if (riderDown()) return;
+  Spawning::spawnCoinSet(world(), CoisSet, playerZ());
+}
+
+// ---- the end of a ride
+
+void InGameUIManager::onGameEnd() {
+  if (playerBIKEControl::IsBikerDead) return;
+  cancelInvoke<&InGameUIManager::ShowResumePage>();
+  Log::debug("Show ResumePage...");
+  invoke<&InGameUIManager::ShowResumePage>(kResumePageDelay);
+}
+
+void InGameUIManager::ShowResumePage() {
+  ResumePage* page = _resumepage.get();
+  if (page && page->object().activeSelf()) return;
+  if (page) page->Open();
+  DisableAllAiColliders(false);
+}
+
+void InGameUIManager::DisableAllAiColliders(bool isdisable) {
+  for (const Handle<Object>& h : AllTrafficCars) {
+    Object* o = h.get();
+    if (!o) continue;
+    if (trafficCar* car = o->get<trafficCar>()) car->EnableAndDisableCollider(isdisable);
+  }
+}
+
+void InGameUIManager::ResetPlayer() {
+  if (PlayerObj) {
+    if (auto* bike = PlayerObj->getInChildren<playerBIKEControl>(true)) bike->ResetPlayer();
+  }
+  invoke<&InGameUIManager::EnableAiColliders>(kCollidersBackDelay);
+}
+
+void InGameUIManager::EnableAiColliders() { DisableAllAiColliders(true); }
+
+// ---- pages
+
+void InGameUIManager::ShowLevelCompletePage() {
+  playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  if (_levelcompletepage) _levelcompletepage->Open();
+  play(LevelCompClip);
+  stop(LevelFailClip);
+  stop(InGameClip);
+}
+
+void InGameUIManager::ShowLevelFailPage() {
+  playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  if (_levelfailpage) _levelfailpage->Open();
+  stop(LevelCompClip);
+  play(LevelFailClip);
+  stop(InGameClip);
+}
+
+void InGameUIManager::ShowLoadingPage() {
+  if (_loadingpage) _loadingpage->Open();
+}
+
+void InGameUIManager::ShowPausepage() {
+  if (_pausepage) _pausepage->Open();
+}
+
+void InGameUIManager::inspect(Inspector& in) {
+  in("AiCount", AiCount);
+  in("lastRandomPoint", lastRandomPoint);
+  in("lastRandom", lastRandom);
+  in.readOnly("PlayerObj", PlayerObj);
+  in.readOnly("AllTrafficCars", AllTrafficCars);
+  in.readOnly("AiInitPosition", AiInitPosition);
+  in.readOnly("LevelAiCount", LevelAiCount);
+  in.readOnly("DamageAi", DamageAi);
+}
+
+}  // namespace nb

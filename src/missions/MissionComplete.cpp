@@ -1,0 +1,82 @@
+#include "missions/MissionComplete.h"
+
+#include <fmt/format.h>
+
+#include "menus/LevelselectionPage.h"
+#include "missions/InGameUIManager.h"
+#include "missions/LevelTable.h"
+#include "opponents/BIKE_AI.h"
+#include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "race/GamePlayController.h"
+#include "riding/playerBIKEControl.h"
+
+namespace nb {
+
+namespace {
+constexpr const char* kEnemyTag = "EnemyBiker";
+
+// The level table's columns: the in-race manager's when there is one, else the table itself.
+int damageAiRow(int level) {
+  if (InGameUIManager* m = InGameUIManager::Obj.get()) return LevelTable::row(m->DamageAi, level);
+  return LevelTable::row(LevelTable::kDamageAi, level);
+}
+int levelRankRow(int level) { return LevelTable::row(InGameUIManager::LevelRank, level); }
+}  // namespace
+
+bool MissionComplete::judge(int level, int killed, int rank) {
+  return killed >= damageAiRow(level) && rank <= levelRankRow(level);
+}
+
+void MissionComplete::onTriggerEnter(Collider& other) {
+  Object& o = other.object();
+  if (o.tag.find("Player") != std::string::npos)
+    playerCrossed(other);
+  else if (o.tag == kEnemyTag)
+    enemyCrossed(o);
+}
+
+void MissionComplete::playerCrossed(Collider& other) {
+  InGameUIManager::PlayerRank += 1;
+  Log::errorf("{}:Rank", InGameUIManager::PlayerRank);
+  playerBIKEControl* bike = other.object().getInParent<playerBIKEControl>();
+  if (bike) bike->HideBat();
+
+  const int level = LevelselectionPage::CurrentLevel;
+  Log::debugf("KILLED:={}", GamePlayController::EnemyKilled);
+  Log::debugf("TARGET:={}", damageAiRow(level));
+  Log::debugf("RANK:={}", InGameUIManager::PlayerRank);
+  Log::debugf("TARGE TANK:={}", levelRankRow(level));
+
+  InGameUIManager* manager = InGameUIManager::Obj.get();
+  if (judge(level, GamePlayController::EnemyKilled, InGameUIManager::PlayerRank)) {
+    if (manager) manager->invoke<&InGameUIManager::ShowLevelCompletePage>(kResultDelay);
+    GamePlayController::isMissionComplete = true;
+  } else if (manager) {
+    manager->invoke<&InGameUIManager::ShowLevelFailPage>(kResultDelay);
+  }
+  GamePlayController::isGameEnded = true;
+
+  // From here the bike passes through everything, so it crosses the line once.
+  Collider* box = bike ? bike->collider() : nullptr;
+  (box ? box : &other)->setEnabled(false);
+  startRoutine(waitForComplete(Handle<playerBIKEControl>(bike)));
+}
+
+void MissionComplete::enemyCrossed(Object& enemy) {
+  if (BIKE_AI* ai = enemy.getInParent<BIKE_AI>()) ai->setEnabled(false);
+  if (Rigidbody* body = enemy.getInParent<Rigidbody>()) body->constraints = Freeze::All;
+  if (!GamePlayController::isMissionComplete) InGameUIManager::PlayerRank += 1;
+}
+
+Routine MissionComplete::waitForComplete(Handle<playerBIKEControl> bike) {
+  co_await WaitSeconds{kStopDelay};
+  if (playerBIKEControl* b = bike.get()) {
+    b->carSpeed = 0.0f;
+    b->wheelSpeed = 1.0f;
+    b->turnSpeed = 0.0f;
+  }
+}
+
+}  // namespace nb

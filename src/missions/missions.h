@@ -1,0 +1,17 @@
+#pragma once
+// Missions and race flow: the level table, the finish judge and race timer, the in-race manager
+// that conducts a level race, and the pause, resume and result pages.
+#include "missions/AdSeam.h"
+#include "missions/EndScoreDisplayer.h"
+#include "missions/FinishTrigger.h"
+#include "missions/InGameUIManager.h"
+#include "missions/LevelCompletePage.h"
+#include "missions/LevelFailPage.h"
+#include "missions/LevelManger.h"
+#include "missions/LevelTable.h"
+#include "missions/MissionComplete.h"
+#include "missions/PauseInfo.h"
+#include "missions/PausePage.h"
+#include "missions/ResumePage.h"
+#include "missions/TiltTuto.h"
+#include "missions/TimerForMissionComplete.h"
