@@ -1,14 +1,12 @@
 #include "content/HudTemplates.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "content/meshes.h"
+#include "content/sounds.h"
 #include "missions/InGameUIManager.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/inspector.h"
 #include "platform/physics/collider.h"
@@ -113,79 +111,6 @@ TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
       p[3] = static_cast<uint8_t>(clamp01(col.a * alpha) * 255.0f);
     }
   return tex;
-}
-
-// ---- sound synthesis: mono float PCM at 44100 Hz, made once
-
-// A small deterministic noise source (the game's own random stream is left alone).
-struct Noise {
-  uint32_t state = 0x9e3779b9u;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;  // -1..1
-  }
-};
-
-template <class F>
-AudioClipPtr synth(const char* name, double seconds, F&& sample) {
-  const auto n = static_cast<size_t>(seconds * AudioClip::kSampleRate);
-  std::vector<float> s(n);
-  for (size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(AudioClip::kSampleRate);
-    s[i] = clampf(sample(t), -1.0f, 1.0f);
-  }
-  return AudioClip::fromSamples(name, std::move(s));
-}
-
-constexpr float kTwoPi = 2.0f * kPi;
-
-RaceSounds makeRaceSounds() {
-  RaceSounds r;
-  // A short tick.
-  r.clickSound = synth("clickSound", 0.04, [](float t) { return 0.6f * std::sin(kTwoPi * 1800.0f * t) * std::exp(-t / 0.008f); });
-  // A crunch: low-passed noise over a falling thump.
-  {
-    Noise noise;
-    float lp = 0.0f;
-    r.BIKECrashSound = synth("BIKECrashSound", 1.0, [noise, lp](float t) mutable {
-      lp += 0.18f * (noise.next() - lp);
-      const float thump = std::sin(kTwoPi * (70.0f - 30.0f * t) * t) * std::exp(-t / 0.15f);
-      return 0.9f * lp * 2.2f * std::exp(-t / 0.28f) + 0.7f * thump;
-    });
-  }
-  // A tyre squeal: a wavering high tone with some hiss.
-  {
-    Noise noise;
-    r.BrakeSound = synth("BrakeSound", 0.3, [noise](float t) mutable {
-      const float env = std::min(t / 0.02f, 1.0f) * std::exp(-t / 0.18f);
-      const float tone = std::sin(kTwoPi * 2400.0f * t + 3.0f * std::sin(kTwoPi * 28.0f * t));
-      return env * (0.35f * tone + 0.12f * noise.next());
-    });
-  }
-  // A two-note chime.
-  r.coinHitSound = synth("coinHitSound", 0.3, [](float t) {
-    const float f = t < 0.07f ? 1318.5f : 1760.0f;
-    return 0.45f * std::sin(kTwoPi * f * t) * std::exp(-(t < 0.07f ? t : t - 0.07f) / 0.09f);
-  });
-  // A rising sweep.
-  r.pickUpSound = synth("pickUpSound", 0.45, [](float t) {
-    const float phase = kTwoPi * (500.0f * t + 0.5f * 2200.0f * t * t);  // 500 Hz rising to 1490 Hz
-    return 0.4f * std::sin(phase) * std::min(t / 0.01f, 1.0f) * std::exp(-t / 0.3f);
-  });
-  // The boost roar: one second that loops seamlessly (whole cycles of 80 and 160 Hz).
-  {
-    Noise noise;
-    float lp = 0.0f;
-    r.boostAudioControl = synth("boostAudioControl", 1.0, [noise, lp](float t) mutable {
-      lp += 0.08f * (noise.next() - lp);
-      const float saw = 2.0f * (80.0f * t - std::floor(80.0f * t + 0.5f));
-      return 0.22f * saw + 0.12f * std::sin(kTwoPi * 160.0f * t) + 0.5f * lp;
-    });
-  }
-  for (const AudioClipPtr* c : {&r.clickSound, &r.BIKECrashSound, &r.BrakeSound, &r.coinHitSound, &r.pickUpSound,
-                                &r.boostAudioControl})
-    audioBackend().prepare(**c);
-  return r;
 }
 
 }  // namespace
@@ -332,7 +257,6 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     hud.punchButton->bind<&InGameUIManager::PunchButton>(*manager);
     hud.nitroButton->bind<&InGameUIManager::NitroButton>(*manager);
     hud.cameraButton->bind<&InGameUIManager::ChangeCamAngles>(*manager);
-    hud.pauseButton->bind<&InGameUIManager::ShowPausepage>(*manager);
   }
   return hud;
 }
@@ -365,25 +289,20 @@ Object& buildChaseCamera(World& world, const Vec3& start) {
 
 // ---------------------------------------------------------------- sound
 
-const RaceSounds& raceSounds() {
-  static const RaceSounds sounds = makeRaceSounds();
-  return sounds;
-}
-
 SoundController& buildSoundController(World& world) {
-  const RaceSounds& clips = raceSounds();
+  prepareGameSounds();
   Object& o = world.create("SoundController");
   o.add<AudioSource>();  // the coin sound's own source
   SoundController& s = o.add<SoundController>();
-  s.clickSound = clips.clickSound;
-  s.BIKECrashSound = clips.BIKECrashSound;
-  s.BrakeSound = clips.BrakeSound;
-  s.coinHitSound = clips.coinHitSound;
-  s.pickUpSound = clips.pickUpSound;
+  s.clickSound = gameSound(sound::kClick);
+  s.BIKECrashSound = gameSound(sound::kCrash);
+  s.BrakeSound = gameSound(sound::kBrake);
+  s.coinHitSound = gameSound(sound::kCoin);
+  s.pickUpSound = gameSound(sound::kPickUp);
   s.audioSources[0] = o.addChild("audioSources0").add<AudioSource>();
   s.audioSources[1] = o.addChild("audioSources1").add<AudioSource>();
   AudioSource& boost = o.addChild("boostAudioControl").add<AudioSource>();
-  boost.clip = clips.boostAudioControl;
+  boost.clip = gameSound(sound::kBoostLoop);
   boost.loop = true;
   boost.playOnEnable = true;
   boost.setEnabled(false);  // the bike's nitrous effects switch it on

@@ -2,7 +2,7 @@
 // The race controls as scene data: the race canvas (coin counter, meter, takedown counter, health
 // bar, nitrous button and count, speedometer with needle, kick, punch, camera and pause buttons),
 // the close-call message "+ 10" that hides itself after its display time, the chase camera with
-// its views and speed lines, the sound controller with its synthesised clips, and the close-call
+// its views and speed lines, the sound controller with the game's clips, and the close-call
 // zones beside traffic vehicles.
 //
 // Objects are named as the game names them: buttons after the handler their click calls
@@ -14,10 +14,10 @@
 //   Object& cam = buildChaseCamera(world, start);
 //   buildSoundController(world);
 //   RaceHud hud = buildRaceHud(world, &cam, manager);  // manager may be null (no handlers bound)
+//   hud.pauseButton->bind<&InGameUIManager::ShowPausepage>(*manager);  // with the pause page
 //   gpc.trafficCars = withCloseCallZones(trafficTemplates());
 #include <vector>
 
-#include "platform/audio/audio_clip.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
@@ -87,24 +87,20 @@ struct RaceHud {
 };
 
 // The race canvas with UIControl and NitrousIndicator on it. The close-call message floats in
-// front of `camera` (its child) when one is given. With a manager, the kick, punch, nitrous, camera
-// and pause buttons call its handlers.
+// front of `camera` (its child) when one is given. With a manager, the kick, punch, nitrous and
+// camera buttons call its handlers; the pause button is bound by the scene that has the pause page.
 RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager);
 
 // "Main Camera" (tagged "MainCamera") with the chase camera and its views, placed behind and above
 // `start`, and the nitrous speed lines (tagged "SpeedParticle", hidden) in front of it.
 Object& buildChaseCamera(World& world, const Vec3& start);
 
-// "SoundController" with its own source (the coin sound), the two one-shot sources and the boost
-// loop (disabled until nitrous burns). Each clip is named after its field: "clickSound",
-// "BIKECrashSound", "BrakeSound", "coinHitSound", "pickUpSound", and the loop "boostAudioControl".
+// "SoundController" with its own source (the coin sound), the two one-shot sources
+// ("audioSources0", "audioSources1") and the boost loop ("boostAudioControl", disabled until
+// nitrous burns), with the game's synthesised clips (content/sounds.h): clickSound "Click",
+// BIKECrashSound "BIKECrash", BrakeSound "Brake", coinHitSound "CoinHit", pickUpSound "PickUp", the
+// loop "NitroBoost".
 SoundController& buildSoundController(World& world);
-
-// The synthesised clips, made once per process and shared by every scene.
-struct RaceSounds {
-  AudioClipPtr clickSound, BIKECrashSound, BrakeSound, coinHitSound, pickUpSound, boostAudioControl;
-};
-const RaceSounds& raceSounds();
 
 // Two close-call zones ("CloseCall") beside the vehicle's solid box on its root.
 void addCloseCallZones(Object& vehicle);

@@ -41,7 +41,9 @@ void coinControl::onFrame() {
   Object& self = thisTrans ? *thisTrans : object();
   const Vec3 bike = playerBIKEControl::thisPosition;
   self.setPosition(moveTowards(self.position(), bike, kFlightPerFrame * playerBIKEControl::isDoubleSpeed));
-  if (self.position().z < bike.z) {
+  // A coin that flies faster than the bike rides lands exactly on the bike's position and would
+  // never lie behind it: reaching the bike counts as passing it.
+  if (self.position().z <= bike.z) {
     moveToPlayer = false;
     if (SoundController* s = SoundController::Static.get()) s->playCoinHit();
     world().destroy(object());

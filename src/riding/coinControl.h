@@ -1,8 +1,8 @@
 #pragma once
 // A coin on the road. The bike's touch adds its 50 coins and sets moveToPlayer; the coin then flies
-// into the bike, plays the coin sound once it has passed it and goes. While a magnet is on, the
-// coin's pick-up volume grows to (9, 9, 9), also for coins created during the magnet. Every coin
-// removes itself when the ride ends; a coin passed by stays where it is.
+// into the bike, plays the coin sound once it has reached or passed it and goes. While a magnet is
+// on, the coin's pick-up volume grows to (9, 9, 9), also for coins created during the magnet. Every
+// coin removes itself when the ride ends; a coin passed by stays where it is.
 //
 // Hooks:
 //   onEnabled   caches the transform and the pick-up box (its size at that moment is the size to
