@@ -50,7 +50,8 @@ void InGameUIManager::onStart() {
   if (Player) {
     const Vec3 at = playerPosi ? playerPosi->position() : Vec3(0.0f);
     Object& bike = world().instantiate(Player, at, kIdentityQuat);
-    bike.setPosition(at);
+    bike.setPosition(at);  // with no rotation, whatever the template's own
+    bike.setRotation(kIdentityQuat);
     PlayerObj = bike;
   }
 
@@ -115,6 +116,7 @@ void InGameUIManager::StartGame() {
       const Vec3 at = marker->position();
       Object& enemy = world().instantiate(AiBikes[0], at, kIdentityQuat);
       enemy.setPosition(at);
+      enemy.setRotation(kIdentityQuat);
     }
   }
   OnGameStart();
