@@ -21,13 +21,27 @@ void Object::setActive(bool on) {
 }
 
 void Object::refreshActive(bool parentActive) {
+  // First the whole subtree takes its new state, then the components hear of it in hierarchy
+  // order: a parent's onCreated/onEnabled already sees its children active, as a template expects.
+  // The list is the world's reusable scratch, used as a stack: a hook that switches objects on or
+  // off itself appends past our end and cuts back to where it started before returning.
+  std::vector<Object*>& changed = world_->activationScratch_;
+  const size_t begin = changed.size();
+  collectActive(parentActive, changed);
+  const size_t end = changed.size();
+  for (size_t k = begin; k < end; ++k) {
+    Object* o = changed[k];
+    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->refreshLive();
+  }
+  changed.resize(begin);
+}
+
+void Object::collectActive(bool parentActive, std::vector<Object*>& changed) {
   const bool now = parentActive && activeSelf_ && built_ && !dying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->refreshLive();
-  // A callback above may have changed our state again; children follow what holds now.
-  bool eff = activeInHierarchy_;
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(eff);
+  changed.push_back(this);
+  for (Object* c : children_) c->collectActive(now, changed);
 }
 
 void Object::setParent(Object* p, bool keepWorld) {

@@ -137,6 +137,7 @@ class Object final : public Tracked {
   friend class Component;
   explicit Object(World& w, std::string n) : name(std::move(n)), world_(&w) {}
   void refreshActive(bool parentActive);
+  void collectActive(bool parentActive, std::vector<Object*>& changed);
   void attachComponent(std::unique_ptr<Component> c);
 
   World* world_;

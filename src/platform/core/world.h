@@ -188,6 +188,7 @@ class World {
   int pendingLoad_ = -1;
   int buildDepth_ = 0;
   bool loading_ = false;
+  std::vector<Object*> activationScratch_;  // Object::refreshActive's working list
   std::vector<Handle<Object>> buildList_;  // objects made while a template or scene is being built
   bool inFrame_ = false;
   bool flushing_ = false;

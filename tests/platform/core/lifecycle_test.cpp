@@ -128,6 +128,32 @@ TEST_F(LifecycleTest, ActivatingAndDeactivatingAParentDrivesEnableDisableAndStar
   EXPECT_EQ(take(), Calls{"c:disabled"});
 }
 
+// A parent's creation hooks already see the whole new tree active: they often look for an
+// active child ("find the effect under me") while the template is being switched on.
+TEST_F(LifecycleTest, ParentHooksSeeTheirChildrenActiveWhenATreeSwitchesOn) {
+  struct ChildProbe : Component {
+    std::vector<bool>* seen;
+    void onCreated() override { seen->push_back(object().child(0)->activeInHierarchy()); }
+    void onEnabled() override { seen->push_back(object().child(0)->activeInHierarchy()); }
+  };
+  std::vector<bool> seen;
+  world.instantiate(
+      [&](Object& root) {
+        root.add<ChildProbe>().seen = &seen;
+        root.addChild("Effect");
+      },
+      Vec3(0));
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+
+  Object& parent = world.create("parent");
+  parent.setActive(false);
+  parent.addChild("Effect");
+  parent.add<ChildProbe>().seen = &seen;
+  seen.clear();
+  parent.setActive(true);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+}
+
 TEST_F(LifecycleTest, StartWaitsForTheFirstFrameInWhichTheComponentIsEnabled) {
   Recorder& r = *world.instantiate([](Object& root) { record(root, "c").setEnabled(false); }, Vec3(0)).get<Recorder>();
   EXPECT_EQ(take(), Calls{"c:created"});
