@@ -230,10 +230,10 @@ const EnemyMaterials& enemyMaterials() {
     for (int k = 0; k < 2; ++k)
       for (int i = 0; i < kEnemySkinPairs; ++i) {
         const std::string n = std::to_string(k + 1) + "_" + std::to_string(i + 1);
-        auto b = vertexColorMaterial("EnemyBikeSkin" + n);
+        auto b = vertexColorMaterial(std::string("EnemyBikeSkin").append(n));
         b->color = kEnemyPaints[k][i];
         e.bikeSkins[k].push_back(b);
-        auto r = vertexColorMaterial("EnemyBikerSkin" + n);
+        auto r = vertexColorMaterial(std::string("EnemyBikerSkin").append(n));
         r->color = kEnemyJackets[k][i];
         e.riderSkins[k].push_back(r);
         e.all.push_back(b);

@@ -61,7 +61,7 @@ void MotorAnimation::onPhysicsStep() {
 
 void MotorAnimation::choose(ClipPlayer* m) {
   const auto logged = [this] {
-    Log::debug("isRightPunchActive>>>>>>>" + (animations.rightPunch ? animations.rightPunch->name : std::string()));
+    Log::debugf("isRightPunchActive>>>>>>>{}", animations.rightPunch ? animations.rightPunch->name : std::string());
   };
   if (GamePlayController::isMissionComplete) {
     playClip(m, animations.Action, kRideSpeed, kRideFade);
