@@ -15,7 +15,7 @@
 //   buildSoundController(world);
 //   RaceHud hud = buildRaceHud(world, &cam, manager);  // manager may be null (no handlers bound)
 //   hud.pauseButton->bind<&InGameUIManager::ShowPausepage>(*manager);  // with the pause page
-//   gpc.trafficCars = withCloseCallZones(trafficTemplates());
+// The traffic templates (RaceTemplates.h) carry their close-call zones already.
 #include <vector>
 
 #include "platform/core/object.h"
@@ -104,7 +104,7 @@ SoundController& buildSoundController(World& world);
 
 // Two close-call zones ("CloseCall") beside the vehicle's solid box on its root.
 void addCloseCallZones(Object& vehicle);
-// The same templates, each vehicle with its close-call zones.
+// The same templates, each vehicle with its close-call zones (for vehicles made elsewhere).
 std::vector<Template> withCloseCallZones(std::vector<Template> traffic);
 
 }  // namespace nb::content

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/HudTemplates.h"
 #include "content/RiderTemplates.h"
 #include "opponents/JustOneHeavyVechileOnScene.h"
 #include "opponents/trafficCar.h"
@@ -192,6 +193,7 @@ std::vector<Template> trafficTemplates() {
           car.wheelObjs.push_back(w);
         }
       if (spec.heavy) root.add<JustOneHeavyVechileOnScene>();
+      addCloseCallZones(root);  // riding a long way beside it pays a close call
     });
   }
   return out;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/RaceTemplates.h"
 #include "missions/InGameUIManager.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/input/input.h"
@@ -188,6 +189,15 @@ TEST_F(HudTest, TrafficGetsANarrowZoneBesideEachLongSide) {
     EXPECT_NEAR(zb.center.y, carBox.center.y, 1e-4f);
   }
   EXPECT_EQ(zones, 2);
+}
+
+TEST_F(HudTest, EveryTrafficVehicleOfTheRaceCarriesItsZones) {
+  for (const Template& t : trafficTemplates()) {
+    Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
+    size_t zones = 0;
+    for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
+    EXPECT_EQ(zones, 2u) << car.name;
+  }
 }
 
 }  // namespace
