@@ -70,10 +70,19 @@ nb_folder(nb_content   src/content          DEPS nb_missions nb_opponents nb_rid
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
+# What the app adds to the game (the autopilot and the headless level race it plays) is the library
+# nb_app: every .cpp of src/app but the programs' mains (main.cpp, *_main.cpp), so the tests, the
+# level tool and the benchmarks use the same code. level_wins prints the autopilot's level table.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/app)
   file(GLOB nb_app_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/app/*.cpp)
-  add_executable(nitrobrawl ${nb_app_srcs})
-  target_link_libraries(nitrobrawl PRIVATE nb_content nb_driver)
+  list(FILTER nb_app_srcs EXCLUDE REGEX "(/main|_main)\\.cpp$")
+  add_library(nb_app STATIC ${nb_app_srcs})
+  target_include_directories(nb_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(nb_app PUBLIC nb_content nb_driver)
+  add_executable(nitrobrawl ${CMAKE_CURRENT_SOURCE_DIR}/src/app/main.cpp)
+  target_link_libraries(nitrobrawl PRIVATE nb_app nb_content nb_driver)
+  add_executable(level_wins ${CMAKE_CURRENT_SOURCE_DIR}/src/app/level_wins_main.cpp)
+  target_link_libraries(level_wins PRIVATE nb_app)
   if(NB_DESKTOP AND TARGET nb_desktop)
     target_link_libraries(nitrobrawl PRIVATE nb_desktop)
     target_compile_definitions(nitrobrawl PRIVATE NB_HAVE_DESKTOP=1)

@@ -1,12 +1,14 @@
 // nitrobrawl: reads the command line, opens the session (data folder, log, preference store,
 // seed), registers the scenes and runs the frame loop: in the window when the build has one and
 // --headless is not given, else headless at a fixed frame time, under a script when --script is
-// given. Exits with the driver's status (0, 1 or 2), 2 for a bad command line; when the game
-// quit by itself (Application::quit) and nothing failed, with the game's exit code.
+// given; with --autoplay the autopilot plays the race (app/Autopilot.h). Exits with the driver's
+// status (0, 1 or 2), 2 for a bad command line; when the game quit by itself (Application::quit)
+// and nothing failed, with the game's exit code.
 #include <cmath>
 #include <iostream>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
 #include "platform/device/application.h"
@@ -61,8 +63,13 @@ int runGame(const nb::LaunchOptions& given) {
   nb::HeadlessLoop::installStopSignals();
   int status = 0;
   {
+    // Always there (made before the world, so it outlives it), so a script can also switch it on
+    // with `set Autopilot.enabled true`.
+    nb::Autopilot autopilot;
     nb::World world;
     nb::registerScenes(world);
+    world.addSystem(&autopilot);
+    nb::Autopilot::enabled = options.autoplay;
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
       std::cerr << "nitrobrawl: no scene is called '" << options.scene << "'";
       if (world.sceneCount() == 0) std::cerr << " (no scene is registered yet)";

@@ -1,0 +1,116 @@
+#include "app/AutoRace.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/Autopilot.h"
+#include "content/THEME_CITY.h"
+#include "content/scenes.h"
+#include "menus/LevelselectionPage.h"
+#include "missions/InGameUIManager.h"
+#include "missions/LevelCompletePage.h"
+#include "missions/LevelFailPage.h"
+#include "missions/ResumePage.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/state.h"
+#include "platform/headless/headless.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "race/GamePlayController.h"
+#include "race/LoopManager.h"
+#include "race/PrefKeys.h"
+
+namespace nb {
+
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+bool shown(const Component* page) { return page && page->object().activeInHierarchy(); }
+
+}  // namespace
+
+const char* endName(AutoRaceResult::End e) {
+  switch (e) {
+    case AutoRaceResult::End::Complete: return "complete";
+    case AutoRaceResult::End::Fail: return "fail";
+    default: return "unfinished";
+  }
+}
+
+AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
+  AutoRaceResult r;
+  // A launch from a fresh install: the store empty and in memory, every class-wide field at its
+  // start, the seed, no input left over, the log kept quiet.
+  Prefs::close();
+  StateRegistry::resetAll();
+  Random::seed(setup.seed);
+  Input::reset();
+  Log::setEcho(false);
+  Log::clearMemory();
+  if (setup.prepare) setup.prepare();
+  r.storeCoinsBefore = PrefKeys::get(PrefKeys::STORECOINS);
+
+  // The level chosen as the level-selection page chooses it.
+  LevelselectionPage::CurrentLevel = setup.level;
+  LoopManager::ThemeIndex = setup.level % 3;
+
+  Autopilot autopilot;  // before the world, so it outlives it
+  {
+    World world;
+    registerScenes(world);
+    world.addSystem(&autopilot);
+    Autopilot::enabled = true;
+    HeadlessLoop loop(world, setup.dt);
+    if (!loop.buildStartScene(content::kThemeCityScene)) return r;
+
+    const uint64_t maxFrames = static_cast<uint64_t>(std::ceil(setup.maxSeconds / static_cast<double>(setup.dt)));
+    if (setup.timeFrames) r.frameSeconds.reserve(static_cast<size_t>(maxFrames));
+    bool targetSeen = false;
+    WallClock::time_point startWall{};
+    for (uint64_t f = 0; f < maxFrames; ++f) {
+      const WallClock::time_point before = WallClock::now();
+      loop.frame();
+      const WallClock::time_point after = WallClock::now();
+      const InGameUIManager* manager = InGameUIManager::Obj.get();
+      if (!manager) continue;
+      if (!r.started) {
+        // The race proper starts in the frame the target page closes.
+        const Object* target = manager->TargetPage.get();
+        if (target && target->activeInHierarchy()) {
+          targetSeen = true;
+          continue;
+        }
+        if (!targetSeen) continue;
+        r.started = true;
+        r.startTime = world.clock.time();
+        startWall = before;
+      }
+      ++r.frames;
+      if (setup.timeFrames) r.frameSeconds.push_back(std::chrono::duration<double>(after - before).count());
+      if (shown(manager->_resumepage.get())) r.crashed = true;
+      const bool complete = shown(manager->_levelcompletepage.get());
+      const bool fail = shown(manager->_levelfailpage.get());
+      if (complete || fail) {
+        r.end = complete ? AutoRaceResult::End::Complete : AutoRaceResult::End::Fail;
+        r.endTime = world.clock.time();
+        r.wallSeconds = std::chrono::duration<double>(after - startWall).count();
+        break;
+      }
+    }
+    if (r.end == AutoRaceResult::End::Unfinished) r.endTime = world.clock.time();
+    r.takedowns = GamePlayController::EnemyKilled;
+    r.position = InGameUIManager::PlayerRank;
+    r.coins = GamePlayController::collectedCoinsCounts;
+    r.strikes = Autopilot::strikes;
+    r.storeCoinsAfter = PrefKeys::get(PrefKeys::STORECOINS);
+    r.levelsUnlocked = PrefKeys::get(PrefKeys::LEVELSUNLOCK);
+    world.clear();
+  }
+  Autopilot::enabled = false;
+  Input::reset();
+  return r;
+}
+
+}  // namespace nb

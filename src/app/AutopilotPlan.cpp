@@ -1,0 +1,218 @@
+#include "app/AutopilotPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nb::autopilot {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+// The bike's sideways speed per g of tilt and unit of turnSpeed: velocity x = 2 x (0.75 x tilt).
+constexpr float kLateralPerTilt = 1.5f;
+
+struct Window {
+  float from = 0.0f, to = -1.0f;
+  bool empty() const { return !(from < to); }
+};
+
+// When the box overlaps the bike along the road, within [0, horizon].
+Window alongWindow(const Bike& bike, float speed, const Box& box, float marginZ, float horizon) {
+  const float reach = box.halfLength + bike.halfLength + marginZ;
+  const float d0 = box.z - bike.z;
+  const float dv = box.speed - speed;
+  Window w;
+  if (std::fabs(dv) < 1e-5f) {
+    if (std::fabs(d0) < reach) w = {0.0f, horizon};
+    return w;
+  }
+  float a = (-reach - d0) / dv, b = (reach - d0) / dv;
+  if (a > b) std::swap(a, b);
+  w.from = std::max(a, 0.0f);
+  w.to = std::min(b, horizon);
+  return w;
+}
+
+// When the bike, sliding from x0 to x1 at `speed` and then holding, is within `reach` of `cx`
+// across the road (to = infinity when it stays there).
+Window acrossWindow(float x0, float x1, float speed, float cx, float reach) {
+  Window w;
+  if (x0 == x1 || speed <= 0.0f) {
+    if (std::fabs(x0 - cx) < reach) w = {0.0f, kInf};
+    return w;
+  }
+  const float dir = x1 > x0 ? 1.0f : -1.0f;
+  const float arrive = std::fabs(x1 - x0) / speed;
+  const float enter = (cx - dir * reach - x0) / (dir * speed);
+  const float leave = (cx + dir * reach - x0) / (dir * speed);
+  if (leave > arrive) {
+    // The slide ends before passing the box: inside it for good, or short of it.
+    if (std::fabs(x1 - cx) < reach) w = {std::max(enter, 0.0f), kInf};
+    return w;
+  }
+  if (leave > 0.0f) w = {std::max(enter, 0.0f), leave};
+  return w;
+}
+
+float touchIn(const Window& along, float x0, float x1, float lateralSpeed, const Box& box, float reachX) {
+  if (along.empty()) return -1.0f;
+  const Window across = acrossWindow(x0, x1, lateralSpeed, box.x, reachX);
+  if (across.empty()) return -1.0f;
+  const float from = std::max(along.from, across.from);
+  const float to = std::min(along.to, across.to);
+  return from < to ? from : -1.0f;
+}
+
+}  // namespace
+
+float firstTouch(const Bike& bike, float targetX, const Box& box, float lateralSpeed, float horizon, float marginX,
+                 float marginZ) {
+  const Window along = alongWindow(bike, bike.speed, box, marginZ, horizon);
+  return touchIn(along, bike.x, targetX, lateralSpeed, box, box.halfWidth + bike.halfWidth + marginX);
+}
+
+LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> boxes, float wantedX, float previousX,
+                  const Tuning& t) {
+  // The along-the-road window of each box does not depend on the candidate: once per box.
+  constexpr size_t kMaxBoxes = 64;
+  Window along[kMaxBoxes];
+  const size_t n = std::min(boxes.size(), kMaxBoxes);
+  for (size_t i = 0; i < n; ++i) along[i] = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
+
+  const float x0 = std::clamp(bike.x, bike.minX, bike.maxX);
+  const float wanted = std::clamp(wantedX, bike.minX, bike.maxX);
+  auto clearTimeOf = [&](float x) {
+    float clear = t.horizon;
+    for (size_t i = 0; i < n; ++i) {
+      const float touch =
+          touchIn(along[i], x0, x, t.lateralSpeed, boxes[i], boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX);
+      if (touch >= 0.0f) clear = std::min(clear, touch);
+    }
+    return clear;
+  };
+  auto costOf = [&](float x) {
+    return t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
+           t.costChange * std::fabs(x - previousX);
+  };
+
+  LanePlan best;
+  best.targetX = x0;
+  best.clearTime = -1.0f;
+  float bestCost = kInf;
+  auto consider = [&](float x) {
+    const float clear = clearTimeOf(x);
+    const bool safe = clear >= t.horizon;
+    const float cost = costOf(x);
+    bool better;
+    if (safe != best.safe)
+      better = safe;
+    else if (safe)
+      better = cost < bestCost;
+    else
+      better = clear > best.clearTime + 1e-4f || (std::fabs(clear - best.clearTime) <= 1e-4f && cost < bestCost);
+    if (better) {
+      best.targetX = x;
+      best.clearTime = clear;
+      best.safe = safe;
+      bestCost = cost;
+    }
+  };
+  consider(wanted);
+  consider(x0);
+  const float step = t.candidateStep > 0.05f ? t.candidateStep : 0.05f;
+  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) consider(std::min(x, bike.maxX));
+  return best;
+}
+
+Strike strikeFor(const Bike& bike, float lateralVelocity, std::span<const Rider> riders, const StrikeTiming& t) {
+  for (const Rider& r : riders) {
+    if (!r.alive) continue;
+    const float d0 = r.z - bike.z;
+    const float dv = r.speed - bike.speed;
+    // When, inside the strike, the enemy's body is within reach along the road.
+    float from = t.from, to = t.to;
+    if (std::fabs(dv) < 1e-5f) {
+      if (std::fabs(d0) >= t.reachZ) continue;
+    } else {
+      float a = (-t.reachZ - d0) / dv, b = (t.reachZ - d0) / dv;
+      if (a > b) std::swap(a, b);
+      from = std::max(from, a);
+      to = std::min(to, b);
+      if (!(from < to)) continue;
+    }
+    const float when = 0.5f * (from + to);
+    const float dx = (r.x - bike.x) - lateralVelocity * when;
+    const float side = std::fabs(dx);
+    if (side <= t.nearX || side >= t.reachX) continue;
+    return dx < 0.0f ? Strike::Punch : Strike::Kick;
+  }
+  return Strike::None;
+}
+
+Intent decide(const Bike& bike, std::span<const Rider> riders, std::span<const Pickup> pickups, const Goal& goal,
+              bool needNitrousStock, const Tactics& t) {
+  Intent in;
+  in.wantedX = std::clamp(bike.x, bike.minX, bike.maxX);
+
+  int best = -1;
+  float bestScore = kInf;
+  for (size_t i = 0; i < riders.size(); ++i) {
+    const Rider& r = riders[i];
+    if (!r.alive) continue;
+    const float dz = r.z - bike.z;
+    if (dz > t.lookAhead || dz < -t.lookBehind) continue;
+    // Once the takedowns are made, only riders ahead matter (they would cross the line first);
+    // riders behind are left alone, since every one taken down makes room for a new one.
+    if (!goal.takedowns && (!goal.position || dz < -bike.halfLength)) continue;
+    // Riders behind come up by themselves: the ones ahead need riding to, the near ones first.
+    const float score = dz >= 0.0f ? dz : -2.0f * dz;
+    if (score < bestScore) {
+      bestScore = score;
+      best = static_cast<int>(i);
+    }
+  }
+  if (best >= 0) {
+    const Rider& r = riders[static_cast<size_t>(best)];
+    float side = bike.x >= r.x ? 1.0f : -1.0f;
+    float x = r.x + side * t.sideOffset;
+    if (x > bike.maxX || x < bike.minX) {
+      side = -side;
+      x = r.x + side * t.sideOffset;
+    }
+    in.wantedX = std::clamp(x, bike.minX, bike.maxX);
+    in.target = best;
+    in.chase = r.z - bike.z > t.chaseGap;
+    return in;
+  }
+
+  in.cruise = true;
+  // No fight near: ride through what is worth having, the nearest of the most wanted kind.
+  auto rank = [&](Pickup::Kind k) {
+    if (k == Pickup::Kind::Nitrous) return needNitrousStock ? 0 : 1;
+    if (k == Pickup::Kind::Magnet) return 1;
+    return 2;
+  };
+  int bestRank = 3;
+  float bestDz = kInf;
+  for (const Pickup& p : pickups) {
+    const float dz = p.z - bike.z;
+    if (dz < bike.halfLength || dz > t.pickupAhead) continue;
+    const int k = rank(p.kind);
+    if (k < bestRank || (k == bestRank && dz < bestDz)) {
+      bestRank = k;
+      bestDz = dz;
+      in.wantedX = std::clamp(p.x, bike.minX, bike.maxX);
+    }
+  }
+  return in;
+}
+
+float tiltFor(float x, float targetX, float turnSpeed, float gain) {
+  if (!(turnSpeed > 0.0f)) return 0.0f;
+  const float perG = kLateralPerTilt * turnSpeed;  // sideways speed at a 1 g tilt
+  const float wanted = std::clamp(gain * (targetX - x), -perG, perG);
+  return std::clamp(wanted / perG, -1.0f, 1.0f);
+}
+
+}  // namespace nb::autopilot
