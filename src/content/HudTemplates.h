@@ -49,10 +49,13 @@ inline constexpr float kNeedleNitrous = -95.0f;
 inline constexpr int kCameraViewCount = 3;
 extern const Vec3 kCameraViewOffsets[kCameraViewCount];
 extern const Vec3 kCameraViewAngles[kCameraViewCount];
-// A close-call zone: a strip this wide beside each long side of a vehicle's box, reaching this far
-// beyond its front and back (a bike needs more than 20 units of riding inside one to be paid).
+// A close-call zone: a strip this wide beside each long side of a vehicle's box (a bike on the lane
+// line beside the vehicle is in it, one in the middle of the next lane is not), reaching this far
+// beyond its front and back. A bike pays after more than 20 units inside one; overtaking at 50 to
+// 85 units a second traffic that does 14 to 28, it rides about 1.2 to 1.8 times the zone's length
+// inside it, so a car's zone of 16 to 17 units pays when the bike threads past at riding speed.
 inline constexpr float kCloseCallZoneWidth = 1.6f;
-inline constexpr float kCloseCallZoneOverhang = 1.0f;
+inline constexpr float kCloseCallZoneOverhang = 6.0f;
 
 // --- the message group's self-hiding --------------------------------------------------------------
 
