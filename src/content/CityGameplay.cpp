@@ -2,6 +2,7 @@
 
 #include "content/HudTemplates.h"
 #include "content/PlayerBikeTemplates.h"
+#include "content/RacePages.h"
 #include "content/RaceTemplates.h"
 #include "content/RoadTemplates.h"
 #include "content/meshes.h"
@@ -91,14 +92,9 @@ void buildCityGameplay(World& world) {
   startLabel.text = "START";
   startLabel.fontStyle = FontStyle::Bold;
 
-  // The resume page: shown by the race controller 2 s after the ride ends.
-  Object& resume = canvasObj.addChild("ResumePage");
-  resume.add<RectTransform>().stretch();
-  resume.add<Image>().color = Vec4(0.0f, 0.0f, 0.0f, 0.6f);
-  Text& resumeTitle = addText(resume, "Title", 56.0f, TextAnchor::MiddleCenter);
-  resumeTitle.object().get<RectTransform>()->place({0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f});
-  resumeTitle.text = "RIDE OVER";
-  resume.setActive(false);
+  // The game-over panel: shown by the race controller 2 s after the ride ends, it counts the run's
+  // coins and distance up (the end score display).
+  Object& resume = buildGameOverPanel(canvasObj);
 
   Object& controller = world.create("GamePlayController");
   auto& gpc = controller.add<GamePlayController>();

@@ -1,11 +1,9 @@
 #include "content/THEME_CITY.h"
 
 #include "content/HudTemplates.h"
-#include "content/PlayerBikeTemplates.h"
 #include "content/RaceTemplates.h"
 #include "content/RoadTemplates.h"
 #include "platform/render/render_settings.h"
-#include "riding/UIControl.h"
 
 namespace nb::content {
 
@@ -20,25 +18,23 @@ constexpr Vec3 kSunDirection{-0.35f, -0.85f, 0.45f};
 
 }  // namespace
 
-void buildThemeCity(World& world) {
+ThemeCityEnvironment buildThemeCity(World& world) {
   RenderSettings& rs = RenderSettings::current();
   rs.fog = true;
   rs.ambient = kAmbient;
   rs.sunColor = kSun;
   rs.sunDirection = kSunDirection;
 
+  ThemeCityEnvironment env;
   Object& marker = world.create("PlayerPosi");
   marker.setPosition(kStartMarker);
+  env.PlayerPosi = &marker;
 
-  Object& cam = buildChaseCamera(world, kStartMarker);
+  env.camera = &buildChaseCamera(world, kStartMarker);
 
   // The road loop picks the theme of LoopManager.ThemeIndex; its horizon follows the camera.
-  buildRoadLoop(world, &cam);
-
-  world.create("UIControl").add<UIControl>();
-
-  // Until the in-race manager creates it, the scene places the player's bike at the marker.
-  world.instantiate(playerBikeTemplate(), kStartMarker);
+  env.loop = &buildRoadLoop(world, env.camera);
+  return env;
 }
 
 }  // namespace nb::content

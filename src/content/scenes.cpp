@@ -1,6 +1,7 @@
 #include "scenes.h"
 
 #include "content/CityGameplay.h"
+#include "content/LevelRaceScene.h"
 #include "content/THEME_CITY.h"
 
 namespace nb {
@@ -9,7 +10,7 @@ void registerScenes(World& world) {
   // Build order. The services scene comes first, then "Menu", "THEME_CITY", ... as their
   // builders arrive (each goes above the environment race scenes below).
   // The race scene of every level.
-  world.registerScene(content::kThemeCityScene, content::buildThemeCity);
+  world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
 }

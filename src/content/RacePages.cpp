@@ -1,0 +1,249 @@
+#include "content/RacePages.h"
+
+#include <string>
+
+#include "content/sounds.h"
+#include "menus/LoadingPage.h"
+#include "missions/EndScoreDisplayer.h"
+#include "missions/InGameUIManager.h"
+#include "missions/LevelCompletePage.h"
+#include "missions/LevelFailPage.h"
+#include "missions/PauseInfo.h"
+#include "missions/PausePage.h"
+#include "missions/ResumePage.h"
+#include "missions/TiltTuto.h"
+#include "platform/audio/audio_source.h"
+#include "platform/ui/ui.h"
+
+namespace nb::content {
+
+namespace {
+
+// ---- layout, in reference units of a 1280x720 screen
+constexpr Vec2 kPanelSize{760.0f, 470.0f};
+constexpr Vec2 kButtonSize{260.0f, 84.0f};
+constexpr float kTitleFont = 54.0f;
+constexpr float kBodyFont = 34.0f;
+constexpr float kButtonFont = 32.0f;
+// The resume countdown ring.
+constexpr Vec2 kCountdownSize{210.0f, 210.0f};
+
+const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
+const Vec4 kPanel{0.07f, 0.08f, 0.11f, 0.92f};
+const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+const Vec4 kGo{0.2f, 0.7f, 0.3f, 0.95f};
+const Vec4 kStop{0.75f, 0.2f, 0.15f, 0.95f};
+const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
+
+Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, const Vec2& position, const Vec2& size,
+                 const Vec2& pivot = Vec2(0.5f)) {
+  Object& o = parent.addChild(name);
+  o.add<RectTransform>().place(anchor, position, size, pivot);
+  return o;
+}
+
+Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr) {
+  Image& im = o.add<Image>();
+  im.color = color;
+  if (sprite) im.sprite = makeSprite(sprite);
+  return im;
+}
+
+Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
+              const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter) {
+  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
+  Text& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = align;
+  t.fontStyle = FontStyle::Bold;
+  return t;
+}
+
+Button& addButton(Object& parent, const char* name, const char* label, const Vec2& position, const Vec4& color) {
+  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, kButtonSize);
+  Image& face = addImage(o, color, "rounded");
+  face.raycastTarget = true;
+  Button& b = o.add<Button>();
+  Object& l = o.addChild("Label");
+  l.add<RectTransform>().stretch();
+  Text& t = l.add<Text>();
+  t.text = label;
+  t.fontSize = kButtonFont;
+  t.fontStyle = FontStyle::Bold;
+  t.wrap = false;
+  return b;
+}
+
+// A full-screen page: a dimmed backdrop that stops the pointer, a panel in the middle and a
+// title on it. Returns the panel; the page root is its parent.
+Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite) {
+  Object& root = canvas.addChild(name);
+  root.add<RectTransform>().stretch();
+  addImage(root, kDim).raycastTarget = true;
+  Object& panel = uiObject(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
+  addImage(panel, kPanel, "rounded").raycastTarget = true;
+  addText(panel, "Title", title, kTitleFont, {0.0f, 180.0f}, {700.0f, 80.0f}).color = titleColor;
+  return panel;
+}
+
+// A labelled figure row: "LABEL" on the left, the named text on the right.
+Text& figure(Object& panel, const char* label, const char* name, float y) {
+  addText(panel, std::string(name) + "Label", label, kBodyFont, {-150.0f, y}, {300.0f, 48.0f}, TextAnchor::MiddleLeft);
+  return addText(panel, name, "0", kBodyFont, {170.0f, y}, {260.0f, 48.0f}, TextAnchor::MiddleRight);
+}
+
+// The four figures and the two buttons of a result page.
+template <class P>
+P& resultPage(Object& canvas, const char* name, const char* title, const Vec4& titleColor) {
+  Object& panel = page(canvas, name, title, titleColor);
+  Object& root = *panel.parent();
+  P& p = root.add<P>();
+  p.TotalHurt = figure(panel, "TAKEDOWNS", "TotalHurt", 95.0f);
+  p.CoinsEarned = figure(panel, "COINS", "CoinsEarned", 45.0f);
+  p.LevelScore = figure(panel, "SCORE", "LevelScore", -5.0f);
+  p.Rank = addText(panel, "Rank", "", kBodyFont, {0.0f, -70.0f}, {700.0f, 52.0f});
+  p.Rank->color = kGold;
+  addButton(panel, "Home", "HOME", {-150.0f, -170.0f}, kNeutral).bind<&ResultPage::Home>(p);
+  addButton(panel, "Next", "NEXT", {150.0f, -170.0f}, kGo).bind<&ResultPage::Next>(p);
+  root.setActive(false);
+  return p;
+}
+
+// The tilt hint: a strip at the top of the screen over the first seconds of the first races.
+Object& tiltHint(Object& canvas) {
+  Object& hint = uiObject(canvas, "TiltTuto", {0.5f, 1.0f}, {0.0f, -110.0f}, {620.0f, 70.0f}, {0.5f, 1.0f});
+  Object& description = uiObject(hint, "description", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 70.0f});
+  addImage(description, kPanel, "rounded");
+  Object& l = description.addChild("Label");
+  l.add<RectTransform>().stretch();
+  Text& t = l.add<Text>();
+  t.text = "TILT (OR LEFT / RIGHT) TO STEER";
+  t.fontSize = 30.0f;
+  t.fontStyle = FontStyle::Bold;
+  t.wrap = false;
+  hint.add<TiltTuto>().description = description;
+  return hint;
+}
+
+}  // namespace
+
+RacePages buildRacePages(World& world, InGameUIManager& manager) {
+  RacePages pages;
+  Object& canvas = world.create("PagesCanvas");
+  canvas.add<Canvas>().sortOrder = kPagesSortOrder;
+  pages.canvas = &canvas;
+
+  // The help overlay of level 1: two screens, each for 3 s, then the target.
+  {
+    Object& help = canvas.addChild("HelpPage");
+    help.add<RectTransform>().stretch();
+    addImage(help, kDim).raycastTarget = true;
+    const char* lines[2][2] = {{"TILT TO STEER", "WEAVE THROUGH THE TRAFFIC: ONE HIT ENDS THE RIDE"},
+                               {"KICK AND PUNCH THE BIKERS", "TAKE THEM DOWN, FIRE NITROUS, BEAT THEM TO THE FINISH"}};
+    Object* screens[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      Object& screen = uiObject(help, i == 0 ? "Help_1" : "Help_2", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
+      addImage(screen, kPanel, "rounded");
+      addText(screen, "Title", lines[i][0], kTitleFont, {0.0f, 60.0f}, {700.0f, 80.0f}).color = kGold;
+      addText(screen, "Body", lines[i][1], kBodyFont, {0.0f, -50.0f}, {680.0f, 120.0f});
+      screens[i] = &screen;
+    }
+    help.setActive(false);
+    pages.HelpPage = &help;
+    pages.Help_1 = screens[0];
+    pages.Help_2 = screens[1];
+  }
+
+  // The target page: the level's target, and the button that starts the race.
+  {
+    Object& panel = page(canvas, "TargetPage", "TARGET", kGold);
+    pages.TargetPage = panel.parent();
+    pages.TargetText = &addText(panel, "TargetText", "", kBodyFont, {0.0f, 30.0f}, {700.0f, 160.0f});
+    addButton(panel, "CloseTargetpage", "START", {0.0f, -160.0f}, kGo).bind<&InGameUIManager::CloseTargetpage>(manager);
+    pages.TargetPage->setActive(false);
+  }
+
+  // The pause page with the race's figures.
+  {
+    Object& panel = page(canvas, "PausePage", "PAUSED");
+    Object& root = *panel.parent();
+    PausePage& p = root.add<PausePage>();
+    PauseInfo& info = panel.add<PauseInfo>();
+    info.coinsTxt = figure(panel, "COINS", "coinsTxt", 80.0f);
+    info.killedTxt = figure(panel, "TAKEDOWNS", "killedTxt", 25.0f);
+    addButton(panel, "Retry", "RETRY", {-150.0f, -150.0f}, kStop).bind<&PausePage::Retry>(p);
+    addButton(panel, "ContinueTheGame", "CONTINUE", {150.0f, -150.0f}, kGo).bind<&PausePage::ContinueTheGame>(p);
+    root.setActive(false);
+    pages.pause = &p;
+  }
+
+  // The resume page: the countdown ring empties over about 8.3 s.
+  {
+    Object& panel = page(canvas, "ResumePage", "CONTINUE THE RIDE?");
+    Object& root = *panel.parent();
+    ResumePage& p = root.add<ResumePage>();
+    Object& ringBack = uiObject(panel, "Countdown", {0.5f, 0.5f}, {0.0f, 25.0f}, kCountdownSize);
+    addImage(ringBack, Vec4(1.0f, 1.0f, 1.0f, 0.15f), "ring");
+    Object& ring = uiObject(ringBack, "FillImage", {0.5f, 0.5f}, {0.0f, 0.0f}, kCountdownSize);
+    Image& fill = addImage(ring, kGold, "ring");
+    fill.fillMethod = FillMethod::Radial360;
+    fill.fillOrigin = 2;  // from the top
+    p.FillImage = fill;
+    addButton(panel, "ShowLevelFailPage", "NO THANKS", {-150.0f, -170.0f}, kNeutral).bind<&ResumePage::ShowLevelFailPage>(p);
+    addButton(panel, "WatchVideo", "WATCH VIDEO", {150.0f, -170.0f}, kGo).bind<&ResumePage::WatchVideo>(p);
+    root.setActive(false);
+    pages.resume = &p;
+  }
+
+  pages.complete = &resultPage<LevelCompletePage>(canvas, "LevelCompletePage", "LEVEL COMPLETE", kGold);
+  pages.fail = &resultPage<LevelFailPage>(canvas, "LevelFailPage", "LEVEL FAILED", Vec4(1.0f, 0.35f, 0.3f, 1.0f));
+
+  // The loading page, over everything.
+  {
+    Object& root = canvas.addChild("LoadingPage");
+    root.add<RectTransform>().stretch();
+    addImage(root, Vec4(0.02f, 0.02f, 0.03f, 0.96f)).raycastTarget = true;
+    addText(root, "Label", "LOADING...", kTitleFont, {0.0f, 0.0f}, {700.0f, 90.0f});
+    pages.loading = &root.add<LoadingPage>();
+    root.setActive(false);
+  }
+
+  pages.tiltHint = &tiltHint(canvas);
+
+  manager._pausepage = pages.pause;
+  manager._resumepage = pages.resume;
+  manager._levelcompletepage = pages.complete;
+  manager._levelfailpage = pages.fail;
+  manager._loadingpage = pages.loading;
+  manager.HelpPage = pages.HelpPage;
+  manager.Help_1 = pages.Help_1;
+  manager.Help_2 = pages.Help_2;
+  manager.TargetPage = pages.TargetPage;
+  manager.TargetText = pages.TargetText;
+  return pages;
+}
+
+Object& buildGameOverPanel(Object& canvas) {
+  Object& panel = page(canvas, "ResumePage", "GAME OVER");
+  Object& root = *panel.parent();
+  EndScoreDisplayer& d = root.add<EndScoreDisplayer>();
+  d.coinsText = figure(panel, "COINS", "coinsText", 95.0f);
+  d.distancetext = figure(panel, "DISTANCE", "distancetext", 45.0f);
+  d.bestDistanceText = figure(panel, "BEST", "bestDistanceText", -5.0f);
+  d.killedEnemy = figure(panel, "TAKEDOWNS", "killedEnemy", -55.0f);
+  // A new best grows the sticker to three times this size.
+  Object& sticker = uiObject(panel, "NewSticker", {0.5f, 0.5f}, {250.0f, 150.0f}, {30.0f, 12.0f});
+  addImage(sticker, kStop, "rounded");
+  addText(sticker, "Label", "NEW!", 9.0f, {0.0f, 0.0f}, {30.0f, 12.0f});
+  sticker.setActive(false);
+  d.NewSticker = sticker;
+  AudioSource& slider = root.add<AudioSource>();
+  slider.clip = gameSound(sound::kSlider);
+  d.sliderSound = slider;
+  root.setActive(false);
+  return root;
+}
+
+}  // namespace nb::content

@@ -1,0 +1,56 @@
+#pragma once
+// The race screen's pages as scene data: the help overlay with its two screens, the target page,
+// the pause page with its live figures, the resume page with its countdown, the level-complete and
+// level-fail pages, the loading page and the tilt hint of a level race; and the game-over panel of
+// an environment race (the race controller's ResumePage, with the end score display).
+//
+// The pages sit on their own canvas, drawn over the race canvas; each page's backdrop stops the
+// pointer, so the race buttons beneath cannot be pressed through it. Every page starts hidden.
+// Objects are named as the game names them: a page after its component ("PausePage",
+// "ResumePage", "LevelCompletePage", "LevelFailPage", "LoadingPage"), an object held in a field
+// after that field ("HelpPage", "Help_1", "TargetPage", "TargetText", "FillImage", "TotalHurt",
+// "CoinsEarned", "LevelScore", "Rank", "coinsTxt", "killedTxt"), a button after the method its
+// click calls ("CloseTargetpage", "ContinueTheGame", "Retry", "WatchVideo", "ShowLevelFailPage",
+// "Next", "Home").
+#include "platform/core/world.h"
+
+namespace nb {
+class InGameUIManager;
+class LevelCompletePage;
+class LevelFailPage;
+class LoadingPage;
+class PausePage;
+class ResumePage;
+class Text;
+}  // namespace nb
+
+namespace nb::content {
+
+// The pages canvas draws over the race canvas (sort order 0).
+inline constexpr int kPagesSortOrder = 10;
+
+struct RacePages {
+  Object* canvas = nullptr;
+  Object* HelpPage = nullptr;
+  Object* Help_1 = nullptr;
+  Object* Help_2 = nullptr;
+  Object* TargetPage = nullptr;
+  Text* TargetText = nullptr;
+  PausePage* pause = nullptr;
+  ResumePage* resume = nullptr;
+  LevelCompletePage* complete = nullptr;
+  LevelFailPage* fail = nullptr;
+  LoadingPage* loading = nullptr;
+  Object* tiltHint = nullptr;
+};
+
+// Every page of a level race, wired into `manager` (its page, help and target fields) with the
+// buttons bound to the pages and to the manager.
+RacePages buildRacePages(World& world, InGameUIManager& manager);
+
+// The game-over panel "ResumePage" of an environment race under `canvas`, hidden: an
+// EndScoreDisplayer with the coin, distance, best distance and takedown texts and the new-best
+// sticker, which counts the run up each time the panel shows.
+Object& buildGameOverPanel(Object& canvas);
+
+}  // namespace nb::content
