@@ -1,5 +1,7 @@
 #include "content/mesh_gallery.h"
 
+#include "content/scenery_lod.h"
+
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -63,11 +65,12 @@ void buildMeshGallery(World& w) {
   c.fieldOfView = 58.0f;
   c.farClip = 1500.0f;
 
-  // Road and scenery, in chunks so what is far behind or past the fog is not drawn.
+  // Road and scenery, in chunks so what is far behind or past the fog is not drawn, and far
+  // scenery is drawn simpler.
   for (int i = 0; i < 4; ++i) {
     const float z0 = -40.0f + 500.0f * static_cast<float>(i);
-    place(w, "RoadPiece", roadPiece(theme, 500.0f), road, {0.0f, 0.0f, z0});
-    place(w, "Scenery", sceneryStrip(theme, 500.0f, static_cast<uint32_t>(i + 1)), world, {0.0f, 0.0f, z0});
+    Object& piece = place(w, "RoadPiece", roadPiece(theme, 500.0f), road, {0.0f, 0.0f, z0});
+    addSceneryChunks(piece, theme, 500.0f, static_cast<uint32_t>(i + 1), world);
   }
 
   // The player's bike and rider in the second lane.

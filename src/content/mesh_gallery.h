@@ -16,7 +16,7 @@ class MeshGallery {
  public:
   // The theme shown (0 snow, 1 city, 2 desert) and the bend applied to every bent material.
   NB_STATIC(MeshGallery, int, theme, 1);
-  NB_STATIC(MeshGallery, Vec3, bend, 2.0f, -0.6f, 0.0f);
+  NB_STATIC(MeshGallery, Vec3, bend, 3.0f, -1.2f, 0.0f);
 };
 
 // Turns its object about y (coins and pickups on show).

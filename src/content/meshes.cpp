@@ -76,18 +76,35 @@ void MeshBuilder::tri(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec4
   emit(a, b, c, n, color, Vec2(0), Vec2(0), Vec2(0));
 }
 
-void MeshBuilder::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec4& color,
-                       const Vec3& inside) {
-  tri(a, b, c, color, inside);
-  tri(a, c, d, color, inside);
+void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0, const Vec4& color,
+                       const Vec3& inside0) {
+  // Four shared corners and two triangles: a third fewer vertices for the renderer to shade.
+  const Vec3 a = P(a0), b = P(b0), c = P(c0), d = P(d0), inside = P(inside0);
+  Vec3 n = glm::cross(b - a, c - a);
+  if (glm::dot(n, n) < 1e-24f) n = glm::cross(c - a, d - a);
+  const float len = glm::length(n);
+  if (len < 1e-12f) return;  // degenerate
+  n /= len;
+  if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f) n = -n;
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  v.push_back({a, n, color, Vec2(0)});
+  v.push_back({b, n, color, Vec2(0)});
+  v.push_back({c, n, color, Vec2(0)});
+  v.push_back({d, n, color, Vec2(0)});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
 }
 
 void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, const Vec4& color, float uvScale) {
-  const Vec3 a = P({x0, y, z0}), b = P({x1, y, z0}), c = P({x1, y, z1}), d = P({x0, y, z1});
   const Vec3 n = glm::normalize(nxf_ * Vec3(0, 1, 0));
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
   auto uv = [&](float x, float z) { return Vec2(x / uvScale, z / uvScale); };
-  emit(a, b, c, n, color, uv(x0, z0), uv(x1, z0), uv(x1, z1));
-  emit(a, c, d, n, color, uv(x0, z0), uv(x1, z1), uv(x0, z1));
+  v.push_back({P({x0, y, z0}), n, color, uv(x0, z0)});
+  v.push_back({P({x1, y, z0}), n, color, uv(x1, z0)});
+  v.push_back({P({x1, y, z1}), n, color, uv(x1, z1)});
+  v.push_back({P({x0, y, z1}), n, color, uv(x0, z1)});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
 }
 
 void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color) { box(c, s, color, color); }
@@ -95,9 +112,8 @@ void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color) { box(c, 
 void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color, const Vec4& top) {
   const Vec3 h = s * 0.5f;
   auto v = [&](float x, float y, float z) { return c + Vec3(x * h.x, y * h.y, z * h.z); };
-  // Sides are a touch darker at the bottom edge? No: flat per face; light does the shading.
   quad(v(-1, 1, -1), v(1, 1, -1), v(1, 1, 1), v(-1, 1, 1), top, c);        // top
-  quad(v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1), v(-1, -1, 1), color, c);  // bottom
+  if (!grounded_) quad(v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1), v(-1, -1, 1), color, c);  // bottom
   quad(v(-1, -1, 1), v(1, -1, 1), v(1, 1, 1), v(-1, 1, 1), color, c);      // front (+z)
   quad(v(-1, -1, -1), v(1, -1, -1), v(1, 1, -1), v(-1, 1, -1), color, c);  // back
   quad(v(1, -1, -1), v(1, -1, 1), v(1, 1, 1), v(1, 1, -1), color, c);      // right (+x)
@@ -123,7 +139,7 @@ void MeshBuilder::cylinder(const Vec3& c, float r, float len, int sides, int axi
     const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
     const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
     quad(at(a0, -h), at(a1, -h), at(a1, h), at(a0, h), color, c);
-    tri(capA, at(a0, -h), at(a1, -h), capColor, c + (c - capA));
+    if (!(grounded_ && axis == 1)) tri(capA, at(a0, -h), at(a1, -h), capColor, c + (c - capA));
     tri(capB, at(a0, h), at(a1, h), capColor, c + (c - capB));
   }
 }
@@ -145,7 +161,7 @@ void MeshBuilder::cone(const Vec3& c, float r, float h, int sides, const Vec4& c
     } else {
       tri(p0, p1, apex, color, inside);
     }
-    tri(c, p0, p1, shade(color, 0.8f), inside + Vec3(0, h, 0));
+    if (!grounded_) tri(c, p0, p1, shade(color, 0.8f), inside + Vec3(0, h, 0));
   }
 }
 
@@ -158,7 +174,14 @@ void MeshBuilder::sphere(const Vec3& c, const Vec3& radii, int bands, int sides,
     return c + Vec3(std::sin(th) * std::cos(ph) * radii.x, std::cos(th) * radii.y,
                     std::sin(th) * std::sin(ph) * radii.z);
   };
-  for (int b = 0; b < bands; ++b)
+  // Sunk into the ground: the bands wholly below y = 0 (before the transform) are never seen.
+  const int lastBand = [&] {
+    if (!grounded_) return bands;
+    for (int b = 0; b < bands; ++b)
+      if (c.y + std::cos(kPi * static_cast<float>(b) / static_cast<float>(bands)) * radii.y < 0.0f) return b;
+    return bands;
+  }();
+  for (int b = 0; b < lastBand; ++b)
     for (int s = 0; s < sides; ++s) {
       if (b == 0)
         tri(at(0, s), at(1, s), at(1, s + 1), color, c);
@@ -238,6 +261,7 @@ TexturePtr asphaltTexture() {
 MeshPtr roadPiece(Theme theme, float length, float seg) {
   const ThemeLook look = themeLook(theme);
   MeshBuilder b("RoadPiece");
+  b.setGrounded(true);
   seg = std::max(seg, 1.0f);
   const int n = std::max(1, static_cast<int>(std::ceil(length / seg)));
   const float step = length / static_cast<float>(n);
@@ -285,7 +309,7 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
     for (float z = 1.0f; z + 3.0f <= length; z += 9.0f) b.floorQuad(xc - 0.09f, xc + 0.09f, z, z + 3.0f, 0.02f, kWhite);
   }
   // Rail posts.
-  for (float z = 2.0f; z < length; z += 8.0f)
+  for (float z = 2.0f; z < length; z += 12.0f)
     for (float s : {-1.0f, 1.0f}) b.box({s * (kRailOffset + 0.08f), 0.36f, z}, {0.12f, 0.72f, 0.12f}, post);
   return b.build();
 }
@@ -294,10 +318,16 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
 
 namespace {
 
-void addPine(MeshBuilder& b, const Vec3& at, float h, bool snowy) {
+void addPine(MeshBuilder& b, const Vec3& at, float h, bool snowy, bool near = true) {
   const Vec4 trunk = rgb(0.36f, 0.24f, 0.15f);
   const Vec4 green = rgb(0.12f, 0.36f, 0.2f);
   const Vec4 snow = rgb(0.93f, 0.95f, 0.99f);
+  if (!near) {
+    // One cone, snow-capped, reads as the same tree from afar.
+    b.cone(at + Vec3(0, h * 0.12f, 0), h * 0.3f, h * 0.88f, 6, green);
+    if (snowy) b.cone(at + Vec3(0, h * 0.6f, 0), h * 0.14f, h * 0.4f, 6, snow);
+    return;
+  }
   b.cylinder(at + Vec3(0, h * 0.09f, 0), h * 0.05f, h * 0.18f, 5, 1, trunk, trunk);
   float r = h * 0.3f;
   float y = h * 0.15f;
@@ -310,7 +340,8 @@ void addPine(MeshBuilder& b, const Vec3& at, float h, bool snowy) {
   }
 }
 
-void addSnowbank(MeshBuilder& b, const Vec3& at, float len) {
+void addSnowbank(MeshBuilder& b, const Vec3& at, float len, bool near = true) {
+  if (!near) return;
   const Vec4 snow = rgb(0.94f, 0.96f, 1.0f);
   const int lumps = std::max(2, static_cast<int>(len / 3.0f));
   for (int i = 0; i < lumps; ++i) {
@@ -321,12 +352,24 @@ void addSnowbank(MeshBuilder& b, const Vec3& at, float len) {
   }
 }
 
-void addBuilding(MeshBuilder& b, const Vec3& at, float w, float d, float h, uint32_t seed) {
+void addBuilding(MeshBuilder& b, const Vec3& at, float w, float d, float h, uint32_t seed, bool near = true) {
   Rng r(seed);
   const Vec4 walls[] = {rgb(0.72f, 0.66f, 0.6f), rgb(0.55f, 0.6f, 0.68f), rgb(0.78f, 0.52f, 0.42f),
                         rgb(0.48f, 0.5f, 0.52f), rgb(0.85f, 0.8f, 0.66f), rgb(0.4f, 0.46f, 0.58f)};
   const Vec4 wall = walls[r.next() % 6u];
   b.box(at + Vec3(0, h * 0.5f, 0), {w, h, d}, wall, shade(wall, 0.8f));
+  if (!near) {
+    // The block and its floors' window bands only.
+    const float floorH = 3.2f;
+    const Vec4 dark = rgb(0.16f, 0.2f, 0.28f);
+    const float side = at.x > 0 ? -1.0f : 1.0f;
+    const float fx = at.x + side * (w * 0.5f + 0.03f);
+    const Vec3 inside = at + Vec3(0, h * 0.5f, 0);
+    for (float y0 = at.y + 1.4f; y0 + 1.8f < at.y + h; y0 += floorH)
+      b.quad({fx, y0, at.z - d * 0.45f}, {fx, y0, at.z + d * 0.45f}, {fx, y0 + 1.4f, at.z + d * 0.45f},
+             {fx, y0 + 1.4f, at.z - d * 0.45f}, dark, inside);
+    return;
+  }
   // Roof kit: a parapet and a water tank or AC box.
   b.box(at + Vec3(0, h + 0.3f, 0), {w * 0.94f, 0.6f, d * 0.94f}, shade(wall, 0.7f));
   if (r.next() % 2u) b.cylinder(at + Vec3(w * 0.2f, h + 1.4f, 0), 1.0f, 2.0f, 6, 1, rgb(0.4f, 0.3f, 0.25f), rgb(0.3f, 0.25f, 0.2f));
@@ -361,7 +404,8 @@ void addBuilding(MeshBuilder& b, const Vec3& at, float w, float d, float h, uint
   }
 }
 
-void addLamp(MeshBuilder& b, const Vec3& at, float towardRoad) {
+void addLamp(MeshBuilder& b, const Vec3& at, float towardRoad, bool near = true) {
+  if (!near) return;
   const Vec4 pole = rgb(0.3f, 0.32f, 0.36f);
   b.cylinder(at + Vec3(0, 3.5f, 0), 0.09f, 7.0f, 6, 1, pole, pole);
   b.box(at + Vec3(towardRoad * 0.9f, 7.0f, 0), {1.8f, 0.12f, 0.14f}, pole);
@@ -381,7 +425,8 @@ void addDune(MeshBuilder& b, const Vec3& at, float w, float h, uint32_t seed) {
   }
 }
 
-void addRock(MeshBuilder& b, const Vec3& at, float s, uint32_t seed) {
+void addRock(MeshBuilder& b, const Vec3& at, float s, uint32_t seed, bool near = true) {
+  if (!near) return;
   Rng r(seed);
   const Vec4 stone = rgb(0.62f, 0.42f, 0.3f);
   b.setTransform(b.transform() * translate(at) * rotY(r.range(0.0f, 360.0f)));
@@ -389,7 +434,8 @@ void addRock(MeshBuilder& b, const Vec3& at, float s, uint32_t seed) {
   b.sphere(Vec3(s * 0.6f, s * 0.15f, s * 0.3f), Vec3(s * 0.5f, s * 0.4f, s * 0.5f), 2, 5, shade(stone, 0.9f));
 }
 
-void addCactus(MeshBuilder& b, const Vec3& at, float h) {
+void addCactus(MeshBuilder& b, const Vec3& at, float h, bool near = true) {
+  if (!near) return;
   const Vec4 green = rgb(0.28f, 0.52f, 0.26f);
   b.cylinder(at + Vec3(0, h * 0.5f, 0), h * 0.08f, h, 6, 1, green, shade(green, 1.1f));
   // Two arms: out, then up.
@@ -443,8 +489,10 @@ MeshPtr cactus(float h) {
   return b.build();
 }
 
-MeshPtr sceneryStrip(Theme t, float length, uint32_t seed) {
-  MeshBuilder b("Scenery");
+MeshPtr sceneryStrip(Theme t, float length, uint32_t seed, Detail detail) {
+  MeshBuilder b(detail == Detail::Near ? "Scenery" : "SceneryFar");
+  b.setGrounded(true);
+  const bool nd = detail == Detail::Near;
   Rng r(seed + 101u);
   const float nearX = kRailOffset + 4.0f;
   switch (t) {
@@ -453,12 +501,12 @@ MeshPtr sceneryStrip(Theme t, float length, uint32_t seed) {
         for (float s : {-1.0f, 1.0f}) {
           if (r.next() % 3u == 0) continue;
           const float x = s * (nearX + r.range(2.0f, 40.0f));
-          addPine(b, {x, 0, z + r.range(-3.0f, 3.0f)}, r.range(7.0f, 14.0f), true);
+          addPine(b, {x, 0, z + r.range(-3.0f, 3.0f)}, r.range(7.0f, 14.0f), true, nd);
         }
       for (float z = 0.0f; z < length; z += r.range(20.0f, 45.0f))
         for (float s : {-1.0f, 1.0f}) {
           b.resetTransform();
-          addSnowbank(b, {s * (kRailOffset + 1.8f), 0.0f, z}, r.range(8.0f, 18.0f));
+          addSnowbank(b, {s * (kRailOffset + 1.8f), 0.0f, z}, r.range(8.0f, 18.0f), nd);
         }
       // Distant white hills.
       for (float z = 0.0f; z < length; z += 120.0f)
@@ -470,16 +518,16 @@ MeshPtr sceneryStrip(Theme t, float length, uint32_t seed) {
       for (float s : {-1.0f, 1.0f}) {
         for (float z = 0.0f; z < length;) {
           const float w = r.range(10.0f, 18.0f), d = r.range(10.0f, 20.0f), h = r.range(12.0f, 48.0f);
-          addBuilding(b, {s * (nearX + 6.0f + w * 0.5f + r.range(0.0f, 4.0f)), 0, z + d * 0.5f}, w, d, h, r.next());
+          addBuilding(b, {s * (nearX + 6.0f + w * 0.5f + r.range(0.0f, 4.0f)), 0, z + d * 0.5f}, w, d, h, r.next(), nd);
           z += d + r.range(2.0f, 6.0f);
         }
         // A second, taller row behind.
         for (float z = 0.0f; z < length;) {
           const float w = r.range(14.0f, 24.0f), d = r.range(14.0f, 24.0f), h = r.range(30.0f, 80.0f);
-          addBuilding(b, {s * (nearX + 40.0f + w * 0.5f), 0, z + d * 0.5f}, w, d, h, r.next());
+          addBuilding(b, {s * (nearX + 40.0f + w * 0.5f), 0, z + d * 0.5f}, w, d, h, r.next(), nd);
           z += d + r.range(4.0f, 12.0f);
         }
-        for (float z = 10.0f; z < length; z += 30.0f) addLamp(b, {s * (kRailOffset + 1.0f), 0, z}, -s);
+        for (float z = 10.0f; z < length; z += 30.0f) addLamp(b, {s * (kRailOffset + 1.0f), 0, z}, -s, nd);
       }
       break;
     case Theme::Desert:
@@ -487,9 +535,9 @@ MeshPtr sceneryStrip(Theme t, float length, uint32_t seed) {
         for (float s : {-1.0f, 1.0f}) {
           const int pick = r.range(0, 5);
           const float x = s * (nearX + r.range(1.0f, 45.0f));
-          if (pick <= 1) addCactus(b, {x, 0, z}, r.range(2.5f, 5.0f));
+          if (pick <= 1) addCactus(b, {x, 0, z}, r.range(2.5f, 5.0f), nd);
           else if (pick == 2) {
-            addRock(b, {x, 0, z}, r.range(0.6f, 2.4f), r.next());
+            addRock(b, {x, 0, z}, r.range(0.6f, 2.4f), r.next(), nd);
             b.resetTransform();
           }
         }
@@ -504,6 +552,17 @@ MeshPtr sceneryStrip(Theme t, float length, uint32_t seed) {
       break;
   }
   return b.build();
+}
+
+std::vector<SceneryChunk> sceneryChunks(Theme t, float length, uint32_t seed, float chunkLength) {
+  std::vector<SceneryChunk> out;
+  chunkLength = std::max(chunkLength, 10.0f);
+  for (float z = 0.0f; z < length - 0.01f; z += chunkLength) {
+    const float len = std::min(chunkLength, length - z);
+    const uint32_t s = seed * 131u + static_cast<uint32_t>(out.size());
+    out.push_back({z, sceneryStrip(t, len, s, Detail::Near), sceneryStrip(t, len, s, Detail::Far)});
+  }
+  return out;
 }
 
 // --- the bike and its rider --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -23,6 +24,10 @@ class MeshBuilder {
   void setTransform(const Mat4& m);
   void resetTransform() { setTransform(Mat4(1.0f)); }
   const Mat4& transform() const { return xf_; }
+  // For scenery that stands on the ground and is never seen from below: shapes leave out the
+  // faces that look straight down (box bottoms, cone bases, the lower caps of upright prisms) and
+  // spheres sunk into the ground leave out their buried lower half.
+  void setGrounded(bool on) { grounded_ = on; }
 
   // A triangle or quad whose normal is turned to face away from `inside` (a point behind it).
   void tri(const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color, const Vec3& inside);
@@ -50,6 +55,7 @@ class MeshBuilder {
   void emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& col,
             const Vec2& ua, const Vec2& ub, const Vec2& uc);
   MeshPtr mesh_;
+  bool grounded_ = false;
   Mat4 xf_{1.0f};
   glm::mat3 nxf_{1.0f};
 };
@@ -99,8 +105,20 @@ MeshPtr streetLamp();
 MeshPtr dune(float width = 40.0f, float height = 7.0f);
 MeshPtr rock(float size, uint32_t seed);
 MeshPtr cactus(float height = 4.0f);
-// All the scenery beside one road piece baked into one mesh (one draw for the whole strip).
-MeshPtr sceneryStrip(Theme t, float length, uint32_t seed);
+// All the scenery beside a stretch of road from z = 0 to z = length, baked into one mesh (one
+// draw for the whole strip). The far version has the same layout with the small things left out
+// (lamps, banks, rocks, windows' panes, tree tiers), for chunks a few hundred units away.
+enum class Detail { Near, Far };
+MeshPtr sceneryStrip(Theme t, float length, uint32_t seed, Detail detail = Detail::Near);
+
+// A stretch of scenery cut into chunks that can be culled, and drawn simpler when far
+// (SceneryLod switches them). Chunk i covers z = i * chunkLength .. (i + 1) * chunkLength.
+struct SceneryChunk {
+  float z0;
+  MeshPtr nearMesh;
+  MeshPtr farMesh;
+};
+std::vector<SceneryChunk> sceneryChunks(Theme t, float length, uint32_t seed, float chunkLength = 250.0f);
 
 // --- the bike and its rider ------------------------------------------------------------------
 

@@ -304,7 +304,10 @@ bool DesktopLoop::frame() {
   world_.frame(dt);
   simSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency()) -
                 drawSeconds_;
+  const uint64_t beforeSwap = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(window_);
+  swapSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - beforeSwap) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
   return !quit_;
 }
 

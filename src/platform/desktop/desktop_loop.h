@@ -68,9 +68,11 @@ class DesktopLoop {
   AudioDevice* audio() const { return audio_.get(); }
   UiPass* ui() const { return uiPass_.get(); }
   float lastFrameTime() const { return lastDt_; }
-  // Real seconds the last frame spent in World::frame outside drawing, and in drawing.
+  // Real seconds the last frame spent in World::frame outside drawing, in issuing the drawing, and
+  // in the buffer swap (where a software renderer finishes the picture).
   double lastSimulationSeconds() const { return simSeconds_; }
   double lastDrawSeconds() const { return drawSeconds_; }
+  double lastSwapSeconds() const { return swapSeconds_; }
 
  private:
   class Pump;
@@ -89,7 +91,7 @@ class DesktopLoop {
   int fingerId_ = -1;
   uint64_t lastTicks_ = 0;
   float lastDt_ = 0.0f;
-  double simSeconds_ = 0.0, drawSeconds_ = 0.0;
+  double simSeconds_ = 0.0, drawSeconds_ = 0.0, swapSeconds_ = 0.0;
   std::unique_ptr<Pump> pump_;
   std::unique_ptr<DrawTimer> drawTimer_;
   std::unique_ptr<GlRenderer> renderer_;

@@ -15,6 +15,9 @@ namespace {
 
 static_assert(sizeof(Vertex) == 12 * sizeof(float), "Vertex must be tightly packed for the upload");
 
+// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex and
+// the fragment stage only multiplies in the texture. That keeps the software renderer's fill
+// cost low.
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -28,56 +31,59 @@ uniform vec4 uQOffset;
 uniform float uBend;
 uniform float uBendUnit;
 uniform vec4 uUvXf;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform float uUnlit;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+uniform float uAlphaMode;
 out vec4 vColor;
 out vec2 vUv;
-out float vDist;
+out float vFog;
 void main() {
   vec4 vp = uView * (uModel * vec4(aPos, 1.0));
   // The world bend: offsets grow with the square of the distance ahead of the camera.
   float z = max(vp.z, 0.0) / uBendUnit;
   vp.xy += uBend * uQOffset.xy * (z * z);
   gl_Position = uProj * vp;
-  vNormal = uNormalMat * aNormal;
-  vColor = aColor;
-  vUv = aUv * uUvXf.zw + uUvXf.xy;
-  vDist = length(vp.xyz);
-}
-)";
-
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDist;
-uniform vec4 uColor;
-uniform vec4 uEmission;
-uniform sampler2D uTex;
-uniform float uHasTex;
-uniform float uUnlit;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
-uniform float uAlphaMode;
-out vec4 outColor;
-void main() {
-  vec4 base = vColor * uColor;
-  if (uHasTex > 0.5) base *= texture(uTex, vUv);
+  vec4 base = aColor * uColor;
   vec3 c = base.rgb;
-  float a = base.a;
+  float f = 0.0;
   if (uUnlit < 0.5) {
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(uNormalMat * aNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     float sky = 0.75 + 0.25 * n.y;
     c = c * (uAmbient * sky + uSunColor * sun * 0.8);
-    float f = uFog.z * clamp((vDist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-    c = mix(c, uFogColor.rgb, f);
-    if (uAlphaMode > 1.5) a *= 1.0 - f;
+    f = uFog.z * clamp((length(vp.xyz) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   }
-  c += uEmission.rgb;
-  outColor = vec4(c, a);
+  vColor = vec4(c + uEmission.rgb, uAlphaMode > 1.5 ? base.a * (1.0 - f) : base.a);
+  vFog = f;
+  vUv = aUv * uUvXf.zw + uUvXf.xy;
+}
+)";
+
+// Two variants: with a texture, and without (most of the art), which samples nothing.
+const char* kFragmentShaderPlain = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+uniform vec4 uFogColor;
+out vec4 outColor;
+void main() { outColor = vec4(mix(vColor.rgb, uFogColor.rgb, vFog), vColor.a); }
+)";
+
+const char* kFragmentShaderTextured = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec4 uFogColor;
+out vec4 outColor;
+void main() {
+  vec4 c = vColor * texture(uTex, vUv);
+  outColor = vec4(mix(c.rgb, uFogColor.rgb, vFog), c.a);
 }
 )";
 
@@ -193,26 +199,26 @@ struct GlRenderer::GpuTexture {
 };
 
 GlRenderer::GlRenderer() {
-  program_ = link(kVertexShader, kFragmentShader, error_);
-  if (program_) skyProgram_ = link(kSkyVertexShader, kSkyFragmentShader, error_);
-  if (!program_ || !skyProgram_) {
+  for (int i = 0; i < 2; ++i) {
+    Program& p = programs_[i];
+    p.id = link(kVertexShader, i == 0 ? kFragmentShaderPlain : kFragmentShaderTextured, error_);
+    if (!p.id) {
+      Log::errorf("renderer: {}", error_);
+      return;
+    }
+    auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {L("uModel"), L("uNormalMat"), L("uView"), L("uProj"), L("uColor"), L("uEmission"), L("uQOffset"), L("uBend"),
+           L("uUvXf"), L("uTex"), L("uUnlit"), L("uSunDir"), L("uSunColor"), L("uAmbient"), L("uFogColor"),
+           L("uFog"), L("uAlphaMode"), L("uBendUnit")};
+  }
+  skyProgram_ = link(kSkyVertexShader, kSkyFragmentShader, error_);
+  if (!skyProgram_) {
     Log::errorf("renderer: {}", error_);
     return;
   }
-  auto L = [&](const char* n) { return glGetUniformLocation(program_, n); };
-  u_ = {L("uModel"), L("uNormalMat"), L("uView"), L("uProj"), L("uColor"), L("uEmission"), L("uQOffset"), L("uBend"),
-        L("uUvXf"), L("uHasTex"), L("uTex"), L("uUnlit"), L("uSunDir"), L("uSunColor"), L("uAmbient"), L("uFogColor"),
-        L("uFog"), L("uAlphaMode"), L("uBendUnit")};
   auto S = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
   su_ = {S("uInvViewRot"), S("uInvProj"), S("uZenith"), S("uHorizon"), S("uFogColor"), S("uSunDir"), S("uSunColor"), S("uTime")};
   glGenVertexArrays(1, &skyVao_);
-  // A 1x1 white texture stands in when a material has none, so the sampler is always valid.
-  glGenTextures(1, &whiteTex_);
-  glBindTexture(GL_TEXTURE_2D, whiteTex_);
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   opaque_.reserve(512);
   blended_.reserve(128);
   cameras_.reserve(8);
@@ -230,9 +236,9 @@ GlRenderer::~GlRenderer() {
     }
   for (auto& t : textures_)
     if (t && t->id) glDeleteTextures(1, &t->id);
-  if (whiteTex_) glDeleteTextures(1, &whiteTex_);
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
-  if (program_) glDeleteProgram(program_);
+  for (Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
@@ -326,6 +332,7 @@ uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>
   }
   if (g->version != t.version) {
     glBindTexture(GL_TEXTURE_2D, g->id);
+    boundTex_ = g->id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
     const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -333,7 +340,7 @@ uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
       glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -375,6 +382,7 @@ void GlRenderer::renderFrame(World& w) {
   const int fbW = std::max(1, Screen::width()), fbH = std::max(1, Screen::height());
   stats_.drawCalls = 0;
   stats_.culled = 0;
+  stats_.triangles = 0;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -412,7 +420,8 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
   setVec3(su_.sunDir, glm::normalize(rs.sunDirection));
   setVec3(su_.sunColor, Vec3(rs.sunColor));
   glUniform1f(su_.time, static_cast<float>(cam.world().clock.realTime()));
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glBindVertexArray(skyVao_);
@@ -431,7 +440,6 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   const Mat4 view = cam.viewMatrix();
   const Mat4 proj = cam.projectionMatrix();
   glClear(GL_DEPTH_BUFFER_BIT);
-  if (cam.clearWithSky) drawSky(cam, view, proj);
 
   const RenderSettings& rs = RenderSettings::current();
   // Culling limits: the view's half extents per unit of depth, and how far anything can be seen.
@@ -467,20 +475,28 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
     DrawItem d{r, g, mat, model, vc.z};
     (mat->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(d);
   }
-  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+  // Near to far so the depth test spares hidden pixels; untextured first, so the shader changes once.
+  std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    const bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
+    return ta != tb ? tb : a.depth < b.depth;
+  });
   std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(u_.view, 1, GL_FALSE, &view[0][0]);
-  glUniformMatrix4fv(u_.proj, 1, GL_FALSE, &proj[0][0]);
-  setVec3(u_.sunDir, glm::normalize(rs.sunDirection));
-  setVec3(u_.sunColor, Vec3(rs.sunColor));
-  setVec3(u_.ambient, Vec3(rs.ambient));
-  setVec4(u_.fogColor, rs.fogColor);
-  glUniform3f(u_.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-  glUniform1i(u_.tex, 0);
-  glUniform1f(u_.bendUnit, kBendDistanceUnit);
+  for (Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.u.view, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(p.u.proj, 1, GL_FALSE, &proj[0][0]);
+    setVec3(p.u.sunDir, glm::normalize(rs.sunDirection));
+    setVec3(p.u.sunColor, Vec3(rs.sunColor));
+    setVec3(p.u.ambient, Vec3(rs.ambient));
+    setVec4(p.u.fogColor, rs.fogColor);
+    glUniform3f(p.u.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform1i(p.u.tex, 0);
+    glUniform1f(p.u.bendUnit, kBendDistanceUnit);
+  }
+  current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
+  boundTex_ = 0;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -488,6 +504,12 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const DrawItem& d : opaque_) drawItem(d);
+  // The sky goes behind what is drawn: after the opaque pass the depth test skips every covered
+  // pixel, so its clouds are shaded only where they show.
+  if (cam.clearWithSky) {
+    drawSky(cam, view, proj);
+    current_ = nullptr;
+  }
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const DrawItem& d : blended_) {
@@ -504,25 +526,34 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
 
 void GlRenderer::drawItem(const DrawItem& d) {
   const Material& m = *d.material;
-  glUniformMatrix4fv(u_.model, 1, GL_FALSE, &d.model[0][0]);
-  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix3fv(u_.normalMat, 1, GL_FALSE, &nm[0][0]);
-  setVec4(u_.color, m.color);
-  setVec4(u_.emission, m.emission);
-  setVec4(u_.qOffset, m.getVector(kBendParam));
-  glUniform1f(u_.bend, m.bend ? 1.0f : 0.0f);
-  const Vec2 off = m.getTextureOffset(kMainTex);
-  const Vec2 sc = m.getTextureScale(kMainTex);
-  glUniform4f(u_.uvXf, off.x, off.y, sc.x, sc.y);
-  glUniform1f(u_.unlit, m.unlit ? 1.0f : 0.0f);
-  glUniform1f(u_.alphaMode, m.blend == BlendMode::Opaque ? 0.0f : (m.blend == BlendMode::Alpha ? 1.0f : 2.0f));
   GLuint tex = 0;
   if (m.texture) tex = textureFor(*m.texture, m.texture);
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
-  glUniform1f(u_.hasTex, tex ? 1.0f : 0.0f);
+  Program& p = programs_[tex ? 1 : 0];
+  if (&p != current_) {
+    glUseProgram(p.id);
+    current_ = &p;
+  }
+  if (tex && tex != boundTex_) {
+    glBindTexture(GL_TEXTURE_2D, tex);
+    boundTex_ = tex;
+  }
+  const Uniforms& u = p.u;
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
+  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
+  setVec4(u.color, m.color);
+  setVec4(u.emission, m.emission);
+  setVec4(u.qOffset, m.getVector(kBendParam));
+  glUniform1f(u.bend, m.bend ? 1.0f : 0.0f);
+  const Vec2 off = m.getTextureOffset(kMainTex);
+  const Vec2 sc = m.getTextureScale(kMainTex);
+  glUniform4f(u.uvXf, off.x, off.y, sc.x, sc.y);
+  glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
+  glUniform1f(u.alphaMode, m.blend == BlendMode::Opaque ? 0.0f : (m.blend == BlendMode::Alpha ? 1.0f : 2.0f));
   glBindVertexArray(d.mesh->vao);
   glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
   stats_.drawCalls++;
+  stats_.triangles += d.mesh->count / 3;
 }
 
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

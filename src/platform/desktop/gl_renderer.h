@@ -57,6 +57,7 @@ class GlRenderer final : public System, public ScreenshotSink {
   struct Stats {
     int drawCalls = 0;
     int culled = 0;
+    int triangles = 0;       // drawn in the last frame
     int meshUploads = 0;     // since the renderer was made
     int textureUploads = 0;
     int gpuMeshes = 0;       // meshes held on the GPU now
@@ -84,11 +85,17 @@ class GlRenderer final : public System, public ScreenshotSink {
 
   bool ok_ = false;
   std::string error_;
-  uint32_t program_ = 0, skyProgram_ = 0, skyVao_ = 0, whiteTex_ = 0;
+  uint32_t skyProgram_ = 0, skyVao_ = 0;
   struct Uniforms {
-    int model, normalMat, view, proj, color, emission, qOffset, bend, uvXf, hasTex, tex, unlit, sunDir, sunColor,
+    int model, normalMat, view, proj, color, emission, qOffset, bend, uvXf, tex, unlit, sunDir, sunColor,
         ambient, fogColor, fog, alphaMode, bendUnit;
-  } u_{};
+  };
+  struct Program {
+    uint32_t id = 0;
+    Uniforms u{};
+  };
+  Program programs_[2];  // untextured, textured
+  Program* current_ = nullptr;
   struct SkyUniforms {
     int invViewRot, invProj, zenith, horizon, fogColor, sunDir, sunColor, time;
   } su_{};
@@ -100,6 +107,7 @@ class GlRenderer final : public System, public ScreenshotSink {
   std::vector<OverlayPass*> overlays_;
   Material defaultMaterial_;
   World* lastWorld_ = nullptr;
+  uint32_t boundTex_ = 0;  // the texture bound for the world pass, to skip rebinding it
   uint64_t frames_ = 0;
   Stats stats_;
 };

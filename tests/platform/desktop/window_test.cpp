@@ -64,7 +64,8 @@ void runInWindow(const std::function<void()>& body) {
   std::string asan = "detect_leaks=0";
   if (const char* a = std::getenv("ASAN_OPTIONS")) asan = std::string(a) + ":" + asan;
   const std::string cmd = "env NB_WINDOW_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" + asan +
-                          " '" + xvfb + "' -a -s '-screen 0 1600x900x24' '" + self + "' --gtest_filter=" +
+                          " '" + xvfb + "' -a -n " + std::to_string(200 + ::getpid() % 20000) +
+                          " -s '-screen 0 1600x900x24' '" + self + "' --gtest_filter=" +
                           info->test_suite_name() + "." + info->name() + " 2>&1";
   FILE* f = ::popen(cmd.c_str(), "r");
   ASSERT_NE(f, nullptr);
@@ -189,8 +190,11 @@ TEST_F(Window, MeshGalleryShowsSkyAboveRoadInEveryTheme) {
       EXPECT_GT(colours.size(), 200u) << "theme " << theme;
       // The top of the picture is sky: on the gradient from horizon to zenith (clouds may brighten it).
       const content::ThemeLook look = content::themeLook(static_cast<content::Theme>(theme));
-      const Vec3 top = im.mean(0.3f, 0.0f, 0.7f, 0.08f);
-      EXPECT_LT(distToSegment(top, Vec3(look.skyZenith), Vec3(1.0f)) , 0.35f) << "theme " << theme;
+      const Vec3 top = im.mean(0.46f, 0.0f, 0.54f, 0.06f);
+      float skyDist = 1e9f;  // to the colours between the gradient's ends and white clouds
+      for (int k = 0; k <= 10; ++k)
+        skyDist = std::min(skyDist, distToSegment(top, glm::mix(Vec3(look.skyHorizon), Vec3(look.skyZenith), k / 10.0f), Vec3(1.0f)));
+      EXPECT_LT(skyDist, 0.12f) << "theme " << theme;
       // The bottom middle is the road: dark and grey, darker than the sky.
       const Vec3 road = im.mean(0.4f, 0.9f, 0.6f, 1.0f);
       const float roadLum = (road.r + road.g + road.b) / 3.0f, topLum = (top.r + top.g + top.b) / 3.0f;
