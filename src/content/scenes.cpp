@@ -2,6 +2,7 @@
 
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
+#include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
 
 namespace nb {
@@ -13,6 +14,8 @@ void registerScenes(World& world) {
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
+  // Development scenes, after the game's own: the procedural art on show ("MeshGallery").
+  content::registerMeshGallery(world);
 }
 
 }  // namespace nb
