@@ -1,0 +1,127 @@
+// The level race as built: the in-race manager wired to its pages, markers and templates, the
+// buttons reaching their handlers, and a race that ends at the finish with its result page.
+#include "content/LevelRaceScene.h"
+
+#include <gtest/gtest.h>
+
+#include "content/THEME_CITY.h"
+#include "menus/LevelselectionPage.h"
+#include "menus/LoadingPage.h"
+#include "missions/InGameUIManager.h"
+#include "missions/LevelCompletePage.h"
+#include "missions/LevelFailPage.h"
+#include "missions/PausePage.h"
+#include "missions/ResumePage.h"
+#include "missions/TimerForMissionComplete.h"
+#include "platform/ui/button.h"
+#include "race/LoopManager.h"
+#include "race/PrefKeys.h"
+#include "race/StoreManager.h"
+#include "race/Themes.h"
+#include "race_scene_fixture.h"
+#include "riding/playerBIKEControl.h"
+
+namespace nb::content {
+namespace {
+
+struct LevelRaceTest : test::RaceSceneTest {
+  InGameUIManager* manager = nullptr;
+
+  void load(int level) {
+    LevelselectionPage::CurrentLevel = level;
+    LoopManager::ThemeIndex = level % 3;
+    ASSERT_TRUE(world.loadScene(kThemeCityScene));
+    manager = InGameUIManager::Obj.get();
+    ASSERT_NE(manager, nullptr);
+  }
+  Button& button(const char* name) {
+    Object* o = world.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->get<Button>();
+  }
+  static bool shown(const Component* c) { return c && c->object().activeInHierarchy(); }
+};
+
+TEST_F(LevelRaceTest, TheManagerHasItsPagesMarkersTemplatesAndSounds) {
+  load(12);
+  frames(1);
+  EXPECT_TRUE(manager->PlayerObj);
+  EXPECT_EQ(world.countWithTag("Player"), 1u);
+  EXPECT_EQ(manager->AiInitPosition.size(), 8u);
+  EXPECT_EQ(manager->Traffic.size(), 11u);
+  EXPECT_GE(manager->AiBikes.size(), 2u);
+  EXPECT_GE(manager->TrafficPositions.size(), 2u);
+  EXPECT_GE(manager->AiPosition.size(), 2u);
+  for (Component* page : std::initializer_list<Component*>{manager->_pausepage.get(), manager->_resumepage.get(),
+                                                          manager->_levelcompletepage.get(),
+                                                          manager->_levelfailpage.get()}) {
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(shown(page)) << page->object().name;
+  }
+  EXPECT_TRUE(manager->_loadingpage);
+  EXPECT_TRUE(manager->InGameClip && manager->InGameClip->isPlaying());
+  EXPECT_TRUE(manager->LevelCompClip && manager->LevelFailClip && manager->HurtClip);
+  // Level 12: the target at once, its long form, and all eight starting enemies on the button.
+  EXPECT_TRUE(manager->TargetPage->activeSelf());
+  EXPECT_EQ(manager->TargetText->text, "DAMAGE 6 ENIMES AND\nGET 3 POSITION TO CLEAR THE LEVEL");
+  button("CloseTargetpage").click();
+  EXPECT_FALSE(manager->TargetPage->activeSelf());
+  EXPECT_EQ(world.countWithTag("EnemyBiker"), 8u);
+}
+
+TEST_F(LevelRaceTest, TheRaceButtonsReachThePagesAndTheManager) {
+  load(2);
+  frames(1);
+  button("CloseTargetpage").click();
+  button("ShowPausepage").click();
+  ASSERT_TRUE(shown(manager->_pausepage.get()));
+  EXPECT_FLOAT_EQ(world.clock.timeScale(), 0.0f);
+  button("ContinueTheGame").click();
+  EXPECT_FLOAT_EQ(world.clock.timeScale(), 1.0f);
+  button("ShowPausepage").click();
+  button("Retry").click();
+  EXPECT_TRUE(shown(manager->_levelfailpage.get()));
+  EXPECT_EQ(manager->_levelfailpage->LevelScore->text, "00");
+  button("Home").click();  // no menu scene yet: the loading page stays over the race
+  EXPECT_TRUE(shown(manager->_loadingpage.get()));
+  EXPECT_FALSE(InGameUIManager::isFromIngame);
+}
+
+TEST_F(LevelRaceTest, WhenTheRaceTimeRunsOutTheFinishLiesAheadAndTheCrossingEndsTheLevel) {
+  load(1);
+  frames(1);  // the race is not started: no traffic gets in the way
+  GamePlayController::EnemyKilled = 1;  // the level's target is met
+  GamePlayController::collectedCoinsCounts = 350;
+  TimerForMissionComplete* timer = world.findComponent<TimerForMissionComplete>();
+  ASSERT_NE(timer, nullptr);
+  timer->timeRemaining = 1.0f;
+  Object* finish = timer->objMissionComplete.get();
+  ASSERT_NE(finish, nullptr);
+  frames(1);
+  EXPECT_FALSE(finish->activeSelf());
+  run(1.1);
+  ASSERT_TRUE(finish->activeSelf());
+  const float bikeZ = playerBIKEControl::thisPosition.z;
+  EXPECT_NEAR(finish->position().z - bikeZ, kFinishAhead, 15.0f);  // put there a few frames ago
+  // Levels 1 to 3 show the arch: it stands on the finish.
+  Themes* theme = Themes::_instance.get();
+  ASSERT_NE(theme, nullptr);
+  ASSERT_TRUE(theme->LevelComplete_1->activeSelf());
+  EXPECT_EQ(theme->LevelComplete_1->position(), finish->position());
+
+  // The bike meets it within seconds; the level-complete page follows 2 s after the line.
+  for (int i = 0; i < 60 * 15 && InGameUIManager::PlayerRank == 0; ++i) frames(1);
+  ASSERT_GE(InGameUIManager::PlayerRank, 1);
+  EXPECT_TRUE(GamePlayController::isGameEnded);
+  ASSERT_TRUE(GamePlayController::isMissionComplete) << "position " << InGameUIManager::PlayerRank;
+  run(2.1);
+  EXPECT_TRUE(shown(manager->_levelcompletepage.get()));
+  EXPECT_TRUE(manager->LevelCompClip->isPlaying());
+  EXPECT_FALSE(manager->InGameClip->isPlaying());
+  EXPECT_EQ(PrefKeys::get(PrefKeys::LEVELSUNLOCK), 2);
+  EXPECT_EQ(StoreManager::GET_COINS(), GamePlayController::collectedCoinsCounts);
+  EXPECT_EQ(manager->_levelcompletepage->LevelScore->text, "500");
+}
+
+}  // namespace
+}  // namespace nb::content
