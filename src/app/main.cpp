@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "content/THEME_CITY.h"
 #include "content/scenes.h"
+#include "menus/LevelselectionPage.h"
 #include "platform/core/log.h"
 #include "platform/device/application.h"
 #include "platform/driver/driver.h"
@@ -17,6 +19,7 @@
 #include "platform/headless/launch.h"
 #include "platform/headless/session.h"
 #include "platform/headless/window_loop.h"
+#include "race/LoopManager.h"
 
 namespace {
 
@@ -70,6 +73,14 @@ int runGame(const nb::LaunchOptions& given) {
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
+    // Until the menus exist, a launch with no scene given starts the level race, at level 1 or
+    // --level's, in that level's theme (level n mod 3), as the level selection would choose it.
+    if (options.scene.empty() && world.sceneIndex(nb::content::kThemeCityScene) >= 0)
+      options.scene = nb::content::kThemeCityScene;
+    if (options.level || (given.scene.empty() && options.scene == nb::content::kThemeCityScene)) {
+      nb::LevelselectionPage::CurrentLevel = options.level.value_or(1);
+      nb::LoopManager::ThemeIndex = nb::LevelselectionPage::CurrentLevel % 3;
+    }
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
       std::cerr << "nitrobrawl: no scene is called '" << options.scene << "'";
       if (world.sceneCount() == 0) std::cerr << " (no scene is registered yet)";

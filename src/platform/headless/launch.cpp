@@ -115,6 +115,16 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
       {"--offline", "", "run as if the device had no connection (no configuration feed, no ads)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.offline = true; }},
+      {"--level", "N", "race level N (1 to 15) in its theme, as the level selection would choose it (default 1)",
+       [](LaunchOptions& o, std::string_view v, std::string& e) {
+         uint64_t n;
+         if (!readCount(v, n) || n < 1 || n > static_cast<uint64_t>(kMaxLevel)) {
+           e = "--level needs a level from 1 to " + std::to_string(kMaxLevel) + ", not '" + std::string(v) + "'";
+           return false;
+         }
+         o.level = static_cast<int>(n);
+         return true;
+       }},
   };
   return table;
 }

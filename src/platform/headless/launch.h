@@ -8,6 +8,9 @@
 
 namespace nb {
 
+// The levels of the level table.
+inline constexpr int kMaxLevel = 15;
+
 struct LaunchOptions {
   bool help = false;
   bool headless = false;       // --headless: no window, fixed frame time
@@ -22,6 +25,7 @@ struct LaunchOptions {
   std::optional<double> seconds;        // --seconds S
   bool autoplay = false;                // --autoplay: the race plays itself
   bool offline = false;                 // --offline: the device counts as having no connection
+  std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel
 };
 
 // Reads argv[1..argc). False with a one-line reason in `error` for an unknown option, a missing

@@ -29,7 +29,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--dt", "0.05", "--seed=42", "--data-dir", "/tmp/x", "--fresh-data", "--scene",
-                     "Menu", "--script", "-", "--autoplay", "--offline"},
+                     "Menu", "--script", "-", "--autoplay", "--offline", "--level", "15"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -41,6 +41,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_EQ(o.script, "-");
   EXPECT_TRUE(o.autoplay);
   EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.level, 15);
   EXPECT_FALSE(o.help);
 
   LaunchOptions d;
@@ -48,6 +49,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_FALSE(d.headless);
   EXPECT_FLOAT_EQ(d.dt, 1.0f / 60.0f);
   EXPECT_FALSE(d.seed);
+  EXPECT_FALSE(d.level);
 
   LaunchOptions f;
   ASSERT_TRUE(parse({"--frames", "120"}, f, error));
@@ -76,6 +78,8 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
       {{"--seconds", "inf"}, "--seconds needs a number"},
       {{"--scene="}, "--scene needs a scene name"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--level", "0"}, "--level needs a level from 1 to 15"},
+      {{"--level", "16"}, "--level needs a level from 1 to 15"},
       {{"--frames", "5", "--seconds", "1"}, "not both"},
       {{"--script", "a.nbs", "--frames", "5"}, "the script says how long"},
   };
@@ -92,14 +96,15 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
 TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
-                           "--script", "--frames", "--seconds", "--autoplay", "--offline"}) {
+                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;
     // Every option the help lists is one the parser knows.
     std::vector<const char*> args{name};
     if (std::string(name) == "--dt" || std::string(name) == "--seconds") args.push_back("1");
-    if (std::string(name) == "--seed" || std::string(name) == "--frames") args.push_back("1");
+    if (std::string(name) == "--seed" || std::string(name) == "--frames" || std::string(name) == "--level")
+      args.push_back("1");
     if (std::string(name) == "--data-dir" || std::string(name) == "--scene" || std::string(name) == "--script")
       args.push_back("x");
     EXPECT_TRUE(parse(args, o, error)) << name << ": " << error;
