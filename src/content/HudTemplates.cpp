@@ -42,8 +42,8 @@ constexpr Vec2 kHealthBarSize{300.0f, 22.0f};
 constexpr Vec2 kAttackButtonSize{150.0f, 150.0f};  // a thumb's reach on a phone
 constexpr Vec2 kNitrousButtonSize{120.0f, 120.0f};
 constexpr Vec2 kSmallButtonSize{80.0f, 80.0f};
-constexpr float kDialSize = 220.0f;
-constexpr Vec2 kNeedleSize{14.0f, 92.0f};
+constexpr float kDialSize = 170.0f;
+constexpr Vec2 kNeedleSize{12.0f, 70.0f};
 // The close-call message floats this far in front of the camera, a little above the view's centre.
 constexpr Vec3 kMessageInView{0.0f, 1.0f, 7.0f};
 constexpr float kMessageLineHeight = 0.9f;
