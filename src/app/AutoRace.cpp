@@ -29,6 +29,13 @@ using WallClock = std::chrono::steady_clock;
 
 bool shown(const Component* page) { return page && page->object().activeInHierarchy(); }
 
+// Moves the log's entries from `seq` on into `out` (the log itself keeps only the latest ones).
+void keepLog(std::vector<std::string>& out, uint64_t& seq) {
+  for (const LogEntry& e : Log::entries())
+    if (e.seq >= seq) out.push_back(e.text);
+  seq = Log::nextSeq();
+}
+
 }  // namespace
 
 const char* endName(AutoRaceResult::End e) {
@@ -62,6 +69,7 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
     registerScenes(world);
     world.addSystem(&autopilot);
     Autopilot::enabled = true;
+    Autopilot::trace = setup.trace;
     HeadlessLoop loop(world, setup.dt);
     if (!loop.buildStartScene(content::kThemeCityScene)) return r;
 
@@ -69,10 +77,12 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
     if (setup.timeFrames) r.frameSeconds.reserve(static_cast<size_t>(maxFrames));
     bool targetSeen = false;
     WallClock::time_point startWall{};
+    uint64_t logSeq = Log::nextSeq();
     for (uint64_t f = 0; f < maxFrames; ++f) {
       const WallClock::time_point before = WallClock::now();
       loop.frame();
       const WallClock::time_point after = WallClock::now();
+      if (setup.trace > 0) keepLog(r.log, logSeq);
       const InGameUIManager* manager = InGameUIManager::Obj.get();
       if (!manager) continue;
       if (!r.started) {
@@ -109,6 +119,7 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
     world.clear();
   }
   Autopilot::enabled = false;
+  Autopilot::trace = 0;
   Input::reset();
   return r;
 }

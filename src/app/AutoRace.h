@@ -24,6 +24,9 @@ struct AutoRaceSetup {
   // page opens.
   double maxSeconds = 400.0;
   bool timeFrames = false;
+  // Autopilot.trace (a line every this many frames, 0 for none), and the log's lines of the race
+  // (the autopilot's and the game's own) kept in the result.
+  int trace = 0;
   // Runs once the store is empty and before the scene is built (to seed preferences).
   std::function<void()> prepare;
 };
@@ -45,6 +48,7 @@ struct AutoRaceResult {
   uint64_t frames = 0;     // frames from the start to the end (both included)
   double wallSeconds = 0.0;  // wall time of those frames
   std::vector<double> frameSeconds;  // with timeFrames: the wall time of each of them
+  std::vector<std::string> log;      // with trace
 };
 
 AutoRaceResult runAutoRace(const AutoRaceSetup& setup);

@@ -8,6 +8,7 @@
 #include "menus/LevelselectionPage.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelTable.h"
+#include "missions/TimerForMissionComplete.h"
 #include "opponents/EnemyHealth.h"
 #include "opponents/MotorAnimation.h"
 #include "opponents/trafficCar.h"
@@ -50,6 +51,14 @@ constexpr float kCoinSetLength = 50.0f;
 // Riders that may still get ahead before the line when the position is judged: one (a new enemy is
 // placed 350 units ahead, or one behind bursts past).
 constexpr int kPositionSpare = 1;
+// New enemies are sent while at most one is on the road: two are kept once the takedowns are made.
+constexpr int kRidersKept = 2;
+// The end game: from this many seconds before the line is shown (it is shown 400 units ahead, 8 s
+// of riding) a rider ahead is taken down whatever comes after: a new one would come too late.
+constexpr float kEndGame = 6.0f;
+// Below this health the riders alongside are fought whatever the race asks: their blows take 2
+// each, about one a second from each rider alongside, so 40 lasts some 20 s of being hit.
+constexpr float kWornHealth = 40.0f;
 
 bool starts(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -61,6 +70,7 @@ void Autopilot::forget() {
   body_ = {};
   health_ = {};
   animation_ = {};
+  timer_ = {};
   lookAgain_ = 0;
   boxCount_ = riderCount_ = pickupCount_ = 0;
   intent_ = {};
@@ -124,6 +134,7 @@ bool Autopilot::findBike(World& w) {
   body_ = o->get<Rigidbody>();
   health_ = o->get<PlayerHealth>();
   animation_ = o->get<MotorAnimation>();
+  timer_ = w.findComponent<TimerForMissionComplete>(true);
   return true;
 }
 
@@ -150,7 +161,7 @@ void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
       const Vec3 p = o->position();
       if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{p.x, p.z, speed, h && h->health > 0.0f};
       if (boxCount_ < kMaxBoxes)
-        boxes_[boxCount_++] = Box{p.x, p.z, kBikeHalfWidth + kEnemyRoom, kBikeHalfLength, speed};
+        boxes_[boxCount_++] = Box{p.x, p.z, kBikeHalfWidth + kEnemyRoom, kBikeHalfLength, speed, true};
     } else if (o->name == kMagnetName || o->name == kNitrousName) {
       if (dz < 0.0f || dz > kLookAhead || pickupCount_ == kMaxPickups) continue;
       const Vec3 p = o->position();
@@ -179,6 +190,13 @@ autopilot::Goal Autopilot::goal() const {
   for (size_t i = 0; i < riderCount_; ++i)
     if (riders_[i].alive && riders_[i].z > playerBIKEControl::thisPosition.z) ++ahead;
   g.position = ahead + 1 + kPositionSpare > LevelTable::row(InGameUIManager::LevelRank, level);
+  int alive = 0;
+  for (size_t i = 0; i < riderCount_; ++i) alive += riders_[i].alive ? 1 : 0;
+  g.spare = alive - kRidersKept;
+  const TimerForMissionComplete* timer = timer_.get();
+  g.finishNear = timer && timer->timeRemaining < kEndGame;
+  const PlayerHealth* health = health_.get();
+  g.worn = health && health->health < kWornHealth;
   return g;
 }
 
@@ -216,6 +234,15 @@ void Autopilot::logTrace(World& w, const autopilot::Bike& bike, bool burn) const
   for (size_t i = 0; i < riderCount_; ++i)
     line += fmt::format(" rider({:.1f} {:.1f} {:.0f}{})", riders_[i].x - bike.x, riders_[i].z - bike.z, riders_[i].speed,
                         riders_[i].alive ? "" : " down");
+  for (size_t i = 0; i < pickupCount_; ++i)
+    if (pickups_[i].kind != autopilot::Pickup::Kind::Coin)
+      line += fmt::format(" {}({:.1f} {:.1f})", pickups_[i].kind == autopilot::Pickup::Kind::Magnet ? "magnet" : "bottle",
+                          pickups_[i].x - bike.x, pickups_[i].z - bike.z);
+  line += fmt::format(" stock={}", NitrousIndicator::NitrousCount);
+  for (size_t i = 0; i < boxCount_; ++i)
+    if (!boxes_[i].soft && boxes_[i].z - bike.z < 150.0f)
+      line += fmt::format(" car({:.1f} {:.1f} {:.0f} w{:.1f})", boxes_[i].x - bike.x, boxes_[i].z - bike.z, boxes_[i].speed,
+                          boxes_[i].halfWidth);
   Log::debug(line);
 }
 
@@ -262,7 +289,9 @@ void Autopilot::endFrame(World& w) {
   const std::span<const autopilot::Rider> riders(riders_.data(), riderCount_);
   const std::span<const autopilot::Pickup> pickups(pickups_.data(), pickupCount_);
   const bool stock = NitrousIndicator::NitrousCount > 0.0f && NitrousIndicator::Static;
-  intent_ = autopilot::decide(bike, riders, pickups, goal(), !stock);
+  const autopilot::Goal g = goal();
+  autopilot::markFights(bike, std::span<autopilot::Rider>(riders_.data(), riderCount_), g);
+  intent_ = autopilot::decide(bike, riders, pickups, g, !stock);
 
   // Nitrous when there is a gap to close or nothing to fight, and only along a road that stays
   // clear at the burn's speed; never while braking after a contact.
@@ -271,13 +300,13 @@ void Autopilot::endFrame(World& w) {
   plan_ = autopilot::planLane(bike, bike.speed, boxes, intent_.wantedX, previousTarget_);
   if (burn) {
     const autopilot::LanePlan fast = autopilot::planLane(bike, bike.nitrousSpeed, boxes, intent_.wantedX, previousTarget_);
-    if (fast.safe)
+    if (fast.safe && fast.clean)
       plan_ = fast;
     else
       burn = false;
   }
   previousTarget_ = plan_.targetX;
-  if (trace && w.clock.frameCount() % kTraceFrames == 0) logTrace(w, bike, burn);
+  if (trace > 0 && w.clock.frameCount() % static_cast<uint64_t>(trace) == 0) logTrace(w, bike, burn);
   holdNitrous(burn);
   steer(bike.x, plan_.targetX, c->turnSpeed);
 

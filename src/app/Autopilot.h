@@ -30,6 +30,7 @@ class Button;
 class MotorAnimation;
 class PlayerHealth;
 class Rigidbody;
+class TimerForMissionComplete;
 class playerBIKEControl;
 
 class Autopilot : public System {
@@ -41,10 +42,9 @@ class Autopilot : public System {
   NB_STATIC(Autopilot, int, pageTaps, 0);
   NB_STATIC(Autopilot, int, strikes, 0);
   NB_STATIC(Autopilot, int, nitrousPresses, 0);
-  // Logs what it sees and chooses twice a second (debug entries starting "autopilot"), for a look
-  // at a soak run; off it costs nothing.
-  NB_STATIC(Autopilot, bool, trace, false);
-  static constexpr uint64_t kTraceFrames = 30;
+  // Logs what it sees and chooses every this many frames (debug entries starting "autopilot"),
+  // for a look at a soak run; 0, the start value, logs nothing and costs nothing.
+  NB_STATIC(Autopilot, int, trace, 0);
 
   // The buttons it closes, in the order it looks for them: the level race's target page and the
   // race controller's start button.
@@ -92,6 +92,7 @@ class Autopilot : public System {
   Handle<Rigidbody> body_;
   Handle<PlayerHealth> health_;
   Handle<MotorAnimation> animation_;
+  Handle<TimerForMissionComplete> timer_;
   int lookAgain_ = 0;
 
   static constexpr size_t kMaxBoxes = 64;

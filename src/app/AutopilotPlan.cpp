@@ -74,60 +74,79 @@ float firstTouch(const Bike& bike, float targetX, const Box& box, float lateralS
 
 LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> boxes, float wantedX, float previousX,
                   const Tuning& t) {
-  // The along-the-road window of each box does not depend on the candidate: once per box.
-  constexpr size_t kMaxBoxes = 64;
-  Window along[kMaxBoxes];
-  const size_t n = std::min(boxes.size(), kMaxBoxes);
-  for (size_t i = 0; i < n; ++i) along[i] = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
-
   const float x0 = std::clamp(bike.x, bike.minX, bike.maxX);
   const float wanted = std::clamp(wantedX, bike.minX, bike.maxX);
-  auto clearTimeOf = [&](float x) {
-    float clear = t.horizon;
-    for (size_t i = 0; i < n; ++i) {
-      const float touch =
-          touchIn(along[i], x0, x, t.lateralSpeed, boxes[i], boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX);
-      if (touch >= 0.0f) clear = std::min(clear, touch);
-    }
-    return clear;
+  // The along-the-road window and the room across of each box do not depend on the candidate.
+  constexpr size_t kMaxBoxes = 64;
+  Window along[kMaxBoxes];
+  float reach[kMaxBoxes];
+  const size_t n = std::min(boxes.size(), kMaxBoxes);
+  for (size_t i = 0; i < n; ++i) {
+    along[i] = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
+    reach[i] = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
+    const float now = std::fabs(x0 - boxes[i].x);
+    if (!along[i].empty() && along[i].from <= 0.0f && now < reach[i]) reach[i] = now;
+  }
+
+  struct Score {
+    float hard = -1.0f, soft = -1.0f;  // clear time from traffic, from riders
+    float cost = kInf;
   };
-  auto costOf = [&](float x) {
-    return t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
-           t.costChange * std::fabs(x - previousX);
+  const float horizon = t.horizon;
+  auto scoreOf = [&](float x) {
+    Score s{horizon, horizon, 0.0f};
+    for (size_t i = 0; i < n; ++i) {
+      const float touch = touchIn(along[i], x0, x, t.lateralSpeed, boxes[i], reach[i]);
+      if (touch < 0.0f) continue;
+      float& clear = boxes[i].soft ? s.soft : s.hard;
+      clear = std::min(clear, touch);
+    }
+    s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
+             t.costChange * std::fabs(x - previousX);
+    return s;
+  };
+  // Clear of traffic first, then clear of riders, then the cheapest; without a clear way, the
+  // longest clear of traffic (then of riders).
+  auto better = [horizon](const Score& a, const Score& b) {
+    constexpr float kSame = 1e-4f;
+    const bool aSafe = a.hard >= horizon, bSafe = b.hard >= horizon;
+    if (aSafe != bSafe) return aSafe;
+    if (!aSafe && std::fabs(a.hard - b.hard) > kSame) return a.hard > b.hard;
+    const bool aClean = a.soft >= horizon, bClean = b.soft >= horizon;
+    if (aClean != bClean) return aClean;
+    if (!aClean && std::fabs(a.soft - b.soft) > kSame) return a.soft > b.soft;
+    return a.cost < b.cost;
   };
 
-  LanePlan best;
-  best.targetX = x0;
-  best.clearTime = -1.0f;
-  float bestCost = kInf;
+  LanePlan plan;
+  Score best;
   auto consider = [&](float x) {
-    const float clear = clearTimeOf(x);
-    const bool safe = clear >= t.horizon;
-    const float cost = costOf(x);
-    bool better;
-    if (safe != best.safe)
-      better = safe;
-    else if (safe)
-      better = cost < bestCost;
-    else
-      better = clear > best.clearTime + 1e-4f || (std::fabs(clear - best.clearTime) <= 1e-4f && cost < bestCost);
-    if (better) {
-      best.targetX = x;
-      best.clearTime = clear;
-      best.safe = safe;
-      bestCost = cost;
+    const Score s = scoreOf(x);
+    if (better(s, best)) {
+      best = s;
+      plan.targetX = x;
     }
   };
   consider(wanted);
   consider(x0);
   const float step = t.candidateStep > 0.05f ? t.candidateStep : 0.05f;
   for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) consider(std::min(x, bike.maxX));
-  return best;
+  plan.clearTime = best.hard;
+  plan.safe = best.hard >= horizon;
+  plan.clean = plan.safe && best.soft >= horizon;
+  return plan;
+}
+
+void markFights(const Bike& bike, std::span<Rider> riders, const Goal& goal) {
+  for (Rider& r : riders) {
+    const bool ahead = r.z - bike.z > bike.halfLength;
+    r.fight = r.alive && (goal.takedowns || !goal.position || goal.worn || (ahead && (goal.spare > 0 || goal.finishNear)));
+  }
 }
 
 Strike strikeFor(const Bike& bike, float lateralVelocity, std::span<const Rider> riders, const StrikeTiming& t) {
   for (const Rider& r : riders) {
-    if (!r.alive) continue;
+    if (!r.alive || !r.fight) continue;
     const float d0 = r.z - bike.z;
     const float dv = r.speed - bike.speed;
     // When, inside the strike, the enemy's body is within reach along the road.
@@ -155,6 +174,27 @@ Intent decide(const Bike& bike, std::span<const Rider> riders, std::span<const P
   Intent in;
   in.wantedX = std::clamp(bike.x, bike.minX, bike.maxX);
 
+  // The pickup worth riding through: the nearest of the most wanted kind ahead.
+  auto rank = [&](Pickup::Kind k) {
+    if (k == Pickup::Kind::Nitrous) return needNitrousStock ? 0 : 1;
+    if (k == Pickup::Kind::Magnet) return 1;
+    return 2;
+  };
+  const Pickup* pickup = nullptr;
+  int pickupRank = 3;
+  for (const Pickup& p : pickups) {
+    const float dz = p.z - bike.z;
+    if (dz < bike.halfLength || dz > t.pickupAhead) continue;
+    const int k = rank(p.kind);
+    if (k < pickupRank || (k == pickupRank && dz < pickup->z - bike.z)) {
+      pickupRank = k;
+      pickup = &p;
+    }
+  }
+
+  const bool grab = needNitrousStock && pickup && pickup->kind == Pickup::Kind::Nitrous;
+  if (grab && pickup->z - bike.z < t.grabAhead) in.wantedX = std::clamp(pickup->x, bike.minX, bike.maxX);
+
   int best = -1;
   float bestScore = kInf;
   for (size_t i = 0; i < riders.size(); ++i) {
@@ -174,6 +214,15 @@ Intent decide(const Bike& bike, std::span<const Rider> riders, std::span<const P
   }
   if (best >= 0) {
     const Rider& r = riders[static_cast<size_t>(best)];
+    const float dz = r.z - bike.z;
+    in.target = best;
+    in.chase = dz > t.chaseGap;
+    // Without nitrous a rider far ahead is out of reach (the bike gains 2 units a second): a
+    // nitrous bottle on the way comes first, and a near one always.
+    if (grab && (dz > t.engageGap || pickup->z - bike.z < t.grabAhead)) {
+      in.wantedX = std::clamp(pickup->x, bike.minX, bike.maxX);
+      return in;
+    }
     float side = bike.x >= r.x ? 1.0f : -1.0f;
     float x = r.x + side * t.sideOffset;
     if (x > bike.maxX || x < bike.minX) {
@@ -181,30 +230,11 @@ Intent decide(const Bike& bike, std::span<const Rider> riders, std::span<const P
       x = r.x + side * t.sideOffset;
     }
     in.wantedX = std::clamp(x, bike.minX, bike.maxX);
-    in.target = best;
-    in.chase = r.z - bike.z > t.chaseGap;
     return in;
   }
 
   in.cruise = true;
-  // No fight near: ride through what is worth having, the nearest of the most wanted kind.
-  auto rank = [&](Pickup::Kind k) {
-    if (k == Pickup::Kind::Nitrous) return needNitrousStock ? 0 : 1;
-    if (k == Pickup::Kind::Magnet) return 1;
-    return 2;
-  };
-  int bestRank = 3;
-  float bestDz = kInf;
-  for (const Pickup& p : pickups) {
-    const float dz = p.z - bike.z;
-    if (dz < bike.halfLength || dz > t.pickupAhead) continue;
-    const int k = rank(p.kind);
-    if (k < bestRank || (k == bestRank && dz < bestDz)) {
-      bestRank = k;
-      bestDz = dz;
-      in.wantedX = std::clamp(p.x, bike.minX, bike.maxX);
-    }
-  }
+  if (pickup) in.wantedX = std::clamp(pickup->x, bike.minX, bike.maxX);
   return in;
 }
 

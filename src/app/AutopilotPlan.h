@@ -15,12 +15,14 @@
 
 namespace nb::autopilot {
 
-// Something on the road the bike must not touch: a traffic vehicle, or an enemy biker's body.
+// Something on the road the bike should not touch: a traffic vehicle (a touch ends the ride), or
+// an enemy biker's body (`soft`: a touch only brakes the bike for a while).
 struct Box {
   float x = 0.0f, z = 0.0f;  // centre
   float halfWidth = 0.0f;    // across the road, with whatever room the bike should keep from it
   float halfLength = 0.0f;   // along the road
   float speed = 0.0f;        // forward speed
+  bool soft = false;
 };
 
 // An enemy biker still on the road.
@@ -28,6 +30,7 @@ struct Rider {
   float x = 0.0f, z = 0.0f;
   float speed = 0.0f;  // forward speed
   bool alive = true;   // false once its health is gone (it is falling and about to go)
+  bool fight = true;   // worth a blow (markFights)
 };
 
 // Something worth riding through: coins, and the two power-ups.
@@ -68,8 +71,9 @@ struct Tuning {
 
 struct LanePlan {
   float targetX = 0.0f;
-  float clearTime = 0.0f;  // until the first touch on the way to targetX; horizon when none
-  bool safe = false;       // nothing is touched within the horizon
+  float clearTime = 0.0f;  // until the first traffic touch on the way to targetX; horizon when none
+  bool safe = false;       // no traffic is touched within the horizon
+  bool clean = false;      // nor any rider
 };
 
 // The first moment (seconds from now, at least 0) the bike, sliding from bike.x to targetX at
@@ -80,8 +84,10 @@ float firstTouch(const Bike& bike, float targetX, const Box& box, float lateralS
 
 // The best x to head for: among the candidates with nothing touched within the horizon, the one
 // nearest `wantedX` (weighed with staying put and keeping last frame's choice); when none is safe,
-// the one that stays clear longest. `forwardSpeed` replaces bike.speed (to judge a nitrous burn
-// before it is lit).
+// the one that stays clear of traffic longest. A rider's touch only brakes the bike, so riding
+// into one is chosen over riding into a car. A box the bike is already within the room of (a car
+// it passes close by) counts from where the bike is: moving away from it is clear, closing on it
+// is a touch. `forwardSpeed` replaces bike.speed (to judge a nitrous burn before it is lit).
 LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> boxes, float wantedX, float previousX,
                   const Tuning& t = {});
 
@@ -106,17 +112,30 @@ struct StrikeTiming {
 
 enum class Strike : uint8_t { None, Kick, Punch };
 
-// Kick or punch now, when some living enemy will be inside the blow's reach during the strike. A
-// punch for an enemy on the left, a kick otherwise (both blows swing the same volume).
+// Kick or punch now, when some living enemy worth a blow will be inside the blow's reach during
+// the strike. A punch for an enemy on the left, a kick otherwise (both blows swing the same volume).
 Strike strikeFor(const Bike& bike, float lateralVelocity, std::span<const Rider> riders,
                  const StrikeTiming& t = {});
 
 // ---- what the autopilot is after
 
+// What the race still asks for. New enemies come only while at most one is on the road, and every
+// other one is placed 350 units ahead, where it crosses the line first unless nitrous catches it;
+// so once the takedowns are made and the position counts, riders are taken down only when that
+// leaves two on the road, when the line is near and the rider is ahead of the bike, or when the
+// rider's blows (2 health each) have worn the bike's rider down.
 struct Goal {
-  bool takedowns = true;  // more takedowns are needed
-  bool position = false;  // the finishing position counts: enemies ahead must not stay ahead
+  bool takedowns = true;   // more takedowns are needed
+  bool position = false;   // the finishing position counts: riders ahead must not stay ahead
+  int spare = 0;           // riders that can go before new ones are sent: those alive, less two
+  bool finishNear = false; // the line is shown, or will be within the end game
+  bool worn = false;       // the rider's health is low: whoever hits it is fought
 };
+
+// Sets each rider's `fight`: every living one while takedowns are needed, or when the position
+// does not count, or when the bike's rider is worn; else the ones ahead, while one can be spared
+// or the line is near.
+void markFights(const Bike& bike, std::span<Rider> riders, const Goal& goal);
 
 struct Intent {
   float wantedX = 0.0f;
@@ -136,8 +155,14 @@ struct Tactics {
   // Nitrous chases a target ahead until it is this close (0.15 s at the 42 units a second nitrous
   // gains on an enemy), then the bike's own 2 units a second of edge brings it alongside.
   float chaseGap = 6.0f;
+  // A rider farther ahead than this is not fought yet: without nitrous in stock, a nitrous bottle
+  // on the road comes first (a fight alongside is won within the 4 s an enemy keeps pace).
+  float engageGap = 30.0f;
   // Pickups are ridden for when no fight is near, up to this far ahead.
   float pickupAhead = 250.0f;
+  // Without nitrous in stock, a bottle this close ahead is ridden through whatever else is going on:
+  // the bike is there within 1.6 s, and one bottle lets the nitrous key burn all race long.
+  float grabAhead = 80.0f;
 };
 
 // The wanted x and the nitrous wish for this frame. `needNitrousStock`: the bike holds no nitrous,

@@ -6,6 +6,7 @@
 //   level_wins                        levels 1 to 15, seeds 1 to 5
 //   level_wins --levels 12 --seeds 10 --races
 //   level_wins --levels 4-9 --first-seed 100
+//   level_wins --levels 7 --seeds 1 --first-seed 2 --trace 30  one race's log, with what the autopilot saw
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +23,7 @@ struct Options {
   int seeds = 5;
   uint64_t firstSeed = 1;
   bool races = false;
+  int trace = 0;
 };
 
 bool readInt(std::string_view s, int& out) {
@@ -48,6 +50,12 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
     std::string_view v;
     if (a == "--races") {
       o.races = true;
+    } else if (a == "--trace") {
+      if (!value(v) || !readInt(v, o.trace) || o.trace < 1) {
+        error = "--trace takes a count of frames of at least 1";
+        return false;
+      }
+      o.races = true;
     } else if (a == "--levels") {
       if (!value(v)) return false;
       const size_t dash = v.find('-');
@@ -71,7 +79,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
       }
       o.firstSeed = static_cast<uint64_t>(s);
     } else if (a == "--help") {
-      std::cout << "usage: level_wins [--levels N|FROM-TO] [--seeds N] [--first-seed S] [--races]\n";
+      std::cout << "usage: level_wins [--levels N|FROM-TO] [--seeds N] [--first-seed S] [--races] [--trace FRAMES]\n"
+                   "  --races  a line per race; --trace N  also every race's log, with the autopilot's view every N frames\n";
       std::exit(0);
     } else {
       error = "unknown option '" + std::string(a) + "'";
@@ -98,7 +107,9 @@ int main(int argc, char** argv) {
       nb::AutoRaceSetup setup;
       setup.level = level;
       setup.seed = o.firstSeed + static_cast<uint64_t>(k);
+      setup.trace = o.trace;
       const nb::AutoRaceResult r = nb::runAutoRace(setup);
+      for (const std::string& line : r.log) std::printf("      %s\n", line.c_str());
       if (r.end == nb::AutoRaceResult::End::Complete) ++won;
       takedowns += r.takedowns;
       if (r.position > 0) {

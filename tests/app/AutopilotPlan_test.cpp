@@ -114,6 +114,33 @@ TEST(AutopilotPlanTest, ARoadClearAtTheBikesSpeedMayNotBeClearUnderNitrous) {
   EXPECT_FALSE(planLane(bikeAt(), 90.0f, road, 0.0f, 0.0f).safe);
 }
 
+TEST(AutopilotPlanTest, RidesIntoARiderRatherThanIntoACar) {
+  // At the road's left edge, a rider level with the bike on its right and a car ahead in its lane:
+  // a rider's touch only brakes the bike.
+  Bike b = bikeAt(-6.0f);
+  const std::vector<Box> road{car(-5.4f, 40), Box{-4.1f, 0.0f, 0.85f, 1.1f, 50.0f, true}};
+  const LanePlan p = planLane(b, 50.0f, road, -6.0f, -6.0f);
+  EXPECT_TRUE(p.safe);
+  EXPECT_FALSE(p.clean);
+  EXPECT_GE(p.targetX, -5.4f + kAcross);
+  // In mid-road, with room on the other side, the rider is kept clear of too.
+  const std::vector<Box> mid{car(0.0f, 40), Box{1.9f, 0.0f, 0.85f, 1.1f, 50.0f, true}};
+  const LanePlan q = planLane(bikeAt(), 50.0f, mid, 1.0f, 1.0f);
+  EXPECT_TRUE(q.clean);
+  EXPECT_LT(q.targetX, 0.0f);
+}
+
+TEST(AutopilotPlanTest, ACarPassedCloseByCountsFromWhereTheBikeIs) {
+  // Level with the bike, 1.5 to its right: inside the room kept, but not touching.
+  const std::vector<Box> road{car(1.5f, 0, 50)};
+  const LanePlan stay = planLane(bikeAt(), 50.0f, road, 0.0f, 0.0f);
+  EXPECT_TRUE(stay.safe);
+  EXPECT_FLOAT_EQ(stay.targetX, 0.0f);
+  const LanePlan closer = planLane(bikeAt(), 50.0f, road, 1.0f, 1.0f);
+  EXPECT_TRUE(closer.safe);
+  EXPECT_LE(closer.targetX, 0.0f) << "closing on the car is a touch";
+}
+
 struct StrikeCase {
   const char* what;
   float dx, dz, speed;
@@ -146,6 +173,34 @@ TEST(AutopilotPlanTest, StrikesOnlyWhenTheEnemyWillBeInReach) {
 TEST(AutopilotPlanTest, StrikesAtAnyRiderInReachAmongSeveral) {
   const std::vector<Rider> riders{{0.0f, 80.0f, 48.0f, true}, {-3.0f, 0.5f, 50.0f, true}};
   EXPECT_EQ(strikeFor(bikeAt(), 0.0f, riders), Strike::Punch);
+}
+
+TEST(AutopilotPlanTest, RidersWorthABlow) {
+  struct Case {
+    const char* what;
+    Goal goal;
+    float dz;
+    bool alive;
+    bool fight;
+  };
+  const Case cases[] = {
+      {"takedowns needed: anyone", {true, true, 0, false, false}, -5, true, true},
+      {"taken down already: nobody", {true, false, 3, false, false}, 0, false, false},
+      {"position open: blows cost nothing", {false, false, 0, false, false}, -5, true, true},
+      {"position counts, one to spare: the one ahead", {false, true, 1, false, false}, 20, true, true},
+      {"position counts, one to spare: not the one behind", {false, true, 1, false, false}, -5, true, false},
+      {"position counts, none to spare: not even the one ahead", {false, true, 0, false, false}, 20, true, false},
+      {"the line is near: the one ahead", {false, true, 0, true, false}, 20, true, true},
+      {"the rider is worn: whoever hits it", {false, true, 0, false, true}, -3, true, true},
+  };
+  for (const Case& c : cases) {
+    Rider r{0.0f, c.dz, 50.0f, c.alive};
+    markFights(bikeAt(), std::span<Rider>(&r, 1), c.goal);
+    EXPECT_EQ(r.fight, c.fight) << c.what;
+  }
+  // A rider not worth a blow is not struck, however near.
+  Rider level{3.0f, 0.0f, 50.0f, true, false};
+  EXPECT_EQ(strikeFor(bikeAt(), 0.0f, std::span<const Rider>(&level, 1)), Strike::None);
 }
 
 struct DecideCase {
@@ -190,6 +245,18 @@ TEST(AutopilotPlanTest, WithNobodyToFightItRidesForPickups) {
       << "coins when nothing better lies ahead";
   EXPECT_FLOAT_EQ(decide(bikeAt(1.5f), {}, std::span<const Pickup>(road.data() + 3, 1), {}, true).wantedX, 1.5f)
       << "what lies behind is left";
+}
+
+TEST(AutopilotPlanTest, WithoutNitrousANearBottleComesBeforeTheFight) {
+  const std::vector<Rider> riders{{-3.0f, 2.0f, 50.0f}};
+  const std::vector<Pickup> bottle{{5.0f, 60.0f, Pickup::Kind::Nitrous}};
+  const Intent without = decide(bikeAt(), riders, bottle, {}, true);
+  EXPECT_FLOAT_EQ(without.wantedX, 5.0f);
+  EXPECT_EQ(without.target, 0) << "the rider stays the one struck at";
+  EXPECT_FLOAT_EQ(decide(bikeAt(), riders, bottle, {}, false).wantedX, 0.0f) << "with stock, the fight";
+  // A bottle farther than the grab is left for later while a rider is near.
+  const std::vector<Pickup> far{{5.0f, 200.0f, Pickup::Kind::Nitrous}};
+  EXPECT_FLOAT_EQ(decide(bikeAt(), riders, far, {}, true).wantedX, 0.0f);
 }
 
 TEST(AutopilotPlanTest, TiltAsksForASpeedThatSettlesOnTheTarget) {
