@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -26,6 +27,11 @@ float cappedFrameTime(uint64_t previousTicks, uint64_t nowTicks, uint64_t ticksP
   if (ticksPerSecond == 0 || nowTicks <= previousTicks) return 0.0f;
   const double dt = static_cast<double>(nowTicks - previousTicks) / static_cast<double>(ticksPerSecond);
   return dt > static_cast<double>(cap) ? cap : static_cast<float>(dt);
+}
+
+float keyTiltStep(float current, int direction, float dt) {
+  const float target = kKeyTilt * static_cast<float>(direction < 0 ? -1 : (direction > 0 ? 1 : 0));
+  return moveTowards(current, target, kKeyTiltRate * std::max(dt, 0.0f));
 }
 
 std::string noDisplayMessage(const std::string& reason) {
@@ -116,7 +122,8 @@ DesktopLoop::~DesktopLoop() {
   renderer_.reset();  // needs the context
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
@@ -126,6 +133,20 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
     return false;
   }
   videoInit_ = true;
+  {
+    // Without a display SDL falls back to drawing nowhere; unless asked for, that is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      error = noDisplayMessage("no X11 or Wayland display is set");
+      return false;
+    }
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+      if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+    if (pad_) SDL_GameControllerSetSensorEnabled(static_cast<SDL_GameController*>(pad_), SDL_SENSOR_ACCEL, SDL_TRUE);
+  }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is read as a finger, not twice
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -208,6 +229,33 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
   return true;
 }
 
+void DesktopLoop::updateTilt(float dt) {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  int dir = 0;
+  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) --dir;
+  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ++dir;
+  float stick = 0.0f;
+  if (pad_) {
+    auto* pad = static_cast<SDL_GameController*>(pad_);
+    const Sint16 ax = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    stick = std::abs(ax) > 8000 ? static_cast<float>(ax) / 32767.0f : 0.0f;  // a dead zone in the middle
+    float g[3];
+    if (SDL_GameControllerIsSensorEnabled(pad, SDL_SENSOR_ACCEL) &&
+        SDL_GameControllerGetSensorData(pad, SDL_SENSOR_ACCEL, g, 3) == 0 && stick == 0.0f && dir == 0) {
+      // The pad's own tilt, in g (SDL gives m/s^2).
+      const float x = g[0] / SDL_STANDARD_GRAVITY;
+      if (std::fabs(x) > 0.08f) stick = clampf(x, -1.0f, 1.0f);
+    }
+  }
+  keyTilt_ = keyTiltStep(keyTilt_, dir, dt);
+  const float x = stick != 0.0f ? stick * kKeyTilt : keyTilt_;
+  if (x != 0.0f || tiltFed_) {
+    // Only while the keys or the pad tilt, so a script's `tilt` is left alone otherwise.
+    Input::feedAcceleration({x, 0.0f, -1.0f});
+    tiltFed_ = x != 0.0f;
+  }
+}
+
 void DesktopLoop::followScreen() {
   if (Screen::fullScreen() != fullScreen_) {
     fullScreen_ = Screen::fullScreen();
@@ -238,6 +286,18 @@ void DesktopLoop::pumpEvents() {
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!pad_ && SDL_IsGameController(e.cdevice.which)) {
+          pad_ = SDL_GameControllerOpen(e.cdevice.which);
+          if (pad_) SDL_GameControllerSetSensorEnabled(static_cast<SDL_GameController*>(pad_), SDL_SENSOR_ACCEL, SDL_TRUE);
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) == e.cdevice.which) {
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+          pad_ = nullptr;
+        }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
@@ -294,6 +354,7 @@ bool DesktopLoop::frame() {
   if (!window_) return false;
   pumpEvents();
   followScreen();
+  updateTilt(lastDt_ > 0.0f ? lastDt_ : 1.0f / 60.0f);
   if (quit_) return false;
   const uint64_t now = SDL_GetPerformanceCounter();
   float dt = cappedFrameTime(lastTicks_, now, SDL_GetPerformanceFrequency());

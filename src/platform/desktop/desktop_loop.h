@@ -36,6 +36,13 @@ inline constexpr float kMaxFrameTime = 0.1f;
 // Real seconds between two counter readings, capped at kMaxFrameTime; never negative.
 float cappedFrameTime(uint64_t previousTicks, uint64_t nowTicks, uint64_t ticksPerSecond, float cap = kMaxFrameTime);
 
+// Keyboard tilt: while Left/A or Right/D is held the accelerometer's x ramps towards -+kKeyTilt g
+// at kKeyTiltRate g a second, and back to 0 when released (as a player tilting a phone would).
+inline constexpr float kKeyTilt = 0.9f;
+inline constexpr float kKeyTiltRate = 4.0f;
+// The next tilt x from the current one, the keys held (-1, 0 or 1) and the frame's real seconds.
+float keyTiltStep(float current, int direction, float dt);
+
 // The message a run without a display gets (and how to run without a window).
 std::string noDisplayMessage(const std::string& reason);
 
@@ -89,6 +96,10 @@ class DesktopLoop {
   bool fullScreen_ = false;
   bool keepAwake_ = false;
   int fingerId_ = -1;
+  float keyTilt_ = 0.0f;
+  bool tiltFed_ = false;  // the keys moved the accelerometer, so it is brought back to rest
+  void* pad_ = nullptr;   // the first game controller, if any
+  void updateTilt(float dt);
   uint64_t lastTicks_ = 0;
   float lastDt_ = 0.0f;
   double simSeconds_ = 0.0, drawSeconds_ = 0.0, swapSeconds_ = 0.0;
