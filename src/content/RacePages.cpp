@@ -111,16 +111,17 @@ P& resultPage(Object& canvas, const char* name, const char* title, const Vec4& t
   return p;
 }
 
-// The tilt hint: a strip at the top of the screen over the first seconds of the first races.
+// The tilt hint: a strip under the takedown counter, over the top edge of the help and target
+// panels, in the first seconds of the first races.
 Object& tiltHint(Object& canvas) {
-  Object& hint = uiObject(canvas, "TiltTuto", {0.5f, 1.0f}, {0.0f, -110.0f}, {620.0f, 70.0f}, {0.5f, 1.0f});
-  Object& description = uiObject(hint, "description", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 70.0f});
+  Object& hint = uiObject(canvas, "TiltTuto", {0.5f, 1.0f}, {0.0f, -74.0f}, {560.0f, 48.0f}, {0.5f, 1.0f});
+  Object& description = uiObject(hint, "description", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 48.0f});
   addImage(description, kPanel, "rounded");
   Object& l = description.addChild("Label");
   l.add<RectTransform>().stretch();
   Text& t = l.add<Text>();
   t.text = "TILT (OR LEFT / RIGHT) TO STEER";
-  t.fontSize = 30.0f;
+  t.fontSize = 26.0f;
   t.fontStyle = FontStyle::Bold;
   t.wrap = false;
   hint.add<TiltTuto>().description = description;
@@ -227,6 +228,7 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
 
 Object& buildGameOverPanel(Object& canvas) {
   Object& panel = page(canvas, "ResumePage", "GAME OVER");
+  panel.get<Image>()->color.a = 1.0f;  // over the race controller's game-over label
   Object& root = *panel.parent();
   EndScoreDisplayer& d = root.add<EndScoreDisplayer>();
   d.coinsText = figure(panel, "COINS", "coinsText", 95.0f);
