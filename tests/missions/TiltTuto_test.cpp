@@ -42,7 +42,9 @@ TEST_F(TiltTest, TheHintShowsOnTheFirstThreeRacesOnly) {
     frames(1);
     EXPECT_EQ(static_cast<bool>(hint), c.shows);
     EXPECT_EQ(PrefKeys::get(PrefKeys::tiltPlayTimes), c.storedAfter);
-    if (c.shows) EXPECT_EQ(hint->localScale(), Vec3(1.0f));
+    if (c.shows) {
+      EXPECT_EQ(hint->localScale(), Vec3(1.0f));
+    }
   }
 }
 
