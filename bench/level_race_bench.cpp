@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
                 simulated, r.wallSeconds, r.wallSeconds > 0.0 ? simulated / r.wallSeconds : 0.0,
                 percentile(r.frameSeconds, 0.5) * 1e6, percentile(r.frameSeconds, 0.99) * 1e6,
                 percentile(r.frameSeconds, 1.0) * 1e6, r.takedowns, r.position);
+    std::printf("     at most %zu objects and %zu renderers in a frame\n", r.peakObjects, r.peakRenderers);
     all.insert(all.end(), r.frameSeconds.begin(), r.frameSeconds.end());
     frames += static_cast<double>(r.frames);
     wall += r.wallSeconds;

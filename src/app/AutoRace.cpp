@@ -1,5 +1,6 @@
 #include "app/AutoRace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/render_system.h"
 #include "race/GamePlayController.h"
 #include "race/LoopManager.h"
 #include "race/PrefKeys.h"
@@ -98,6 +100,9 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
         startWall = before;
       }
       ++r.frames;
+      r.peakObjects = std::max(r.peakObjects, world.objectCount());
+      if (const RenderSystem* render = world.system<RenderSystem>())
+        r.peakRenderers = std::max(r.peakRenderers, render->stats().renderers);
       if (setup.timeFrames) r.frameSeconds.push_back(std::chrono::duration<double>(after - before).count());
       if (shown(manager->_resumepage.get())) r.crashed = true;
       const bool complete = shown(manager->_levelcompletepage.get());

@@ -46,6 +46,8 @@ struct AutoRaceResult {
   double startTime = 0.0;  // game time when the race proper started and when it ended
   double endTime = 0.0;
   uint64_t frames = 0;     // frames from the start to the end (both included)
+  size_t peakObjects = 0;    // the most objects, and renderers the visibility pass tested, in a frame
+  size_t peakRenderers = 0;
   double wallSeconds = 0.0;  // wall time of those frames
   std::vector<double> frameSeconds;  // with timeFrames: the wall time of each of them
   std::vector<std::string> log;      // with trace

@@ -32,6 +32,9 @@ using autopilot::Pickup;
 using autopilot::Rider;
 
 // The power-ups, by their objects' names.
+constexpr std::string_view kTrafficTag = content::kTrafficTag;
+constexpr std::string_view kEnemyTag = content::kEnemyTag;
+constexpr std::string_view kCoinTag = content::kCoinTag;
 constexpr std::string_view kMagnetName = "Magnet";
 constexpr std::string_view kNitrousName = "InstantNitrous";
 // Room kept beside an enemy's body on top of the plan's traffic margin: a touch brakes the bike to
@@ -72,6 +75,7 @@ void Autopilot::forget() {
   animation_ = {};
   timer_ = {};
   lookAgain_ = 0;
+  partCount_ = 0;
   boxCount_ = riderCount_ = pickupCount_ = 0;
   intent_ = {};
   plan_ = {};
@@ -111,6 +115,11 @@ bool Autopilot::tapButton(World& w, const char* name) {
 }
 
 bool Autopilot::closePages(World& w) {
+  if (pageLook_ > 0) {
+    --pageLook_;
+    return false;
+  }
+  pageLook_ = kPageLookFrames;
   for (const char* name : kPageButtons)
     if (tapButton(w, name)) {
       ++pageTaps;
@@ -138,41 +147,69 @@ bool Autopilot::findBike(World& w) {
   return true;
 }
 
+Autopilot::Parts* Autopilot::partsOf(Object& o) {
+  for (size_t i = 0; i < partCount_; ++i)
+    if (parts_[i].object.get() == &o) return &parts_[i];
+  // A new vehicle or rider: its parts are looked up once, in the slot of one gone or a new one.
+  size_t slot = partCount_;
+  for (size_t i = 0; i < partCount_; ++i)
+    if (!parts_[i].object) {
+      slot = i;
+      break;
+    }
+  if (slot == kMaxParts) return nullptr;
+  if (slot == partCount_) ++partCount_;
+  Parts& p = parts_[slot];
+  p.object = &o;
+  p.box = o.get<BoxCollider>();
+  p.car = o.get<trafficCar>();
+  p.body = o.get<Rigidbody>();
+  p.health = o.get<EnemyHealth>();
+  return &p;
+}
+
 void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
   boxCount_ = riderCount_ = pickupCount_ = 0;
   const bool trafficStands = playerBIKEControl::IsBikerDead || GamePlayController::isMissionComplete;
   for (Object* o : w.roots()) {
     if (!o->activeInHierarchy() || o->isDestroying()) continue;
-    const float dz = o->position().z - bike.z;
-    if (o->tag == content::kTrafficTag) {
+    const std::string_view tag = o->tag;
+    if (tag == kTrafficTag) {
+      const float dz = o->position().z - bike.z;
       if (dz < -kLookBehind || dz > kLookAhead || boxCount_ == kMaxBoxes) continue;
-      const BoxCollider* box = o->get<BoxCollider>();
+      const Parts* parts = partsOf(*o);
+      const BoxCollider* box = parts ? parts->box.get() : nullptr;
       if (!box || !box->isActiveAndEnabled()) continue;  // no collider (after a crash): rides through
       const ColliderBounds b = box->bounds();
-      const trafficCar* car = o->get<trafficCar>();
+      const trafficCar* car = parts->car.get();
       boxes_[boxCount_++] = Box{b.center.x, b.center.z, b.extents.x, b.extents.z,
                                 (car && !trafficStands) ? car->speed : 0.0f};
-    } else if (o->tag == content::kEnemyTag) {
-      if (dz < -kLookBehind || dz > kLookAhead) continue;
-      const Rigidbody* rb = o->get<Rigidbody>();
+    } else if (tag == kEnemyTag) {
+      const Vec3 p = o->position();
+      if (p.z - bike.z < -kLookBehind || p.z - bike.z > kLookAhead) continue;
+      const Parts* parts = partsOf(*o);
+      const Rigidbody* rb = parts ? parts->body.get() : nullptr;
       float speed = rb ? rb->velocity().z : 0.0f;
       if (rb && (has(rb->constraints, Freeze::PositionZ) || rb->isSleeping())) speed = 0.0f;
-      const EnemyHealth* h = o->get<EnemyHealth>();
-      const Vec3 p = o->position();
+      const EnemyHealth* h = parts ? parts->health.get() : nullptr;
       if (riderCount_ < kMaxRiders) riders_[riderCount_++] = Rider{p.x, p.z, speed, h && h->health > 0.0f};
       if (boxCount_ < kMaxBoxes)
         boxes_[boxCount_++] = Box{p.x, p.z, kBikeHalfWidth + kEnemyRoom, kBikeHalfLength, speed, true};
-    } else if (o->name == kMagnetName || o->name == kNitrousName) {
-      if (dz < 0.0f || dz > kLookAhead || pickupCount_ == kMaxPickups) continue;
-      const Vec3 p = o->position();
-      pickups_[pickupCount_++] =
-          Pickup{p.x, p.z, o->name == kMagnetName ? Pickup::Kind::Magnet : Pickup::Kind::Nitrous};
-    } else if (starts(o->name, "Coin") && dz > -kCoinSetLength && dz < kLookAhead) {
-      for (const Object* c : o->children()) {
-        if (pickupCount_ == kMaxPickups) break;
-        if (c->tag != content::kCoinTag || !c->activeInHierarchy()) continue;
-        const Vec3 p = c->position();
-        if (p.z > bike.z) pickups_[pickupCount_++] = Pickup{p.x, p.z, Pickup::Kind::Coin};
+    } else {
+      const std::string_view name = o->name;
+      if (name == kMagnetName || name == kNitrousName) {
+        const Vec3 p = o->position();
+        if (p.z < bike.z || p.z - bike.z > kLookAhead || pickupCount_ == kMaxPickups) continue;
+        pickups_[pickupCount_++] = Pickup{p.x, p.z, name == kMagnetName ? Pickup::Kind::Magnet : Pickup::Kind::Nitrous};
+      } else if (starts(name, "Coin")) {
+        const float dz = o->position().z - bike.z;
+        if (dz < -kCoinSetLength || dz > kLookAhead) continue;
+        for (const Object* c : o->children()) {
+          if (pickupCount_ == kMaxPickups) break;
+          if (std::string_view(c->tag) != kCoinTag || !c->activeInHierarchy()) continue;
+          const Vec3 p = c->position();
+          if (p.z > bike.z) pickups_[pickupCount_++] = Pickup{p.x, p.z, Pickup::Kind::Coin};
+        }
       }
     }
   }

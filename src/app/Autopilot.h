@@ -27,6 +27,9 @@
 namespace nb {
 
 class Button;
+class BoxCollider;
+class EnemyHealth;
+class trafficCar;
 class MotorAnimation;
 class PlayerHealth;
 class Rigidbody;
@@ -56,6 +59,8 @@ class Autopilot : public System {
   static constexpr int kTapFrames = 3;
   // Frames between two looks for a bike that is not there (the race scene makes it at its start).
   static constexpr int kLookAgainFrames = 15;
+  // Frames between two looks for a page to close: a tenth of a second, as quick as a player.
+  static constexpr int kPageLookFrames = 6;
 
   Autopilot() = default;
   Autopilot(const Autopilot&) = delete;
@@ -74,7 +79,15 @@ class Autopilot : public System {
   size_t pickupCount() const { return pickupCount_; }
 
  private:
-  struct BikeParts;
+  // The components read each frame on a traffic vehicle or an enemy, looked up once per object.
+  struct Parts {
+    Handle<Object> object;
+    Handle<BoxCollider> box;
+    Handle<trafficCar> car;
+    Handle<Rigidbody> body;
+    Handle<EnemyHealth> health;
+  };
+  Parts* partsOf(Object& o);
   void forget();
   void standDown();
   bool closePages(World& w);
@@ -94,7 +107,11 @@ class Autopilot : public System {
   Handle<MotorAnimation> animation_;
   Handle<TimerForMissionComplete> timer_;
   int lookAgain_ = 0;
+  int pageLook_ = 0;
 
+  static constexpr size_t kMaxParts = 64;
+  std::array<Parts, kMaxParts> parts_{};
+  size_t partCount_ = 0;
   static constexpr size_t kMaxBoxes = 64;
   static constexpr size_t kMaxRiders = 16;
   static constexpr size_t kMaxPickups = 64;
