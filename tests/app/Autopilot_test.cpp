@@ -83,7 +83,8 @@ TEST_F(AutopilotTest, ClosesTheTargetPageOnceItShowsAndOnlyWhileOn) {
   frames(10);
   EXPECT_EQ(clicks, 0) << "switched off, it taps nothing";
   Autopilot::enabled = true;
-  frames(4);
+  // It looks every tenth of a second; the tap's press and release take two frames more.
+  frames(Autopilot::kPageLookFrames + 3);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(Autopilot::pageTaps, 1);
   frames(10);
