@@ -140,7 +140,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
 void markFights(const Bike& bike, std::span<Rider> riders, const Goal& goal) {
   for (Rider& r : riders) {
     const bool ahead = r.z - bike.z > bike.halfLength;
-    r.fight = r.alive && (goal.takedowns || !goal.position || goal.worn || (ahead && (goal.spare > 0 || goal.finishNear)));
+    r.fight = r.alive && (goal.takedowns || goal.worn || ((ahead || !goal.position) && goal.spare > 0) ||
+                          (ahead && goal.finishNear));
   }
 }
 

@@ -121,9 +121,9 @@ Strike strikeFor(const Bike& bike, float lateralVelocity, std::span<const Rider>
 
 // What the race still asks for. New enemies come only while at most one is on the road, and every
 // other one is placed 350 units ahead, where it crosses the line first unless nitrous catches it;
-// so once the takedowns are made and the position counts, riders are taken down only when that
-// leaves two on the road, when the line is near and the rider is ahead of the bike, or when the
-// rider's blows (2 health each) have worn the bike's rider down.
+// so once the takedowns are made, riders are taken down only when that leaves two on the road
+// (and, while the position counts, only riders ahead), when the line is near and the rider is
+// ahead of the bike, or when the riders' blows (2 health each) have worn the bike's rider down.
 struct Goal {
   bool takedowns = true;   // more takedowns are needed
   bool position = false;   // the finishing position counts: riders ahead must not stay ahead
@@ -132,9 +132,9 @@ struct Goal {
   bool worn = false;       // the rider's health is low: whoever hits it is fought
 };
 
-// Sets each rider's `fight`: every living one while takedowns are needed, or when the position
-// does not count, or when the bike's rider is worn; else the ones ahead, while one can be spared
-// or the line is near.
+// Sets each rider's `fight`: every living one while takedowns are needed or the bike's rider is
+// worn; else, while one can be spared, any (the ones ahead when the position counts); and the
+// ones ahead once the line is near.
 void markFights(const Bike& bike, std::span<Rider> riders, const Goal& goal);
 
 struct Intent {

@@ -186,7 +186,8 @@ TEST(AutopilotPlanTest, RidersWorthABlow) {
   const Case cases[] = {
       {"takedowns needed: anyone", {true, true, 0, false, false}, -5, true, true},
       {"taken down already: nobody", {true, false, 3, false, false}, 0, false, false},
-      {"position open: blows cost nothing", {false, false, 0, false, false}, -5, true, true},
+      {"position open, one to spare: anyone", {false, false, 1, false, false}, -5, true, true},
+      {"position open, none to spare: nobody, or a new one comes", {false, false, 0, false, false}, 20, true, false},
       {"position counts, one to spare: the one ahead", {false, true, 1, false, false}, 20, true, true},
       {"position counts, one to spare: not the one behind", {false, true, 1, false, false}, -5, true, false},
       {"position counts, none to spare: not even the one ahead", {false, true, 0, false, false}, 20, true, false},
