@@ -9,12 +9,14 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "app/AutoRace.h"
+#include "platform/core/world.h"
 
 namespace {
 
@@ -24,6 +26,46 @@ double percentile(std::vector<double> v, double p) {
   const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
 }
+
+// Timers around the frame's phases: one system before every other, one after, so each of the
+// frame's steps (world.h) falls between two of their hooks.
+struct Phases {
+  using Clock = std::chrono::steady_clock;
+  enum Mark { Start, Input, Physics, Hooks, Animate, AfterFrame, Visibility, Flush, End, kMarks };
+  Clock::time_point at[kMarks];
+  double sum[kMarks] = {};
+  uint64_t frames = 0;
+  void mark(Mark m) { at[m] = Clock::now(); }
+  void close() {
+    for (int i = Input; i < kMarks; ++i) sum[i] += std::chrono::duration<double>(at[i] - at[i - 1]).count();
+    ++frames;
+  }
+};
+
+struct Head final : nb::System {
+  Phases* p;
+  explicit Head(Phases* ph) : p(ph) {}
+  void pollInput(nb::World&) override { p->mark(Phases::Start); }
+  void animate(nb::World&) override { p->mark(Phases::Hooks); }
+  void visibility(nb::World&) override { p->mark(Phases::AfterFrame); }
+  void endFrame(nb::World&) override { p->mark(Phases::Flush); }
+};
+
+struct Tail final : nb::System {
+  Phases* p;
+  explicit Tail(Phases* ph) : p(ph) {}
+  void pollInput(nb::World&) override {
+    p->mark(Phases::Input);
+    p->at[Phases::Physics] = p->at[Phases::Input];  // a frame with no physics step
+  }
+  void physicsStep(nb::World&, float) override { p->mark(Phases::Physics); }
+  void animate(nb::World&) override { p->mark(Phases::Animate); }
+  void visibility(nb::World&) override { p->mark(Phases::Visibility); }
+  void endFrame(nb::World&) override {
+    p->mark(Phases::End);
+    p->close();
+  }
+};
 
 double peakMegabytes() {
   rusage u{};
@@ -67,5 +109,32 @@ int main(int argc, char** argv) {
               "peak memory %.1f MB (goal under 64)\n",
               wall > 0.0 ? frames / 60.0 / wall : 0.0, percentile(all, 0.5) * 1e6, percentile(all, 0.99) * 1e6,
               peakMegabytes());
+
+  // What costs most: the same race once more, with the phases timed.
+  Phases phases;
+  Head head(&phases);
+  Tail tail(&phases);
+  nb::AutoRaceSetup setup;
+  setup.level = level;
+  setup.seed = seed;
+  setup.first = &head;
+  setup.last = &tail;
+  nb::runAutoRace(setup);
+  const char* names[Phases::kMarks] = {"",
+                                       "input and the UI's pointer test (layout)",
+                                       "physics steps (with their hooks and the start hooks)",
+                                       "start and per-frame hooks, the scheduler",
+                                       "tweens and clip animation",
+                                       "after-frame hooks",
+                                       "visibility: UI layout, renderers leaving the view",
+                                       "draw, deferred destroys and scene loads",
+                                       "end of frame: the autopilot, the store"};
+  double total = 0.0;
+  for (int i = Phases::Input; i < Phases::kMarks; ++i) total += phases.sum[i];
+  std::printf("where a frame goes (%llu frames of the whole run, timers included: %.2f us a frame)\n",
+              static_cast<unsigned long long>(phases.frames), total / static_cast<double>(phases.frames) * 1e6);
+  for (int i = Phases::Input; i < Phases::kMarks; ++i)
+    std::printf("  %7.2f us  %4.1f%%  %s\n", phases.sum[i] / static_cast<double>(phases.frames) * 1e6,
+                100.0 * phases.sum[i] / total, names[i]);
   return 0;
 }

@@ -69,10 +69,12 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
   {
     World world;
     registerScenes(world);
+    if (setup.first) world.addSystem(setup.first);
     world.addSystem(&autopilot);
     Autopilot::enabled = true;
     Autopilot::trace = setup.trace;
     HeadlessLoop loop(world, setup.dt);
+    if (setup.last) world.addSystem(setup.last);
     if (!loop.buildStartScene(content::kThemeCityScene)) return r;
 
     const uint64_t maxFrames = static_cast<uint64_t>(std::ceil(setup.maxSeconds / static_cast<double>(setup.dt)));
@@ -122,6 +124,8 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
     r.storeCoinsAfter = PrefKeys::get(PrefKeys::STORECOINS);
     r.levelsUnlocked = PrefKeys::get(PrefKeys::LEVELSUNLOCK);
     world.clear();
+    if (setup.first) world.removeSystem(setup.first);
+    if (setup.last) world.removeSystem(setup.last);
   }
   Autopilot::enabled = false;
   Autopilot::trace = 0;

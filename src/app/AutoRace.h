@@ -15,6 +15,8 @@
 
 namespace nb {
 
+class System;
+
 struct AutoRaceSetup {
   int level = 1;
   uint64_t seed = 1;
@@ -29,6 +31,10 @@ struct AutoRaceSetup {
   int trace = 0;
   // Runs once the store is empty and before the scene is built (to seed preferences).
   std::function<void()> prepare;
+  // Engine systems to put into the race's world around the others: `first` before the autopilot
+  // and the engine's own systems, `last` after them (a benchmark's timers of the frame's phases).
+  System* first = nullptr;
+  System* last = nullptr;
 };
 
 struct AutoRaceResult {
