@@ -9,14 +9,30 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "app/AutoRace.h"
 #include "platform/core/world.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}  // namespace
+
+// Counting replacements of the global allocator; GCC cannot see that they pair up malloc and free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  g_allocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -33,11 +49,19 @@ struct Phases {
   using Clock = std::chrono::steady_clock;
   enum Mark { Start, Input, Physics, Hooks, Animate, AfterFrame, Visibility, Flush, End, kMarks };
   Clock::time_point at[kMarks];
+  long allocsAt[kMarks] = {};
   double sum[kMarks] = {};
+  long allocs[kMarks] = {};
   uint64_t frames = 0;
-  void mark(Mark m) { at[m] = Clock::now(); }
+  void mark(Mark m) {
+    at[m] = Clock::now();
+    allocsAt[m] = g_allocs.load(std::memory_order_relaxed);
+  }
   void close() {
-    for (int i = Input; i < kMarks; ++i) sum[i] += std::chrono::duration<double>(at[i] - at[i - 1]).count();
+    for (int i = Input; i < kMarks; ++i) {
+      sum[i] += std::chrono::duration<double>(at[i] - at[i - 1]).count();
+      allocs[i] += allocsAt[i] - allocsAt[i - 1];
+    }
     ++frames;
   }
 };
@@ -57,6 +81,7 @@ struct Tail final : nb::System {
   void pollInput(nb::World&) override {
     p->mark(Phases::Input);
     p->at[Phases::Physics] = p->at[Phases::Input];  // a frame with no physics step
+    p->allocsAt[Phases::Physics] = p->allocsAt[Phases::Input];
   }
   void physicsStep(nb::World&, float) override { p->mark(Phases::Physics); }
   void animate(nb::World&) override { p->mark(Phases::Animate); }
@@ -131,10 +156,12 @@ int main(int argc, char** argv) {
                                        "end of frame: the autopilot, the store"};
   double total = 0.0;
   for (int i = Phases::Input; i < Phases::kMarks; ++i) total += phases.sum[i];
+  const double n = static_cast<double>(phases.frames);
   std::printf("where a frame goes (%llu frames of the whole run, timers included: %.2f us a frame)\n",
-              static_cast<unsigned long long>(phases.frames), total / static_cast<double>(phases.frames) * 1e6);
+              static_cast<unsigned long long>(phases.frames), total / n * 1e6);
+  std::printf("  us/frame  share  allocations/frame\n");
   for (int i = Phases::Input; i < Phases::kMarks; ++i)
-    std::printf("  %7.2f us  %4.1f%%  %s\n", phases.sum[i] / static_cast<double>(phases.frames) * 1e6,
-                100.0 * phases.sum[i] / total, names[i]);
+    std::printf("  %8.2f  %4.1f%%  %8.2f  %s\n", phases.sum[i] / n * 1e6, 100.0 * phases.sum[i] / total,
+                static_cast<double>(phases.allocs[i]) / n, names[i]);
   return 0;
 }
