@@ -22,20 +22,7 @@
 #include "riding/SoundController.h"
 #include "riding/playerBIKEControl.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// Counting replacements of the global allocator; GCC cannot see that they pair up malloc and free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 using namespace nb;
 
