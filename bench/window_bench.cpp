@@ -89,6 +89,9 @@ BENCHMARK(BM_GalleryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_CityRaceFrame(benchmark::State& state) { runScene(state, "CityGameplay"); }
 BENCHMARK(BM_CityRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_LevelRaceFrame(benchmark::State& state) { runScene(state, "THEME_CITY"); }
+BENCHMARK(BM_LevelRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_BuildRoadAndScenery(benchmark::State& state) {
   const auto theme = static_cast<nb::content::Theme>(state.range(0));
   for (auto _ : state) {

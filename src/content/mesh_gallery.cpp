@@ -59,8 +59,20 @@ void buildMeshGallery(World& w) {
 
   Object& cam = w.create("Main Camera");
   cam.tag = "MainCamera";
-  cam.setPosition({1.2f, 3.4f, -7.5f});
-  cam.setEulerAngles({9.0f, -4.0f, 0.0f});
+  switch (MeshGallery::view) {
+    case 1:  // beside the player's bike, a little ahead
+      cam.setPosition({laneCenter(1) + 3.2f, 1.6f, 4.6f});
+      cam.setEulerAngles({12.0f, -125.0f, 0.0f});
+      break;
+    case 2:  // from the right shoulder along the traffic
+      cam.setPosition({kRoadHalfWidth + 1.0f, 3.0f, 14.0f});
+      cam.setEulerAngles({12.0f, -28.0f, 0.0f});
+      break;
+    default:
+      cam.setPosition({1.2f, 3.4f, -7.5f});
+      cam.setEulerAngles({9.0f, -4.0f, 0.0f});
+      break;
+  }
   auto& c = cam.add<Camera>();
   c.fieldOfView = 58.0f;
   c.farClip = 1500.0f;
@@ -123,7 +135,8 @@ void buildMeshGallery(World& w) {
   place(w, "Magnet", magnet(), world, {laneCenter(3), 1.1f, 10.0f}).add<GallerySpin>();
   place(w, "InstantNitrous", nitrousBottle(), world, {laneCenter(3) - 1.4f, 0.9f, 13.0f}).add<GallerySpin>();
   place(w, "BloodSplash", bloodSplash(4), splat, {laneCenter(2) + 1.2f, 0.0f, 4.0f});
-  place(w, "SpeedLines", speedLines(2), glow, {0.0f, 0.0f, -4.0f});
+  // Speed lines stream past the camera that follows the bikes.
+  if (MeshGallery::view == 0) place(w, "SpeedLines", speedLines(2), glow, {0.0f, 0.0f, -4.0f});
   place(w, "FinishArch", finishArch(), world, {0.0f, 0.0f, 95.0f});
 }
 

@@ -17,6 +17,9 @@ class MeshGallery {
   // The theme shown (0 snow, 1 city, 2 desert) and the bend applied to every bent material.
   NB_STATIC(MeshGallery, int, theme, 1);
   NB_STATIC(MeshGallery, Vec3, bend, 3.0f, -1.2f, 0.0f);
+  // Where the camera stands: 0 behind the bikes, 1 beside the player's bike and rider, 2 along
+  // the line of traffic.
+  NB_STATIC(MeshGallery, int, view, 0);
 };
 
 // Turns its object about y (coins and pickups on show).

@@ -107,6 +107,30 @@ void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, con
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
 }
 
+void MeshBuilder::zStrip(float xa, float ya, float xb, float yb, float z0, float z1, int segments, const Vec3& normal,
+                         const Vec4& color, float uvScale) {
+  segments = std::max(segments, 1);
+  const Vec3 n = glm::normalize(nxf_ * normal);
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  const float across = std::sqrt((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya));
+  for (int i = 0; i <= segments; ++i) {
+    const float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(segments);
+    v.push_back({P({xa, ya, z}), n, color, Vec2(xa / uvScale, z / uvScale)});
+    v.push_back({P({xb, yb, z}), n, color, Vec2((xa + across) / uvScale, z / uvScale)});
+  }
+  // Wind each slice so its face agrees with the normal.
+  const Vec3 e0 = P({xb, yb, z0}) - P({xa, ya, z0}), e1 = P({xa, ya, z1}) - P({xa, ya, z0});
+  const bool flip = glm::dot(glm::cross(e0, e1), n) < 0.0f;
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a = base + static_cast<uint32_t>(i) * 2, b = a + 1, c = a + 3, d = a + 2;
+    if (flip)
+      for (uint32_t k : {a, c, b, a, d, c}) mesh_->indices.push_back(k);
+    else
+      for (uint32_t k : {a, b, c, a, c, d}) mesh_->indices.push_back(k);
+  }
+}
+
 void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color) { box(c, s, color, color); }
 
 void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color, const Vec4& top) {
@@ -264,7 +288,6 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
   b.setGrounded(true);
   seg = std::max(seg, 1.0f);
   const int n = std::max(1, static_cast<int>(std::ceil(length / seg)));
-  const float step = length / static_cast<float>(n);
   const Vec4 asphalt = theme == Theme::Snow ? rgb(0.3f, 0.31f, 0.34f)
                        : theme == Theme::City ? rgb(0.24f, 0.24f, 0.26f)
                                               : rgb(0.34f, 0.31f, 0.29f);
@@ -273,35 +296,22 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
   const Vec4 post = rgb(0.45f, 0.46f, 0.5f);
   const float groundHalf = 420.0f;
 
-  for (int i = 0; i < n; ++i) {
-    const float z0 = step * static_cast<float>(i), z1 = z0 + step;
-    // Asphalt, one strip per lane, lanes barely different so the road reads as worn.
-    for (int l = 0; l < kLaneCount; ++l) {
-      const float x0 = -kRoadHalfWidth + kLaneWidth * static_cast<float>(l);
-      b.floorQuad(x0, x0 + kLaneWidth, z0, z1, 0.0f, shade(asphalt, (l % 2) ? 1.0f : 0.96f));
-    }
-    // Solid edge lines.
-    for (float s : {-1.0f, 1.0f}) {
-      const float xc = s * (kRoadHalfWidth - 0.35f);
-      b.floorQuad(xc - 0.12f, xc + 0.12f, z0, z1, 0.02f, edge);
-    }
-    // Shoulders: a kerb strip up to the rail.
-    for (float s : {-1.0f, 1.0f}) {
-      const float xa = s * kRoadHalfWidth, xb = s * (kRailOffset + 0.6f);
-      b.floorQuad(std::min(xa, xb), std::max(xa, xb), z0, z1, 0.05f, look.shoulder);
-    }
-    // Ground to the horizon, in a few strips so it catches the fog evenly.
-    const float edges[] = {kRailOffset + 0.6f, 30.0f, 90.0f, groundHalf};
-    for (int k = 0; k < 3; ++k)
-      for (float s : {-1.0f, 1.0f}) {
-        const float xa = s * edges[k], xb = s * edges[k + 1];
-        b.floorQuad(std::min(xa, xb), std::max(xa, xb), z0, z1, -0.02f,
-                    shade(look.ground, k == 0 ? 0.97f : (k == 1 ? 1.0f : 1.03f)), 10.0f);
-      }
-    // Guard rail beam on each side, a slice per segment.
-    for (float s : {-1.0f, 1.0f}) {
-      b.box({s * kRailOffset, 0.62f, (z0 + z1) * 0.5f}, {0.08f, 0.28f, step}, rail);
-    }
+  // Long strips whose slices share their edges; the slices let the bend curve them.
+  const Vec3 up{0, 1, 0};
+  b.zStrip(-kRoadHalfWidth, 0.0f, kRoadHalfWidth, 0.0f, 0.0f, length, n, up, asphalt);
+  for (float s : {-1.0f, 1.0f}) {
+    // The solid edge line, the kerb strip up to the rail, and the ground to the horizon in a few
+    // strips so it catches the fog evenly.
+    const float xc = s * (kRoadHalfWidth - 0.35f);
+    b.zStrip(xc - 0.12f, 0.02f, xc + 0.12f, 0.02f, 0.0f, length, n, up, edge);
+    b.zStrip(s * kRoadHalfWidth, 0.05f, s * (kRailOffset + 0.6f), 0.05f, 0.0f, length, n, up, look.shoulder);
+    b.zStrip(s * (kRailOffset + 0.6f), -0.02f, s * 40.0f, -0.02f, 0.0f, length, n, up, shade(look.ground, 0.97f), 10.0f);
+    b.zStrip(s * 40.0f, -0.02f, s * groundHalf, -0.02f, 0.0f, length, n, up, shade(look.ground, 1.02f), 10.0f);
+    // The guard rail beam: its face to the road, its top and its back.
+    const float xr = s * kRailOffset, in = s * 0.04f;
+    b.zStrip(xr - in, 0.48f, xr - in, 0.76f, 0.0f, length, n, {-s, 0, 0}, rail);
+    b.zStrip(xr - in, 0.76f, xr + in, 0.76f, 0.0f, length, n, up, shade(rail, 1.05f));
+    b.zStrip(xr + in, 0.48f, xr + in, 0.76f, 0.0f, length, n, {s, 0, 0}, shade(rail, 0.8f));
   }
   // Lane dashes: 3 units painted, 6 units gap.
   for (int l = 1; l < kLaneCount; ++l) {
@@ -309,7 +319,7 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
     for (float z = 1.0f; z + 3.0f <= length; z += 9.0f) b.floorQuad(xc - 0.09f, xc + 0.09f, z, z + 3.0f, 0.02f, kWhite);
   }
   // Rail posts.
-  for (float z = 2.0f; z < length; z += 12.0f)
+  for (float z = 2.0f; z < length; z += 16.0f)
     for (float s : {-1.0f, 1.0f}) b.box({s * (kRailOffset + 0.08f), 0.36f, z}, {0.12f, 0.72f, 0.12f}, post);
   return b.build();
 }
@@ -645,7 +655,7 @@ RiderParts rider(const RiderLook& look) {
     b.setTransform(translate({0, 0.2f, 0.17f}) * rotX(-10.0f));
     b.box(Vec3(0), {0.24f, 0.09f, 0.06f}, kBlack);  // visor
     b.resetTransform();
-    b.box({0, 0.38f, -0.02f}, {0.04f, 0.02f, 0.22f}, kWhite);  // helmet stripe
+    b.box({0, 0.355f, 0.0f}, {0.05f, 0.04f, 0.2f}, kWhite);  // helmet stripe, sunk into the shell
     p.head = b.build();
   }
   for (int side = 0; side < 2; ++side) {

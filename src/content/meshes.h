@@ -35,6 +35,10 @@ class MeshBuilder {
             const Vec3& inside);
   // A quad facing +y, with texture coordinates in world units divided by `uvScale`.
   void floorQuad(float x0, float x1, float z0, float z1, float y, const Vec4& color, float uvScale = 4.0f);
+  // A ribbon along z from z0 to z1 whose cross-section runs from (xa, ya) to (xb, yb), cut into
+  // `segments` slices that share their edges (two vertices a slice), facing `normal`.
+  void zStrip(float xa, float ya, float xb, float yb, float z0, float z1, int segments, const Vec3& normal,
+              const Vec4& color, float uvScale = 4.0f);
   // An axis-aligned box (before the transform) from its centre and full size.
   void box(const Vec3& center, const Vec3& size, const Vec4& color);
   // A box whose top face is `topColor` and whose sides are `color`.
