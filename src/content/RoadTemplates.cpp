@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/RaceTemplates.h"
+#include "content/scenery_lod.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "race/CheckTrigger.h"
@@ -349,6 +350,10 @@ Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
   root.setActive(false);
   auto& theme = root.add<Themes>();
   MeshPtr road = cached(key(kRoadMesh, t), [t] { return roadPiece(t); });
+  // The scenery in chunks along the piece: chunks behind the camera or past the fog are not
+  // drawn, and far ones draw their simpler version (SceneryLod).
+  constexpr float kChunk = 250.0f;
+  constexpr int kChunks = static_cast<int>(kRoadPieceLength / kChunk);
   for (int i = 0; i < kPiecesPerTheme; ++i) {
     Object& piece = root.addChild("Trackpiece" + std::to_string(i + 1));
     piece.setActive(i == 0);
@@ -356,10 +361,17 @@ Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
     piece.setLocalPosition(Vec3(0.0f, 0.0f, kRoadPieceLength * static_cast<float>(i)));
     auto& tp = piece.add<Trackpiece>();
     addRenderer(piece, "Road", road, roadMaterial(), Vec3(0.0f)).get<MeshRenderer>()->castsShadow = false;
-    MeshPtr scenery = cached(key(kSceneryMesh, t, i), [t, i] {
-      return sceneryStrip(t, kRoadPieceLength, 101u + static_cast<uint32_t>(i) * 7u);
-    });
-    addRenderer(piece, "Scenery", scenery, sceneryMaterial(), Vec3(0.0f));
+    for (int c = 0; c < kChunks; ++c) {
+      const Vec3 at(0.0f, 0.0f, kChunk * static_cast<float>(c));
+      const uint32_t seed = 101u + static_cast<uint32_t>(i) * 7u + static_cast<uint32_t>(c) * 1009u;
+      MeshPtr nearMesh = cached(key(kSceneryMesh, t, i * 16 + c * 2), [t, seed] { return sceneryStrip(t, kChunk, seed); });
+      MeshPtr farMesh =
+          cached(key(kSceneryMesh, t, i * 16 + c * 2 + 1), [t, seed] { return sceneryStrip(t, kChunk, seed, Detail::Far); });
+      auto& lod = addRenderer(piece, "Scenery", nearMesh, sceneryMaterial(), at).add<SceneryLod>();
+      lod.nearMesh = nearMesh;
+      lod.farMesh = farMesh;
+      lod.length = kChunk;
+    }
     Object& trig = piece.addChild("Triggerobj");
     trig.setLocalPosition(Vec3(0.0f, kTriggerSize.y * 0.5f, kTriggerZ));
     auto& box = trig.add<BoxCollider>();
