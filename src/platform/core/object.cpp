@@ -55,6 +55,7 @@ void Object::setParent(Object* p, bool keepWorld) {
     std::erase(world_->roots_, this);
   }
   parent_ = p;
+  transformsChanged();
   if (p)
     p->children_.push_back(this);
   else
@@ -63,7 +64,7 @@ void Object::setParent(Object* p, bool keepWorld) {
     setPosition(wp);
     setRotation(wr);
     Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
-    localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+    setLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
   }
   refreshActive(p ? p->activeInHierarchy_ : true);
 }
@@ -102,7 +103,13 @@ Mat4 Object::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Object::worldMatrix() const { return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix(); }
+Mat4 Object::worldMatrix() const {
+  if (worldCacheEpoch_ != transformEpoch_) {
+    worldCache_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    worldCacheEpoch_ = transformEpoch_;
+  }
+  return worldCache_;
+}
 
 Vec3 Object::position() const {
   if (!parent_) return localPosition_;
@@ -111,16 +118,16 @@ Vec3 Object::position() const {
 
 void Object::setPosition(const Vec3& p) {
   if (!parent_) {
-    localPosition_ = p;
+    setLocalPosition(p);
     return;
   }
-  localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f));
+  setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f)));
 }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Object::setRotation(const Quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
 }
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

@@ -77,11 +77,20 @@ class Object final : public Tracked {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void setLocalRotation(const Quat& q) { localRotation_ = q; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    transformsChanged();
+  }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = q;
+    transformsChanged();
+  }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    transformsChanged();
+  }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(const Vec3& deg) { localRotation_ = euler(deg); }
+  void setLocalEulerAngles(const Vec3& deg) { setLocalRotation(euler(deg)); }
 
   Vec3 position() const;
   void setPosition(const Vec3& p);
@@ -147,6 +156,12 @@ class Object final : public Tracked {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{kIdentityQuat};
   Vec3 localScale_{1.0f};
+  // World matrices are cached until any transform anywhere changes: a pass that reads many
+  // objects without moving them (visibility, drawing, physics queries) builds each one once.
+  static void transformsChanged() { ++transformEpoch_; }
+  static inline uint64_t transformEpoch_ = 1;
+  mutable Mat4 worldCache_{1.0f};
+  mutable uint64_t worldCacheEpoch_ = 0;
   size_t worldIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -124,6 +124,7 @@ void World::destroyNow(Object* o) {
   else
     std::erase(roots_, o);
   o->parent_ = nullptr;
+  Object::transformsChanged();
   for (Object* d : subtree) {
     for (auto& c : d->components_) {
       if (c->scheduled_) {
