@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/keyboard_shortcuts.h"
 #include "content/meshes.h"
 #include "content/sounds.h"
 #include "missions/InGameUIManager.h"
@@ -134,6 +135,7 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
   RaceHud hud;
   Object& canvasObj = world.create("RaceCanvas");
   canvasObj.add<Canvas>();
+  canvasObj.add<KeyboardShortcuts>();  // Z, X, C and P click the race buttons on a desktop
   hud.canvas = &canvasObj;
   UIControl& ui = canvasObj.add<UIControl>();
   NitrousIndicator& nitrous = canvasObj.add<NitrousIndicator>();
