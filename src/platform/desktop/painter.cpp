@@ -237,8 +237,38 @@ FontAtlas* Painter::atlas(float pixelSize, bool bold) {
   const int px = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 300);
   const int key = px * 2 + (bold ? 1 : 0);
   auto it = atlases_.find(key);
-  if (it == atlases_.end()) it = atlases_.emplace(key, std::make_unique<FontAtlas>(bold ? bold_ : regular_, px)).first;
-  return it->second->ok() ? it->second.get() : nullptr;
+  if (it != atlases_.end()) {
+    it->second.lastUse = frame_;
+    return it->second.atlas->ok() ? it->second.atlas.get() : nullptr;
+  }
+  // A size seen for the first time while a near one is baked (a text being scaled by a tween):
+  // draw with the near one, scaled, and bake this size only once it has held for a few frames.
+  Entry* nearest = nullptr;
+  int nearestGap = 1 << 30;
+  for (auto& [k, e] : atlases_)
+    if ((k & 1) == (bold ? 1 : 0) && e.atlas->ok() && std::abs(k / 2 - px) < nearestGap) {
+      nearestGap = std::abs(k / 2 - px);
+      nearest = &e;
+    }
+  Pending& p = pending_[key];
+  p.count = p.frame == frame_ ? p.count : (p.frame + 1 == frame_ ? p.count + 1 : 1);
+  p.frame = frame_;
+  if (nearest && nearestGap * 4 <= px && p.count < 3) {
+    nearest->lastUse = frame_;
+    return nearest->atlas.get();
+  }
+  pending_.erase(key);
+  if (atlases_.size() >= kMaxAtlases) {
+    // Forget the one unused for longest.
+    auto oldest = atlases_.begin();
+    for (auto e = atlases_.begin(); e != atlases_.end(); ++e)
+      if (e->second.lastUse < oldest->second.lastUse) oldest = e;
+    atlases_.erase(oldest);
+  }
+  Entry& e = atlases_[key];
+  e.atlas = std::make_unique<FontAtlas>(bold ? bold_ : regular_, px);
+  e.lastUse = frame_;
+  return e.atlas->ok() ? e.atlas.get() : nullptr;
 }
 
 bool Painter::ensureGl() {
@@ -468,15 +498,16 @@ void Painter::layoutLines(std::string_view s, FontAtlas& a, float maxWidth, bool
   lines_.push_back({lineBegin, s.size(), width});
 }
 
-void Painter::glyphs(std::string_view line, FontAtlas& a, float x, float baseline, const Vec4& color) {
+void Painter::glyphs(std::string_view line, FontAtlas& a, float k, float x, float baseline, const Vec4& color) {
   float pen = x;
   uint32_t prev = 0;
   for (size_t i = 0; i < line.size();) {
     const uint32_t cp = nextCodepoint(line, i);
-    if (prev) pen += a.kerning(prev, cp);
+    if (prev) pen += a.kerning(prev, cp) * k;
     const FontAtlas::Glyph& g = a.glyph(cp);
-    if (g.x1 > g.x0) quad(pen + g.x0, baseline + g.y0, pen + g.x1, baseline + g.y1, g.u0, g.v0, g.u1, g.v1, color);
-    pen += g.advance;
+    if (g.x1 > g.x0)
+      quad(pen + g.x0 * k, baseline + g.y0 * k, pen + g.x1 * k, baseline + g.y1 * k, g.u0, g.v0, g.u1, g.v1, color);
+    pen += g.advance * k;
     prev = cp;
   }
 }
@@ -484,42 +515,51 @@ void Painter::glyphs(std::string_view line, FontAtlas& a, float x, float baselin
 Vec2 Painter::measure(std::string_view s, float pixelSize, bool bold) {
   FontAtlas* a = atlas(pixelSize, bold);
   if (!a || s.empty()) return Vec2(0.0f);
+  const float k = std::max(pixelSize, 4.0f) / static_cast<float>(a->pixelSize());
   layoutLines(s, *a, 0.0f, false);
   float w = 0.0f;
   for (const Line& l : lines_) w = std::max(w, l.width);
-  return {w, a->lineHeight() * static_cast<float>(lines_.size() - 1) + a->ascent() - a->descent()};
+  return Vec2(w, a->lineHeight() * static_cast<float>(lines_.size() - 1) + a->ascent() - a->descent()) * k;
 }
 
 Vec2 Painter::text(std::string_view s, const PixelRect& box, const TextStyle& st) {
   FontAtlas* a = atlas(st.pixelSize, st.bold);
   if (!a || s.empty() || st.color.a <= 0.0f) return Vec2(0.0f);
-  layoutLines(s, *a, box.w, st.wrap);
+  // Layout runs in the atlas's pixels; k scales them to the size asked for (1 unless a nearby
+  // atlas stands in while the size changes).
+  const float k = std::max(st.pixelSize, 4.0f) / static_cast<float>(a->pixelSize());
+  layoutLines(s, *a, box.w / k, st.wrap);
   batch(a->texture());
-  const float lh = a->lineHeight() * st.lineSpacing;
-  const float total = lh * static_cast<float>(lines_.size() - 1) + a->ascent() - a->descent();
+  const float lh = a->lineHeight() * st.lineSpacing * k;
+  const float total = lh * static_cast<float>(lines_.size() - 1) + (a->ascent() - a->descent()) * k;
   float top = box.y;
   if (st.vAlign == 1) top = box.y + (box.h - total) * 0.5f;
   else if (st.vAlign == 2) top = box.y + box.h - total;
   float maxW = 0.0f;
-  for (const Line& l : lines_) maxW = std::max(maxW, l.width);
-  float baseline = std::round(top + a->ascent());
+  for (const Line& l : lines_) maxW = std::max(maxW, l.width * k);
+  const bool snap = k == 1.0f;  // whole pixels keep baked glyphs crisp
+  float baseline = top + a->ascent() * k;
+  if (snap) baseline = std::round(baseline);
   const Vec4 shadow{0.0f, 0.0f, 0.0f, st.color.a * 0.45f};
   const float so = std::max(1.0f, std::round(st.pixelSize * 0.06f));
   for (const Line& l : lines_) {
+    const float lw = l.width * k;
     float x = box.x;
-    if (st.hAlign == 1) x = box.x + (box.w - l.width) * 0.5f;
-    else if (st.hAlign == 2) x = box.x + box.w - l.width;
-    x = std::round(x);
+    if (st.hAlign == 1) x = box.x + (box.w - lw) * 0.5f;
+    else if (st.hAlign == 2) x = box.x + box.w - lw;
+    if (snap) x = std::round(x);
     const std::string_view line = s.substr(l.begin, l.end - l.begin);
-    if (st.shadow) glyphs(line, *a, x + so, baseline + so, shadow);
-    glyphs(line, *a, x, baseline, st.color);
-    baseline += std::round(lh);
+    if (st.shadow) glyphs(line, *a, k, x + so, baseline + so, shadow);
+    glyphs(line, *a, k, x, baseline, st.color);
+    baseline += snap ? std::round(lh) : lh;
   }
   return {maxW, total};
 }
 
 void Painter::flush(int width, int height) {
   fbHeight_ = height;
+  ++frame_;
+  if (pending_.size() > 64) pending_.clear();  // sizes passed through once and never settled on
   if (verts_.empty() || !ensureGl()) {
     verts_.clear();
     cmds_.clear();

@@ -110,8 +110,12 @@ class Painter {
   void projectedText(std::string_view utf8, float pixelSize, bool bold, int anchorH, int anchorV, int lineAlign,
                      const Vec4& color, F&& toScreen);
   Vec2 measure(std::string_view utf8, float pixelSize, bool bold);
-  // The atlas a size uses (baked on first use); null without fonts.
+  // The atlas for a size, baked on first use. A size that appears while an atlas within a quarter
+  // of it exists (a text being scaled) gets that one until it has been asked for three frames
+  // running; a caller scales by pixelSize / atlas->pixelSize(). At most kMaxAtlases are kept,
+  // the longest unused going first. Null without fonts.
   FontAtlas* atlas(float pixelSize, bool bold);
+  size_t atlasCount() const { return atlases_.size(); }
 
   // Draws the queue in order over a `width` x `height` framebuffer and empties it.
   void flush(int width, int height);
@@ -133,11 +137,22 @@ class Painter {
   Vec2 uvAt(const PixelRect& r, const Vec4& uv, float x, float y) const;
   void shapeFan(const PixelRect& r, Shape shape, const Vec4& uv, const Vec4& color, float startRad, float sweepRad);
   void layoutLines(std::string_view s, FontAtlas& a, float maxWidth, bool wrap);
-  void glyphs(std::string_view s, FontAtlas& a, float x, float baseline, const Vec4& color);
+  void glyphs(std::string_view s, FontAtlas& a, float k, float x, float baseline, const Vec4& color);
   bool ensureGl();
 
   std::vector<uint8_t> regular_, bold_;
-  std::map<int, std::unique_ptr<FontAtlas>> atlases_;  // key: size * 2 + bold
+  struct Entry {
+    std::unique_ptr<FontAtlas> atlas;
+    uint64_t lastUse = 0;  // frame
+  };
+  struct Pending {
+    uint64_t frame = 0;
+    int count = 0;  // consecutive frames the size was asked for
+  };
+  static constexpr size_t kMaxAtlases = 24;
+  std::map<int, Entry> atlases_;  // key: size * 2 + bold
+  std::map<int, Pending> pending_;
+  uint64_t frame_ = 1;
   std::vector<V> verts_;
   std::vector<Line> lines_;
   struct Cmd {

@@ -50,6 +50,28 @@ TEST(Painter, AtlasesAreBakedAtTheSizeTheyAreDrawnAt) {
   EXPECT_LT(small->kerning('A', 'V'), 0.0f);
 }
 
+// A text being scaled asks for a new size every frame: a near atlas stands in (scaled) until a
+// size has held for three frames, and old sizes are dropped past the cap.
+TEST(Painter, ScaledTextDoesNotBakeEveryFrame) {
+  Painter p;
+  ASSERT_TRUE(p.hasFonts());
+  FontAtlas* base = p.atlas(30.0f, false);
+  ASSERT_TRUE(base);
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(p.atlas(32.0f, false), base) << "frame " << frame;
+    EXPECT_NEAR(p.measure("MENU", 32.0f, false).x / p.measure("MENU", 30.0f, false).x, 32.0f / 30.0f, 0.01f)
+        << "the stand-in is scaled to the size asked for";
+    p.flush(100, 100);  // nothing queued: only the frame count moves
+  }
+  FontAtlas* settled = p.atlas(32.0f, false);
+  ASSERT_TRUE(settled);
+  EXPECT_NE(settled, base);
+  EXPECT_EQ(settled->pixelSize(), 32);
+  EXPECT_EQ(p.atlas(30.0f, true)->pixelSize(), 30) << "another style has no stand-in";
+  for (int px = 40; px < 400; px += 12) p.atlas(static_cast<float>(px), false);
+  EXPECT_LE(p.atlasCount(), 24u);
+}
+
 TEST(Painter, MeasuresLinesAndBreaks) {
   Painter p;
   ASSERT_TRUE(p.hasFonts());
