@@ -168,21 +168,21 @@ std::vector<Template> trafficTemplates() {
   (*hub)[0] = wheelHub(0.34f);
   (*hub)[1] = wheelHub(0.5f);
   std::vector<Template> out;
-  for (const TrafficSpec& spec : kTrafficSpecs) {
+  for (const TrafficSpec& traffic : kTrafficSpecs) {
     // The renderer sits on the root, so the root's behaviour hears when the vehicle leaves the
     // view: the model is moved down to the road in the mesh itself.
-    MeshPtr mesh = shiftedMesh(vehicle(spec.type, vehicleDefaultPaint(spec.type)), Vec3(0.0f, kTrafficModelY, 0.0f));
-    const Vec3 sz = vehicleSize(spec.type);  // length, width, height
-    const TrafficWheels wheels = trafficWheels(spec.type);
+    MeshPtr mesh = shiftedMesh(vehicle(traffic.type, vehicleDefaultPaint(traffic.type)), Vec3(0.0f, kTrafficModelY, 0.0f));
+    const Vec3 sz = vehicleSize(traffic.type);  // length, width, height
+    const TrafficWheels wheels = trafficWheels(traffic.type);
     MeshPtr hubMesh = (*hub)[wheels.radius >= 0.45f ? 1 : 0];
-    out.push_back([mesh, hubMesh, mat, spec, sz, wheels](Object& root) {
-      root.name = vehicleName(spec.type);
+    out.push_back([mesh, hubMesh, mat, traffic, sz, wheels](Object& root) {
+      root.name = vehicleName(traffic.type);
       root.tag = kTrafficTag;
       addRenderer(root, mesh, mat);
       addBox(root, Vec3(0.0f, kTrafficModelY + sz.z * 0.5f, 0.0f), Vec3(sz.y, sz.z, sz.x), false);
       auto& car = root.add<trafficCar>();
-      car.speed = spec.speed;
-      car.wheelTurnSpeed = spec.wheelTurnSpeed;
+      car.speed = traffic.speed;
+      car.wheelTurnSpeed = traffic.wheelTurnSpeed;
       // Hub caps just outside the tyres the model bakes in: they turn, so the wheels read as rolling.
       int n = 0;
       for (float z : wheels.z)
@@ -192,7 +192,7 @@ std::vector<Template> trafficTemplates() {
           w.name = "Wheel" + std::to_string(++n);
           car.wheelObjs.push_back(w);
         }
-      if (spec.heavy) root.add<JustOneHeavyVechileOnScene>();
+      if (traffic.heavy) root.add<JustOneHeavyVechileOnScene>();
       addCloseCallZones(root);  // riding a long way beside it pays a close call
     });
   }
