@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "gl_program.h"
 #include "platform/core/log.h"
 
 namespace nb {
@@ -133,48 +134,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* src, std::string& err) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint okFlag = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &okFlag);
-  if (!okFlag) {
-    char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    err = std::string("shader compile: ") + buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint link(const char* vs, const char* fs, std::string& err) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, err);
-  if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, err);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint okFlag = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &okFlag);
-  if (!okFlag) {
-    char buf[2048];
-    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-    err = std::string("shader link: ") + buf;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 void setVec4(int loc, const Vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
 void setVec3(int loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 
@@ -201,7 +160,7 @@ struct GlRenderer::GpuTexture {
 GlRenderer::GlRenderer() {
   for (int i = 0; i < 2; ++i) {
     Program& p = programs_[i];
-    p.id = link(kVertexShader, i == 0 ? kFragmentShaderPlain : kFragmentShaderTextured, error_);
+    p.id = linkProgram(kVertexShader, i == 0 ? kFragmentShaderPlain : kFragmentShaderTextured, error_);
     if (!p.id) {
       Log::errorf("renderer: {}", error_);
       return;
@@ -211,7 +170,7 @@ GlRenderer::GlRenderer() {
            L("uUvXf"), L("uTex"), L("uUnlit"), L("uSunDir"), L("uSunColor"), L("uAmbient"), L("uFogColor"),
            L("uFog"), L("uAlphaMode"), L("uBendUnit")};
   }
-  skyProgram_ = link(kSkyVertexShader, kSkyFragmentShader, error_);
+  skyProgram_ = linkProgram(kSkyVertexShader, kSkyFragmentShader, error_);
   if (!skyProgram_) {
     Log::errorf("renderer: {}", error_);
     return;

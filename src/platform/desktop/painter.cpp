@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "gl_program.h"
 #include "platform/core/log.h"
 
 namespace nb {
@@ -53,35 +54,7 @@ out vec4 outColor;
 void main() { outColor = texture(uTex, vUv) * vColor; }
 )";
 
-GLuint buildProgram(std::string& err) {
-  auto sh = [&](GLenum t, const char* src) {
-    GLuint s = glCreateShader(t);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      char b[1024];
-      glGetShaderInfoLog(s, sizeof b, nullptr, b);
-      err = b;
-    }
-    return s;
-  };
-  GLuint v = sh(GL_VERTEX_SHADER, kVS), f = sh(GL_FRAGMENT_SHADER, kFS);
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
+GLuint buildProgram(std::string& err) { return linkProgram(kVS, kFS, err); }
 
 bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
