@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
+#include "content/controls_hint.h"
 #include "content/keyboard_shortcuts.h"
 #include "content/meshes.h"
 #include "content/sounds.h"
@@ -226,6 +228,39 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     ui.speedoMeterNeedle = needle;
     ui.needleRotations = {kNeedleRiding, kNeedleBraking, kNeedleNitrous};
     needle.setEulerAngles(Vec3(0.0f, 0.0f, kNeedleRiding));
+  }
+
+  // Left middle: the desktop controls, in the first race played with a keyboard.
+  {
+    struct Row {
+      const char* keys;
+      const char* action;
+    };
+    static constexpr Row kRows[] = {{"LEFT / RIGHT  or  A / D", "STEER"}, {"UP  or  RIGHT CTRL", "NITROUS"},
+                                    {"Z", "KICK"},     {"X", "PUNCH"},
+                                    {"C", "CAMERA"},   {"P", "PAUSE"},
+                                    {"F11", "FULL SCREEN"}};
+    constexpr float kRowHeight = 24.0f, kTitleHeight = 34.0f, kWidth = 330.0f;
+    constexpr float kHeight = kTitleHeight + kRowHeight * static_cast<float>(std::size(kRows)) + 14.0f;
+    Object& hint = uiObject(canvasObj, "ControlsHint", {0.0f, 0.5f}, {kMargin, 20.0f}, {kWidth, kHeight}, {0.0f, 0.5f});
+    Object& panel = uiObject(hint, "ControlsPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
+    addImage(panel, Vec4(0.05f, 0.06f, 0.08f, 0.72f), makeSprite("rounded"));
+    {
+      Object& t = uiObject(panel, "Title", {0.5f, 1.0f}, {0.0f, -6.0f}, {kWidth - 32.0f, kTitleHeight}, {0.5f, 1.0f});
+      addLabel(t, "Label", "CONTROLS", 22.0f, TextAnchor::MiddleCenter).color = kGold;
+    }
+    float y = -6.0f - kTitleHeight;
+    for (const Row& r : kRows) {
+      Object& row = uiObject(panel, "Row", {0.5f, 1.0f}, {0.0f, y}, {kWidth - 32.0f, kRowHeight}, {0.5f, 1.0f});
+      addLabel(row, "Keys", r.keys, 17.0f, TextAnchor::MiddleLeft).color = Vec4(1.0f, 0.88f, 0.45f, 1.0f);
+      addLabel(row, "Action", r.action, 17.0f, TextAnchor::MiddleRight);
+      y -= kRowHeight;
+    }
+    ControlsHint& c = hint.add<ControlsHint>();
+    c.panel = panel;
+    c.raceButton = *hud.pauseButton;
+    panel.setActive(false);
+    hud.controlsHint = &hint;
   }
 
   ui.pauseMenu = pauseMenu;

@@ -86,6 +86,7 @@ struct RaceHud {
   Button* nitroButton = nullptr;
   Button* cameraButton = nullptr;
   Button* pauseButton = nullptr;
+  Object* controlsHint = nullptr;  // the desktop controls panel's root ("ControlsHint")
   Object* messageParent = nullptr;
 };
 

@@ -166,6 +166,9 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     pages.TargetPage->setActive(false);
   }
 
+  // Over the help and target panels' top edge, under every page that follows.
+  pages.tiltHint = &tiltHint(canvas);
+
   // The pause page with the race's figures.
   {
     Object& panel = page(canvas, "PausePage", "PAUSED");
@@ -210,8 +213,6 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     pages.loading = &root.add<LoadingPage>();
     root.setActive(false);
   }
-
-  pages.tiltHint = &tiltHint(canvas);
 
   manager._pausepage = pages.pause;
   manager._resumepage = pages.resume;

@@ -4,13 +4,35 @@
 
 namespace nb::content {
 
+void KeyboardShortcuts::onEnabled() {
+  focusLost_ = false;
+  ApplicationFocus::focusChanged.add<&KeyboardShortcuts::focusChanged>(this);
+}
+
+void KeyboardShortcuts::onDisabled() {
+  ApplicationFocus::focusChanged.remove<&KeyboardShortcuts::focusChanged>(this);
+  focusLost_ = false;
+}
+
+void KeyboardShortcuts::focusChanged(Object*, const FocusChange& change) { focusLost_ = !change.focused; }
+
+bool KeyboardShortcuts::clickButton(World& w, const std::string& name) {
+  Button* b = UISystem::findButton(w, name);
+  // The topmost button of that name decides, and only where a finger on it would reach it: one
+  // under a page (or under anything else that stops the pointer) is not clicked through it.
+  if (!b || !b->clickable() || !b->object().activeInHierarchy()) return false;
+  if (const UISystem* ui = w.system<UISystem>(); ui && ui->buttonAt(b->screenCenter()) != b) return false;
+  b->click();
+  return true;
+}
+
 void KeyboardShortcuts::onFrame() {
-  for (const Shortcut& s : shortcuts) {
-    if (!Input::keyWentDown(s.key)) continue;
-    Button* b = UISystem::findButton(world(), s.button);
-    // The topmost button of that name decides: one under a page is not clicked through it.
-    if (b && b->clickable() && b->object().activeInHierarchy()) b->click();
+  if (focusLost_) {
+    focusLost_ = false;
+    if (!pauseOnFocusLoss.empty()) clickButton(world(), pauseOnFocusLoss);
   }
+  for (const Shortcut& s : shortcuts)
+    if (Input::keyWentDown(s.key)) clickButton(world(), s.button);
 }
 
 }  // namespace nb::content

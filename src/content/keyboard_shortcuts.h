@@ -1,13 +1,19 @@
 #pragma once
 // Keys for the race's on-screen buttons on a desktop: Z kicks, X punches, C changes the camera,
-// P pauses. A key going down clicks the button of that name, the topmost one on screen, when it
-// can be clicked (so a key does nothing while a page covers the race or the button is hidden).
+// P pauses. A key going down clicks the button of that name, the topmost one on screen, when a
+// tap at its centre would click it (so a key does nothing while a page covers the race or the
+// button is hidden).
 // The keys the game's own code reads (Up and RightCtrl for nitrous, Escape, the developer keys)
 // are not listed here.
+//
+// The window losing the focus (the player switching away, as a phone's home button would) clicks
+// the pause button the same way, in the frame that hears of it: a race under way pauses, and
+// nothing happens while a page is already up or the race is over.
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/device/app_focus.h"
 #include "platform/input/input.h"
 
 namespace nb::content {
@@ -23,8 +29,17 @@ class KeyboardShortcuts : public Component {
                                      {Key::X, "PunchButton"},
                                      {Key::C, "ChangeCamAngles"},
                                      {Key::P, "ShowPausepage"}};
+  // Clicked when the window loses the focus; empty for none.
+  std::string pauseOnFocusLoss = "ShowPausepage";
 
+  void onEnabled() override;
+  void onDisabled() override;
   void onFrame() override;
+
+ private:
+  void focusChanged(Object* sender, const FocusChange& change);
+  static bool clickButton(World& w, const std::string& name);
+  bool focusLost_ = false;
 };
 
 }  // namespace nb::content

@@ -11,6 +11,10 @@
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
 #include "missions/PausePage.h"
+#include "content/controls_hint.h"
+#include "platform/device/app_focus.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 #include "missions/ResumePage.h"
 #include "missions/TimerForMissionComplete.h"
 #include "platform/ui/button.h"
@@ -85,6 +89,75 @@ TEST_F(LevelRaceTest, TheRaceButtonsReachThePagesAndTheManager) {
   button("Home").click();  // no menu scene yet: the loading page stays over the race
   EXPECT_TRUE(shown(manager->_loadingpage.get()));
   EXPECT_FALSE(InGameUIManager::isFromIngame);
+}
+
+// Switching away from the window pauses a race under way, as a phone's home button would; over a
+// result page it does nothing.
+TEST_F(LevelRaceTest, LosingTheWindowFocusPausesOnlyARaceUnderWay) {
+  UISystem ui;
+  world.addSystem(&ui);
+  const auto loseFocus = [&] {
+    ApplicationFocus::focusChanged.raise(nullptr, FocusChange{false});
+    frames(1);
+    ApplicationFocus::focusChanged.raise(nullptr, FocusChange{true});
+  };
+  load(2);
+  frames(1);
+  button("CloseTargetpage").click();
+  frames(1);
+  loseFocus();
+  EXPECT_TRUE(shown(manager->_pausepage.get()));
+  EXPECT_FLOAT_EQ(world.clock.timeScale(), 0.0f);
+  button("ContinueTheGame").click();
+  frames(1);
+  EXPECT_FLOAT_EQ(world.clock.timeScale(), 1.0f);
+
+  manager->ShowLevelFailPage();
+  frames(1);
+  loseFocus();
+  EXPECT_FALSE(shown(manager->_pausepage.get())) << "the result page covers the pause button";
+  EXPECT_TRUE(shown(manager->_levelfailpage.get()));
+  world.removeSystem(&ui);
+}
+
+// With a keyboard, the first race shows the controls once the race is under way, for a few
+// seconds of riding; later races, and runs with no keyboard, do not.
+TEST_F(LevelRaceTest, TheDesktopControlsShowInTheFirstRaceWithAKeyboardOnly) {
+  UISystem ui;
+  world.addSystem(&ui);
+  const auto panelShown = [&] {
+    Object* o = world.find("ControlsPanel");
+    return o && o->activeInHierarchy();
+  };
+  Input::hasKeyboard = true;
+  load(2);
+  frames(2);
+  ASSERT_NE(world.find("ControlsHint"), nullptr);
+  EXPECT_FALSE(panelShown()) << "not over the target page";
+  button("CloseTargetpage").click();
+  frames(2);
+  EXPECT_TRUE(panelShown());
+  button("ShowPausepage").click();
+  frames(2);
+  EXPECT_FALSE(panelShown()) << "not over the pause page";
+  button("ContinueTheGame").click();
+  frames(2);
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(Prefs::getInt(ControlsHint::kSeenKey), 0);
+  frames(60 * 10);
+  EXPECT_EQ(world.find("ControlsHint"), nullptr) << "gone after its time";
+  EXPECT_EQ(Prefs::getInt(ControlsHint::kSeenKey), 1);
+
+  load(2);  // the next race
+  frames(2);
+  EXPECT_EQ(world.find("ControlsHint"), nullptr);
+
+  Prefs::deleteAll();
+  Input::hasKeyboard = false;
+  load(2);
+  frames(2);
+  EXPECT_EQ(world.find("ControlsHint"), nullptr) << "no keyboard, no key hint";
+  world.removeSystem(&ui);
 }
 
 TEST_F(LevelRaceTest, WhenTheRaceTimeRunsOutTheFinishLiesAheadAndTheCrossingEndsTheLevel) {

@@ -1,5 +1,6 @@
 // Desktop keys click the race's on-screen buttons: once per press, only a button that can be
-// clicked, and nothing when the button is not there.
+// clicked, and nothing when the button is not there or something covers it. Losing the window's
+// focus clicks the pause button once.
 #include "content/keyboard_shortcuts.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,10 @@ struct KeyboardShortcutsTest : test::WorldTest {
     world.removeSystem(&input);
     Input::reset();
   }
+  // Each button in a place of its own, side by side.
   Button& button(Object& canvas, const char* name, int& clicks) {
     Object& o = world.create(name, &canvas);
-    o.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    o.add<RectTransform>().place({0.5f, 0.5f}, {-300.0f + 120.0f * static_cast<float>(placed_++), 0}, {100, 100});
     o.add<Image>();
     Button& b = o.add<Button>();
     b.onClick([&clicks] { ++clicks; });
@@ -39,6 +41,8 @@ struct KeyboardShortcutsTest : test::WorldTest {
     Input::feedKey(k, false);
     frames(1);
   }
+  int placed_ = 0;
+  static void focus(bool focused) { ApplicationFocus::focusChanged.raise(nullptr, FocusChange{focused}); }
 };
 
 TEST_F(KeyboardShortcutsTest, KeysClickTheirButtonsOncePerPress) {
@@ -73,6 +77,64 @@ TEST_F(KeyboardShortcutsTest, KeysClickTheirButtonsOncePerPress) {
   release(Key::Z);
   press(Key::C);  // no camera button in this scene: nothing happens
   EXPECT_EQ(kicks + punches, 3);
+}
+
+TEST_F(KeyboardShortcutsTest, AKeyDoesNotClickThroughWhatCoversItsButton) {
+  Object& canvas = world.create("HUD");
+  canvas.add<Canvas>();
+  canvas.add<KeyboardShortcuts>();
+  int kicks = 0;
+  button(canvas, "KickButton", kicks);
+  Object& page = world.create("Page");
+  page.add<Canvas>().sortOrder = 5;
+  Object& panel = world.create("Panel", &page);
+  panel.add<RectTransform>().stretch();
+  panel.add<Image>().raycastTarget = true;
+  frames(1);
+  press(Key::Z);
+  release(Key::Z);
+  EXPECT_EQ(kicks, 0) << "the page stops a finger, so it stops the key";
+  page.setActive(false);
+  frames(1);
+  press(Key::Z);
+  EXPECT_EQ(kicks, 1);
+}
+
+TEST_F(KeyboardShortcutsTest, LosingTheFocusClicksThePauseButtonOnceInTheNextFrame) {
+  Object& canvas = world.create("HUD");
+  canvas.add<Canvas>();
+  KeyboardShortcuts& keys = canvas.add<KeyboardShortcuts>();
+  int pauses = 0;
+  Button& pause = button(canvas, "ShowPausepage", pauses);
+  frames(1);
+  focus(false);
+  EXPECT_EQ(pauses, 0) << "clicked in a frame, not inside the window's event";
+  frames(1);
+  EXPECT_EQ(pauses, 1);
+  frames(3);
+  focus(true);  // coming back does not click again
+  frames(2);
+  EXPECT_EQ(pauses, 1);
+
+  // Lost while the button is hidden: no click then, and none saved up for when it shows again.
+  pause.object().setActive(false);
+  focus(false);
+  frames(1);
+  pause.object().setActive(true);
+  frames(2);
+  EXPECT_EQ(pauses, 1);
+
+  // Lost while the HUD itself is off: nobody listens, nothing is clicked when it comes back.
+  canvas.setActive(false);
+  focus(false);
+  canvas.setActive(true);
+  frames(2);
+  EXPECT_EQ(pauses, 1);
+
+  keys.pauseOnFocusLoss.clear();
+  focus(false);
+  frames(2);
+  EXPECT_EQ(pauses, 1) << "an empty name clicks nothing";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app_focus.h"
+#include "platform/device/app_focus.h"
 #include "audio_device.h"
 #include "gl_renderer.h"
 #include "ui_pass.h"
@@ -107,6 +107,7 @@ class DesktopLoop::DrawTimer final : public System {
 DesktopLoop::DesktopLoop(World& world) : world_(world) {}
 
 DesktopLoop::~DesktopLoop() {
+  if (window_) Input::hasKeyboard = false;
   if (resizeHandler_) Screen::resized().remove(resizeHandler_);
   if (drawTimer_) world_.removeSystem(drawTimer_.get());
   if (pump_) world_.removeSystem(pump_.get());
@@ -225,15 +226,15 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
   drawTimer_ = std::make_unique<DrawTimer>(*this);
   world_.addSystem(drawTimer_.get());
   ApplicationFocus::hasFocus = true;
+  Input::hasKeyboard = true;
   lastTicks_ = SDL_GetPerformanceCounter();
   return true;
 }
 
 void DesktopLoop::updateTilt(float dt) {
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
   int dir = 0;
-  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) --dir;
-  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) ++dir;
+  if (steerHeld_[0] || steerHeld_[1]) --dir;
+  if (steerHeld_[2] || steerHeld_[3]) ++dir;
   float stick = 0.0f;
   if (pad_) {
     auto* pad = static_cast<SDL_GameController*>(pad_);
@@ -301,13 +302,23 @@ void DesktopLoop::pumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pendingFocus_ = 0;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          pendingFocus_ = 0;
+          for (bool& h : steerHeld_) h = false;  // keys let go in another window never come up here
+        }
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pendingFocus_ = 1;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         if (e.key.repeat) break;
+        switch (e.key.keysym.scancode) {
+          case SDL_SCANCODE_LEFT: steerHeld_[0] = down; break;
+          case SDL_SCANCODE_A: steerHeld_[1] = down; break;
+          case SDL_SCANCODE_RIGHT: steerHeld_[2] = down; break;
+          case SDL_SCANCODE_D: steerHeld_[3] = down; break;
+          default: break;
+        }
         if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) Screen::setFullScreen(!Screen::fullScreen());
         const Key k = keyOf(e.key.keysym.scancode);
         if (k != Key::None) Input::feedKey(k, down);

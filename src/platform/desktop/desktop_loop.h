@@ -97,6 +97,8 @@ class DesktopLoop {
   bool keepAwake_ = false;
   int fingerId_ = -1;
   float keyTilt_ = 0.0f;
+  // The steering keys held, from the key events (Left, A, Right, D); all let go on focus loss.
+  bool steerHeld_[4] = {false, false, false, false};
   bool tiltFed_ = false;  // the keys moved the accelerometer, so it is brought back to rest
   void* pad_ = nullptr;   // the first game controller, if any
   void updateTilt(float dt);

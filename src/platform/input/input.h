@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/state.h"
 #include "platform/core/world.h"
 
 namespace nb {
@@ -24,6 +25,10 @@ std::string_view keyName(Key k);
 
 class Input {
  public:
+  // Set by a backend whose player has a keyboard (the desktop window), so the game may show which
+  // keys do what; a phone or the headless runner leaves it false.
+  NB_STATIC(Input, bool, hasKeyboard, false);
+
   // --- what the game reads (this frame's state)
   static Vec3 acceleration();          // in g; flat on a table reads (0, 0, -1)
   static bool pointerWentDown();       // the primary pointer went down this frame

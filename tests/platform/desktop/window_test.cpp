@@ -15,9 +15,14 @@
 #include <set>
 #include <string>
 
+#include "content/THEME_CITY.h"
 #include "content/mesh_gallery.h"
+#include "content/scenes.h"
+#include "menus/LevelselectionPage.h"
+#include "race/LoopManager.h"
+#include "platform/ui/ui_system.h"
 #include "content/meshes.h"
-#include "platform/desktop/app_focus.h"
+#include "platform/device/app_focus.h"
 #include "platform/desktop/desktop_loop.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/input/input.h"
@@ -205,6 +210,134 @@ TEST_F(Window, MeshGalleryShowsSkyAboveRoadInEveryTheme) {
     }
     for (int a = 0; a < 3; ++a)
       for (int b = a + 1; b < 3; ++b) EXPECT_GT(glm::length(means[a] - means[b]), 0.05f) << a << " vs " << b;
+  });
+}
+
+// A race as a player sees it, through the real window events: the start button clicked with the
+// mouse, a few seconds steered right with the arrow key, then the pause page from the P key and,
+// after Continue, from the window losing the focus. Each picture is written as a PNG and read back.
+TEST_F(Window, RaceSmokeSkyRoadHudAndThePausePage) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(1280, 720));
+    registerScenes(world);
+    LevelselectionPage::CurrentLevel = 2;
+    LoopManager::ThemeIndex = 2;  // the desert: open sky over the road
+    ASSERT_TRUE(world.loadScene(content::kThemeCityScene));
+    const char* dir = std::getenv("NB_SCREENSHOT_DIR");
+    const fs::path out = dir ? fs::path(dir) : fs::temp_directory_path();
+    const Uint32 windowId = SDL_GetWindowID(loop.sdlWindow());
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(loop.frame());
+    };
+    const auto click = [&](const char* name) {
+      Button* b = UISystem::findButton(world, name);
+      ASSERT_NE(b, nullptr) << name;
+      const Vec2 at = b->screenCenter();
+      for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = windowId;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+        frames(1);
+      }
+    };
+    const auto key = [&](SDL_Scancode k, bool down) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = windowId;
+      e.key.keysym.scancode = k;
+      SDL_PushEvent(&e);
+    };
+    const auto shot = [&](const char* name) {
+      const fs::path png = out / name;
+      EXPECT_TRUE(ScreenshotSink::current() && ScreenshotSink::current()->writeScreenshot(png.string()));
+      Picture im = loadPng(png.string());
+      EXPECT_EQ(im.w, 1280);
+      EXPECT_EQ(im.h, 720);
+      return im;
+    };
+    // The share of the pixels of `r` within `tol` of `c`.
+    const auto share = [](const Picture& im, const PixelRect& r, const Vec3& c, float tol) {
+      int n = 0, hit = 0;
+      for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(im.h, static_cast<int>(r.y + r.h)); ++y)
+        for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(im.w, static_cast<int>(r.x + r.w)); ++x, ++n)
+          hit += glm::length(im.at(x, y) - c) < tol ? 1 : 0;
+      return n ? static_cast<float>(hit) / static_cast<float>(n) : 0.0f;
+    };
+    const auto luminance = [](const Vec3& c) { return (c.r + c.g + c.b) / 3.0f; };
+
+    frames(3);
+    ASSERT_TRUE(world.find("TargetPage", true)->activeInHierarchy());
+    click("CloseTargetpage");
+    ASSERT_FALSE(world.find("TargetPage", true)->activeInHierarchy()) << "the mouse reaches the start button";
+    Object* bike = world.findWithTag("Player");
+    ASSERT_NE(bike, nullptr);
+    const float startX = bike->position().x;
+    key(SDL_SCANCODE_RIGHT, true);
+    frames(90);
+    key(SDL_SCANCODE_RIGHT, false);
+    frames(60);
+    EXPECT_GT(bike->position().x, startX + 0.5f) << "the arrow key steers";
+
+    const Picture race = shot("race-smoke.png");
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < race.px.size(); i += 4 * 7)
+      colours.insert(static_cast<uint32_t>(race.px[i]) << 16 | static_cast<uint32_t>(race.px[i + 1]) << 8 | race.px[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "not one flat colour";
+    // The top of the picture is mostly sky: on the theme's gradient (or a cloud's white).
+    const content::ThemeLook look = content::themeLook(content::Theme::Desert);
+    int skyPixels = 0, topPixels = 0;
+    for (int y = 0; y < race.h / 5; y += 3)
+      for (int x = 0; x < race.w; x += 3, ++topPixels) {
+        const Vec3 c = race.at(x, y);
+        float d = 1e9f;
+        for (int k = 0; k <= 10; ++k)
+          d = std::min(d, distToSegment(c, glm::mix(Vec3(look.skyHorizon), Vec3(look.skyZenith), k / 10.0f), Vec3(1.0f)));
+        skyPixels += d < 0.12f ? 1 : 0;
+      }
+    EXPECT_GT(skyPixels, topPixels / 3) << "the sky is at the top";
+    // Below the bike, above the speedometer: the road, grey and darker than the sky.
+    const Vec3 road = race.mean(0.40f, 0.64f, 0.46f, 0.72f);
+    EXPECT_LT(std::max({road.r, road.g, road.b}) - std::min({road.r, road.g, road.b}), 0.12f) << "grey road";
+    EXPECT_LT(luminance(road), luminance(race.mean(0.3f, 0.0f, 0.7f, 0.1f)) - 0.15f);
+    // The HUD's texts are drawn: the takedown counter and the coin counter show white letters.
+    for (const char* name : {"TargetCount", "coinsText"}) {
+      const PixelRect r = world.find(name)->get<RectTransform>()->screenRect();
+      const float white = share(race, r, Vec3(1.0f), 0.15f);
+      EXPECT_GT(white, 0.03f) << name;
+      EXPECT_LT(white, 0.6f) << name << " is letters, not a white block";
+    }
+
+    // P opens the pause page over a dimmed race.
+    key(SDL_SCANCODE_P, true);
+    frames(1);
+    key(SDL_SCANCODE_P, false);
+    frames(2);
+    ASSERT_TRUE(world.find("PausePage", true)->activeInHierarchy());
+    const Picture paused = shot("pause-smoke.png");
+    EXPECT_LT(luminance(paused.mean(0.0f, 0.0f, 0.15f, 1.0f)), luminance(race.mean(0.0f, 0.0f, 0.15f, 1.0f)) * 0.7f)
+        << "the race behind the page is dimmed";
+    const Object* title = world.find("PausePage", true)->findChild("Panel")->findChild("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GT(share(paused, title->get<RectTransform>()->screenRect(), Vec3(1.0f), 0.15f), 0.03f) << "PAUSED is written";
+    EXPECT_LT(luminance(paused.mean(0.45f, 0.45f, 0.55f, 0.5f)), 0.2f) << "on the dark panel";
+    EXPECT_FLOAT_EQ(world.clock.timeScale(), 0.0f);
+
+    click("ContinueTheGame");
+    frames(30);
+    ASSERT_FALSE(world.find("PausePage", true)->activeInHierarchy());
+    EXPECT_FLOAT_EQ(world.clock.timeScale(), 1.0f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = windowId;
+    SDL_PushEvent(&e);
+    frames(2);
+    EXPECT_TRUE(world.find("PausePage", true)->activeInHierarchy()) << "switching away pauses the race";
+    EXPECT_FLOAT_EQ(world.clock.timeScale(), 0.0f);
   });
 }
 
