@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "platform/device/app_focus.h"
+#include "platform/device/application.h"
 #include "audio_device.h"
 #include "gl_renderer.h"
 #include "ui_pass.h"
@@ -196,14 +197,18 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
   reportingSize_ = true;
   Screen::setSize(dw, dh);
   reportingSize_ = false;
-  Screen::setFullScreen(o.fullScreen);
+  Screen::setFullScreen(o.fullScreen || Application::fullScreen);
+  if (Application::keepScreenAwake) Screen::setKeepAwake(true);
+  if (Screen::fullScreen() && !o.fullScreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   // A resolution the game asks for (Screen::setResolution) resizes the window.
   resizeHandler_ = Screen::resized().add([this](Object*, const ScreenSize& s) {
     if (reportingSize_ || !window_ || Screen::fullScreen()) return;
     SDL_SetWindowSize(window_, s.width, s.height);
   });
-  fullScreen_ = o.fullScreen;
+  fullScreen_ = Screen::fullScreen();
   keepAwake_ = Screen::keepAwake();
+  Application::fullScreen = appFullScreen_ = fullScreen_;
+  Application::keepScreenAwake = appKeepAwake_ = keepAwake_;
   if (keepAwake_) SDL_DisableScreenSaver();
 
   engine_ = std::make_unique<EngineSystems>(world_);
@@ -258,6 +263,10 @@ void DesktopLoop::updateTilt(float dt) {
 }
 
 void DesktopLoop::followScreen() {
+  // The application's flags and the screen's are one setting each: one that the game changed
+  // since the last frame is passed on, and both end up as the window is.
+  if (Application::fullScreen != appFullScreen_) Screen::setFullScreen(Application::fullScreen);
+  if (Application::keepScreenAwake != appKeepAwake_) Screen::setKeepAwake(Application::keepScreenAwake);
   if (Screen::fullScreen() != fullScreen_) {
     fullScreen_ = Screen::fullScreen();
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -267,6 +276,8 @@ void DesktopLoop::followScreen() {
     if (keepAwake_) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
   }
+  Application::fullScreen = appFullScreen_ = fullScreen_;
+  Application::keepScreenAwake = appKeepAwake_ = keepAwake_;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (dw > 0 && dh > 0 && (dw != Screen::width() || dh != Screen::height())) {

@@ -95,6 +95,9 @@ class DesktopLoop {
   bool quit_ = false;
   bool fullScreen_ = false;
   bool keepAwake_ = false;
+  // Application.fullScreen and Application.keepScreenAwake as last seen (see followScreen).
+  bool appFullScreen_ = false;
+  bool appKeepAwake_ = false;
   int fingerId_ = -1;
   float keyTilt_ = 0.0f;
   // The steering keys held, from the key events (Left, A, Right, D); all let go on focus loss.

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_system.h"
 #include "content/meshes.h"
 #include "platform/device/app_focus.h"
+#include "platform/device/application.h"
 #include "platform/desktop/desktop_loop.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/input/input.h"
@@ -506,9 +507,26 @@ TEST_F(Window, EventsReachTheGame) {
     ASSERT_TRUE(loop.frame());
     EXPECT_TRUE(Screen::fullScreen());
     EXPECT_TRUE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(Application::fullScreen) << "the application's flag says how the window is";
     Screen::setFullScreen(false);
     ASSERT_TRUE(loop.frame());
     EXPECT_FALSE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_FALSE(Application::fullScreen);
+    // The game's full-screen and keep-awake facility reaches the window too.
+    Application::fullScreen = true;
+    Application::keepScreenAwake = true;
+    ASSERT_TRUE(loop.frame());
+    EXPECT_TRUE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_TRUE(Screen::fullScreen());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    k.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&k);
+    ASSERT_TRUE(loop.frame());
+    EXPECT_FALSE(Application::fullScreen) << "F11 back to a window";
+    EXPECT_FALSE(SDL_GetWindowFlags(loop.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Application::keepScreenAwake = false;
+    ASSERT_TRUE(loop.frame());
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 
     SDL_SetWindowSize(loop.sdlWindow(), 800, 500);
     for (int i = 0; i < 30 && Screen::width() != 800; ++i) {
