@@ -36,7 +36,7 @@ if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
 endif()
 
 # The game's components, one library per subsystem folder.
-nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween)
+nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_device)
 nb_folder(nb_riding    src/riding           DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_tween nb_audio)
 # The race controller calls the player's bike (ResetPlayer) and the bike reads the race statistics:
 # the two static libraries name each other, so either order links.

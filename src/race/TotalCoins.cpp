@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "race/PrefKeys.h"
@@ -37,9 +38,11 @@ void TotalCoins::ClearCoins() {
 }
 
 void TotalCoins::onFrame() {
-  // Developer keys (a phone has neither).
-  if (Input::keyWentDown(Key::G)) AddCoins(1000);
-  if (Input::keyWentDown(Key::D)) PrefKeys::deleteAll();
+  // Developer keys (a phone has neither; a desktop only with --developer, as D also steers).
+  if (Application::developerKeys) {
+    if (Input::keyWentDown(Key::G)) AddCoins(1000);
+    if (Input::keyWentDown(Key::D)) PrefKeys::deleteAll();
+  }
   UpdateCoins();
 }
 

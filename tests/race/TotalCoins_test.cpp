@@ -1,5 +1,7 @@
 #include "race/TotalCoins.h"
 
+#include "platform/device/application.h"
+
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
 #include "race/StoreManager.h"
@@ -98,9 +100,17 @@ TEST_F(TotalCoinsTest, ClearCoinsDeletesEveryKey) {
   EXPECT_EQ(shown->text, "0");
 }
 
-TEST_F(TotalCoinsTest, DeveloperKeys) {
+TEST_F(TotalCoinsTest, DeveloperKeysAnswerOnlyWhenAskedFor) {
   build();
   frames(1);
+  // A player's keyboard: D steers right, G is just a key; neither touches the store.
+  StoreManager::SET_COINS(300);
+  press(Key::G);
+  press(Key::D);
+  EXPECT_EQ(coins->getCoinCount(), 0);
+  EXPECT_EQ(StoreManager::GET_COINS(), 300);
+
+  Application::developerKeys = true;
   press(Key::G);
   EXPECT_EQ(coins->getCoinCount(), 1000);
   EXPECT_EQ(shown->text, "1000");

@@ -42,6 +42,12 @@ class Application {
   NB_STATIC(Application, bool, keepScreenAwake, false);
   NB_STATIC(Application, bool, fullScreen, false);
 
+  // --- developer keys
+  // The game's developer keys (free coins, deleting every saved key, screenshots) answer only
+  // while this is on (--developer on the command line). A phone has no such keys, but a desktop
+  // player's keyboard does, and D, which wipes the store, is also the steer-right key there.
+  NB_STATIC(Application, bool, developerKeys, false);
+
   // --- the connection
   // Set by the app from its --offline flag: the device then counts as having no connection.
   NB_STATIC(Application, bool, offline, false);

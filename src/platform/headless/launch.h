@@ -25,6 +25,7 @@ struct LaunchOptions {
   std::optional<double> seconds;        // --seconds S
   bool autoplay = false;                // --autoplay: the race plays itself
   bool offline = false;                 // --offline: the device counts as having no connection
+  bool developer = false;               // --developer: the developer keys answer
   std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel
 };
 

@@ -61,6 +61,7 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
   Prefs::open(folder);
   StateRegistry::resetAll();
   Application::offline = options.offline;
+  Application::developerKeys = options.developer;
   if (options.seed)
     seed_ = *options.seed;
   else if (options.headless)
