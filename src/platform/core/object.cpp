@@ -40,6 +40,7 @@ void Object::collectActive(bool parentActive, std::vector<Object*>& changed) {
   const bool now = parentActive && activeSelf_ && built_ && !dying_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  ++changes_;
   changed.push_back(this);
   for (Object* c : children_) c->collectActive(now, changed);
 }
@@ -103,17 +104,27 @@ Mat4 Object::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Object::worldMatrix() const {
-  if (worldCacheEpoch_ != transformEpoch_) {
-    worldCache_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
-    worldCacheEpoch_ = transformEpoch_;
-  }
+const Mat4& Object::worldMatrixRef() const {
+  if (worldDirty_) rebuildWorld();
   return worldCache_;
+}
+Mat4 Object::worldMatrix() const { return worldMatrixRef(); }
+
+void Object::markMoved() {
+  worldDirty_ = true;
+  for (Object* c : children_)
+    if (!c->worldDirty_) c->markMoved();
+}
+
+void Object::rebuildWorld() const {
+  worldCache_ = parent_ ? parent_->worldMatrixRef() * localMatrix() : localMatrix();
+  worldDirty_ = false;
+  worldStamp_ = ++lastStamp_;
 }
 
 Vec3 Object::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->worldMatrix() * Vec4(localPosition_, 1.0f));
+  return Vec3(parent_->worldMatrixRef() * Vec4(localPosition_, 1.0f));
 }
 
 void Object::setPosition(const Vec3& p) {
@@ -177,6 +188,15 @@ Component::~Component() = default;
 
 Scheduler& Component::scheduler() const { return object_->world_->scheduler; }
 
+void Component::onPhysicsStep() { lacksHook(World::kPhysicsStepHook); }
+void Component::onFrame() { lacksHook(World::kFrameHook); }
+void Component::onAfterFrame() { lacksHook(World::kAfterFrameHook); }
+
+void Component::lacksHook(uint8_t bit) {
+  missingHooks_ |= bit;
+  object_->world_->updateHooked(this);
+}
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -193,6 +213,7 @@ void Component::refreshLive() {
   const bool should = object_->activeInHierarchy_ && enabled_ && created_ && !destroying_;
   if (should == live_) return;
   live_ = should;
+  ++Object::changes_;
   object_->world_->updateHooked(this);
   if (should) {
     if (!started_ && !startQueued_) {

@@ -47,6 +47,10 @@ class Object final : public Tracked {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool on);
+  // Counts changes of every object's transform, parent or active state and of every component's
+  // enabled-and-active state, in every world. A system that works something out from the scene
+  // (the UI's layout) may keep its result while the count stands still.
+  static uint64_t changeCount() { return changes_; }
   // True once World::destroy was called on this object or an ancestor (it goes at the frame's end).
   bool isDestroying() const;
   // Objects marked so survive scene loads. Only roots are looked at: a marked child goes with its
@@ -101,6 +105,15 @@ class Object final : public Tracked {
   Vec3 lossyScale() const;
   Mat4 localMatrix() const;
   Mat4 worldMatrix() const;
+  // The cached world matrix itself: good until this object or an ancestor moves.
+  const Mat4& worldMatrixRef() const;
+  // A number that changes whenever this object's world pose may have changed (its own transform,
+  // an ancestor's, or its parent moved); equal stamps of one object mean an unchanged world pose.
+  // Stamps are never reused, so a cache may keep one beside what it worked out from the pose.
+  uint64_t worldStamp() const {
+    if (worldDirty_) rebuildWorld();
+    return worldStamp_;
+  }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
   Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(p, 1.0f)); }
   Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
@@ -151,17 +164,27 @@ class Object final : public Tracked {
 
   World* world_;
   Object* parent_ = nullptr;
+  // Beside world_ and parent_, so a pass that checks many objects for movement reads one line each.
+  mutable uint64_t worldStamp_ = 0;
+  mutable bool worldDirty_ = true;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{kIdentityQuat};
   Vec3 localScale_{1.0f};
-  // World matrices are cached until any transform anywhere changes: a pass that reads many
-  // objects without moving them (visibility, drawing, physics queries) builds each one once.
-  static void transformsChanged() { ++transformEpoch_; }
-  static inline uint64_t transformEpoch_ = 1;
+  // World matrices are cached per object until it or an ancestor moves: moving an object marks
+  // its subtree (a subtree already marked is skipped: a marked object's descendants are all
+  // marked, since a child's matrix is only ever rebuilt after its parent's). A pass that reads
+  // many still objects (visibility, drawing, physics) rebuilds none of them.
+  void transformsChanged() {
+    ++changes_;
+    if (!worldDirty_) markMoved();
+  }
+  void markMoved();
+  void rebuildWorld() const;
+  static inline uint64_t lastStamp_ = 0;
+  static inline uint64_t changes_ = 0;
   mutable Mat4 worldCache_{1.0f};
-  mutable uint64_t worldCacheEpoch_ = 0;
   size_t worldIndex_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
@@ -209,9 +232,11 @@ class Component : public Tracked {
   virtual void onEnabled() {}
   virtual void onDisabled() {}
   virtual void onStart() {}
-  virtual void onPhysicsStep() {}
-  virtual void onFrame() {}
-  virtual void onAfterFrame() {}
+  // These three do nothing here. The first call of one that a class does not override tells the
+  // world to stop calling it for that component, so an override never calls the base version.
+  virtual void onPhysicsStep();
+  virtual void onFrame();
+  virtual void onAfterFrame();
   virtual void onContactBegin(const Contact&) {}
   virtual void onContactEnd(const Contact&) {}
   virtual void onTriggerEnter(Collider&) {}
@@ -301,6 +326,7 @@ class Component : public Tracked {
   friend class Scheduler;
   Scheduler& scheduler() const;
   void refreshLive();
+  void lacksHook(uint8_t bit);
 
   Object* object_ = nullptr;
   bool enabled_ = true;
@@ -310,6 +336,7 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool destroying_ = false;
   bool scheduled_ = false;  // has had a delayed call or a routine: destruction must drop them
+  uint8_t missingHooks_ = 0;  // World::HookBit of the frame hooks its class turned out not to have
   size_t worldIndex_ = 0;
 };
 

@@ -98,7 +98,9 @@ void World::registerComponent(Component* c) {
   hooked_.push_back(0);
 }
 
-void World::updateHooked(Component* c) { hooked_[c->worldIndex_] = c->live_ && c->started_ ? 1 : 0; }
+void World::updateHooked(Component* c) {
+  hooked_[c->worldIndex_] = c->live_ && c->started_ ? static_cast<uint8_t>(kAllHooks & ~c->missingHooks_) : 0;
+}
 
 void World::queueStart(Component* c) { startQueue_.push_back(Handle<Component>(c)); }
 
@@ -124,7 +126,7 @@ void World::destroyNow(Object* o) {
   else
     std::erase(roots_, o);
   o->parent_ = nullptr;
-  Object::transformsChanged();
+  o->transformsChanged();
   for (Object* d : subtree) {
     for (auto& c : d->components_) {
       if (c->scheduled_) {
@@ -152,6 +154,7 @@ void World::destroyComponentNow(Component* c) {
   Object& o = *c->object_;
   if (c->live_) {
     c->live_ = false;
+    ++Object::changes_;
     updateHooked(c);
     c->onDisabled();
   }
@@ -289,22 +292,24 @@ void World::removeSystem(System* s) { std::erase(systems_, s); }
 
 // ---------------------------------------------------------------- the frame
 
-// Calls a frame hook on every component that gets hooks, in creation order. The skipping part runs
+// Calls a frame hook on every component that gets it, in creation order. The skipping part runs
 // over the flags alone; after each call the bounds are re-read, since a hook may add components.
-void World::callHooked(void (Component::*hook)()) {
+template <void (Component::*Hook)(), uint8_t Bit>
+void World::callHooked() {
+  constexpr uint64_t kBitInEveryByte = 0x0101010101010101ull * Bit;
   size_t n = components_.size();
   const uint8_t* flags = hooked_.data();
   for (size_t i = 0; i < n;) {
-    if (i + 8 <= n) {  // runs of components without hooks (inactive pages, parked pools) go 8 at a time
+    if (i + 8 <= n) {  // runs of components without the hook (inactive pages, parked pools, renderers) go 8 at a time
       uint64_t word;
       std::memcpy(&word, flags + i, sizeof word);
-      if (word == 0) {
+      if ((word & kBitInEveryByte) == 0) {
         i += 8;
         continue;
       }
     }
-    if (flags[i]) {
-      (components_[i]->*hook)();
+    if (flags[i] & Bit) {
+      (components_[i]->*Hook)();
       n = components_.size();
       flags = hooked_.data();
     }
@@ -351,7 +356,7 @@ void World::frame(float realDt) {
     clock.fixedAccumulator_ -= fixed;
     clock.fixedTime_ += fixed;
     clock.inFixedStep_ = true;
-    callHooked(&Component::onPhysicsStep);
+    callHooked<&Component::onPhysicsStep, kPhysicsStepHook>();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, static_cast<float>(fixed));
     clock.inFixedStep_ = false;
     ++steps;
@@ -360,13 +365,13 @@ void World::frame(float realDt) {
   // 3. start
   runStarts();
   // 4. per frame
-  callHooked(&Component::onFrame);
+  callHooked<&Component::onFrame, kFrameHook>();
   // 5. scheduler
   scheduler.tick();
   // 6. tweens and animation
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this);
   // 7. after frame
-  callHooked(&Component::onAfterFrame);
+  callHooked<&Component::onAfterFrame, kAfterFrameHook>();
   // 8. visibility
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->visibility(*this);
   // 9. draw

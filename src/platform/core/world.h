@@ -167,11 +167,14 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;  // creation order
-  // Beside components_: 1 while the component gets frame hooks (live and started), so a frame
-  // skips inactive ones without touching their memory.
+  // Beside components_: one bit per frame hook the component gets (while it is live and started,
+  // less the hooks its class turned out not to have), so a frame skips the rest without touching
+  // their memory.
+  enum HookBit : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7 };
   std::vector<uint8_t> hooked_;
   void updateHooked(Component* c);
-  void callHooked(void (Component::*hook)());
+  template <void (Component::*Hook)(), uint8_t Bit>
+  void callHooked();
   size_t deadComponents_ = 0;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;

@@ -252,6 +252,64 @@ TEST_F(LifecycleTest, FrameHooksReachExactlyTheLiveComponentsAmongMany) {
   }
 }
 
+// The world stops calling a frame hook on a component whose class turned out not to have it; the
+// hooks it has keep coming every frame, whatever the others do, through a subclass, a disable and
+// re-enable, and for a component added during a hook.
+TEST_F(LifecycleTest, EachComponentGetsExactlyTheFrameHooksItsClassHas) {
+  struct Counts : Component {
+    int physics = 0, frames = 0, after = 0;
+  };
+  struct PhysicsOnly : Counts {
+    void onPhysicsStep() override { ++physics; }
+  };
+  struct FrameOnly : Counts {
+    void onFrame() override { ++frames; }
+  };
+  struct AfterOnly : Counts {
+    void onAfterFrame() override { ++after; }
+  };
+  struct FrameAndAfter : FrameOnly {  // adds one hook to a class that has another
+    void onAfterFrame() override { ++after; }
+  };
+  struct Adder : FrameOnly {
+    Counts* added = nullptr;
+    void onFrame() override {
+      FrameOnly::onFrame();
+      if (!added) added = &object().add<AfterOnly>();
+    }
+  };
+  struct Expect {
+    const char* name;
+    Counts* c;
+    int physics, frames, after;
+  };
+  Object& o = world.create("o");
+  auto& none = o.add<Counts>();
+  auto& p = o.add<PhysicsOnly>();
+  auto& f = o.add<FrameOnly>();
+  auto& a = o.add<AfterOnly>();
+  auto& fa = o.add<FrameAndAfter>();
+  auto& toggled = world.create("t").add<FrameAndAfter>();
+  auto& adder = world.create("a").add<Adder>();
+  for (int i = 0; i < 3; ++i) step();
+  toggled.setEnabled(false);
+  step();
+  toggled.setEnabled(true);
+  step();
+  step();
+  ASSERT_NE(adder.added, nullptr);
+  const Expect expected[] = {{"none", &none, 0, 0, 0},       {"physics", &p, 6, 0, 0},
+                             {"frame", &f, 0, 6, 0},          {"after", &a, 0, 0, 6},
+                             {"frame and after", &fa, 0, 6, 6}, {"toggled", &toggled, 0, 5, 5},
+                             {"added", adder.added, 0, 0, 5}, {"adder", &adder, 0, 6, 0}};
+  for (const Expect& e : expected) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.c->physics, e.physics);
+    EXPECT_EQ(e.c->frames, e.frames);
+    EXPECT_EQ(e.c->after, e.after);
+  }
+}
+
 TEST_F(LifecycleTest, DestroyHappensAtTheFrameEndDisablingThenDestroyingTheSubtree) {
   struct Killer : Component {
     Object* victim = nullptr;

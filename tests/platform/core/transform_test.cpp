@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.h"
 #include "support/test_world.h"
 
 using namespace nb;
@@ -46,6 +51,62 @@ TEST_F(TransformTest, DescendantsFollowEveryChangeOfAnAncestor) {
   expectNear(leaf.position(), {101, 0, 0});
   other.setLocalPosition({-100, 0, 0});
   expectNear(leaf.position(), {101, 0, 0});
+}
+
+// World matrices are cached per object and marked stale down the subtree of whatever moves. Through
+// a long mix of moves, reparenting and reads between checks (reads clean parts of the tree, so later
+// moves meet subtrees partly stale), every cached matrix equals the one composed afresh from the
+// local poses, and exactly the moved subtrees get new stamps.
+TEST_F(TransformTest, CachedPosesAndStampsFollowAnyMixOfMovesAndReads) {
+  std::vector<Object*> all;
+  for (int i = 0; i < 10; ++i) all.push_back(&world.create("o" + std::to_string(i), i > 0 ? all[(i - 1) / 2] : nullptr));
+  auto composed = [](const Object& o) {  // root first, as the cache composes it
+    std::vector<const Object*> chain;
+    for (const Object* p = &o; p; p = p->parent()) chain.insert(chain.begin(), p);
+    Mat4 m = chain[0]->localMatrix();
+    for (size_t k = 1; k < chain.size(); ++k) m = m * chain[k]->localMatrix();
+    return m;
+  };
+  auto pick = [&] { return all[static_cast<size_t>(Random::range(0, static_cast<int>(all.size())))]; };
+  std::vector<uint64_t> before(all.size());
+  std::vector<const Object*> moved;
+  for (int batch = 0; batch < 400; ++batch) {
+    SCOPED_TRACE(batch);
+    for (size_t i = 0; i < all.size(); ++i) before[i] = all[i]->worldStamp();
+    moved.clear();
+    for (int n = Random::range(1, 8); n > 0; --n) {
+      Object& o = *pick();
+      const Vec3 v(Random::range(-5.0f, 5.0f), Random::range(-5.0f, 5.0f), Random::range(-5.0f, 5.0f));
+      bool moves = true;
+      switch (Random::range(0, 7)) {
+        case 0: o.setLocalPosition(v); break;
+        case 1: o.setLocalEulerAngles(v * 30.0f); break;
+        case 2: o.setLocalScale(Vec3(1.0f) + glm::abs(v) * 0.1f); break;
+        case 3: o.setPosition(v); break;
+        case 4: {
+          Object* p = Random::range(0, 4) == 0 ? nullptr : pick();
+          moves = p != o.parent() && p != &o && !(p && p->isDescendantOf(&o));  // else refused
+          o.setParent(p, Random::range(0, 2) == 0);
+          break;
+        }
+        default:  // reads, which bring some of the tree up to date
+          moves = false;
+          (void)pick()->worldMatrix();
+          (void)pick()->position();
+          break;
+      }
+      if (moves)
+        for (const Object* x : all)
+          if (x == &o || x->isDescendantOf(&o)) moved.push_back(x);
+    }
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Object& x = *all[i];
+      EXPECT_EQ(x.worldMatrix(), composed(x)) << x.name;
+      const bool wasMoved = std::find(moved.begin(), moved.end(), &x) != moved.end();
+      EXPECT_EQ(x.worldStamp() != before[i], wasMoved) << x.name;
+    }
+    if (HasFailure()) return;
+  }
 }
 
 }  // namespace
