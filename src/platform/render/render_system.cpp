@@ -59,17 +59,31 @@ void RenderSystem::updateVisibility(World& w) {
   if (views_.empty()) return;
 
   leaving_.clear();
-  for (MeshRenderer* r : MeshRenderer::all()) {
+  // Renderers that share a material come in runs (a road piece's parts, a chunk of scenery): its
+  // bend is looked up once per run.
+  const Material* lastMat = nullptr;
+  Vec4 q(0.0f);
+  const Vec4* bend = nullptr;
+  const std::vector<MeshRenderer*>& all = MeshRenderer::all();
+  const size_t n = all.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The renderers and their objects lie all over the heap: ask for the next ones early.
+    if (i + 8 < n) __builtin_prefetch(all[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(&all[i + 4]->object());
+    MeshRenderer* r = all[i];
     if (&r->world() != &w) continue;
     ++stats_.renderers;
     const Bounds b = r->worldBounds();
     const Vec3 c = b.center(), e = b.size() * 0.5f;
     const Material* mat = r->material().get();
-    Vec4 q(0.0f);
-    const Vec4* bend = nullptr;
-    if (mat && mat->bend) {
-      q = mat->getVector(kBendParam);
-      if (q.x != 0.0f || q.y != 0.0f) bend = &q;
+    if (mat != lastMat || !mat) {
+      lastMat = mat;
+      q = Vec4(0.0f);
+      bend = nullptr;
+      if (mat && mat->bend) {
+        q = mat->getVector(kBendParam);
+        if (q.x != 0.0f || q.y != 0.0f) bend = &q;
+      }
     }
     bool seen = false;
     for (const View& v : views_) {

@@ -31,13 +31,21 @@ Material& MeshRenderer::ownMaterial() {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-  const Mat4 m = object().worldMatrix();
-  Bounds out;
-  if (!mesh || mesh->vertices.empty()) {
+  const Object& o = object();
+  const uint64_t stamp = o.worldStamp();
+  const bool fromMesh = mesh && !mesh->vertices.empty();
+  const Bounds local = fromMesh ? mesh->bounds() : Bounds{};
+  if (stamp == worldStamp_ && fromMesh == worldFromMesh_ && local.min == worldFrom_.min && local.max == worldFrom_.max)
+    return world_;
+  worldStamp_ = stamp;
+  worldFromMesh_ = fromMesh;
+  worldFrom_ = local;
+  const Mat4& m = o.worldMatrixRef();
+  Bounds& out = world_;
+  if (!fromMesh) {
     out.min = out.max = Vec3(m[3]);
     return out;
   }
-  const Bounds local = mesh->bounds();
   const Vec3 c = Vec3(m * Vec4(local.center(), 1.0f));
   const Vec3 e = local.size() * 0.5f;
   // Each world axis reaches as far as the absolute rotated-and-scaled extents add up to.

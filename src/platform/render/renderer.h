@@ -35,6 +35,8 @@ class MeshRenderer : public Component {
   Material& ownMaterial();
   // World-space bounds of the mesh under the object's transform: the box around the mesh's box
   // after rotation and scale. With no mesh (or an empty one), the object's position as a point.
+  // Kept until the object (or an ancestor) moves or the mesh's box changes, so the visibility
+  // pass works it out again only for renderers that moved.
   Bounds worldBounds() const;
   // Whether any camera saw it in the last visibility pass.
   bool isVisible() const { return visible_; }
@@ -50,6 +52,11 @@ class MeshRenderer : public Component {
   bool visible_ = false;
   bool seen_ = false;  // has been in view since it was last told it left
   MaterialPtr own_;    // the copy ownMaterial() made, while it is still in materials[0]
+  // worldBounds() as of the object's world stamp and the mesh box (empty: no mesh) it came from.
+  mutable Bounds world_;
+  mutable Bounds worldFrom_;
+  mutable uint64_t worldStamp_ = 0;
+  mutable bool worldFromMesh_ = false;
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {

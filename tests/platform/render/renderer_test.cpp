@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/test_world.h"
 
 using namespace nb;
@@ -46,6 +48,51 @@ TEST_F(RendererTest, WorldBoundsFollowPositionRotationScaleAndParents) {
     const Bounds b = r.worldBounds();
     expectVec(b.min, c.min + Vec3(0, 100, 0));
     expectVec(b.max, c.max + Vec3(0, 100, 0));
+  }
+}
+
+// The bounds are kept between reads until the object, an ancestor or the mesh's box changes: each
+// step changes one of them and the next read must show it.
+TEST_F(RendererTest, WorldBoundsAreKeptOnlyUntilWhatTheyComeFromChanges) {
+  Object& parent = world.create("Parent");
+  parent.setPosition(Vec3(0, 100, 0));
+  Object& o = world.create("Box", &parent);
+  auto& r = o.add<MeshRenderer>();
+  r.mesh = box(Vec3(0), Vec3(2, 1, 4));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Vec3 min, max;
+  } steps[] = {
+      {"as built", [] {}, {0, 100, 0}, {2, 101, 4}},
+      {"read again", [] {}, {0, 100, 0}, {2, 101, 4}},
+      {"parent moved", [&] { parent.setPosition(Vec3(10, 100, 0)); }, {10, 100, 0}, {12, 101, 4}},
+      {"scaled", [&] { o.setLocalScale(Vec3(2, 1, 1)); }, {10, 100, 0}, {14, 101, 4}},
+      {"mesh edited",
+       [&] {
+         r.mesh->vertices.push_back(Vertex{Vec3(0, 3, 0), Vec3(0, 1, 0)});
+         r.mesh->touch();
+       },
+       {10, 100, 0},
+       {14, 103, 4}},
+      {"mesh swapped", [&] { r.mesh = box(Vec3(-1, 0, 0), Vec3(1)); }, {8, 100, 0}, {12, 101, 1}},
+      {"mesh emptied",
+       [&] {
+         r.mesh->vertices.clear();
+         r.mesh->touch();
+       },
+       {10, 100, 0},
+       {10, 100, 0}},
+      {"mesh back", [&] { r.mesh = box(Vec3(-1, 0, 0), Vec3(1)); }, {8, 100, 0}, {12, 101, 1}},
+      {"reparented keeping the local pose", [&] { o.setParent(nullptr, false); }, {-2, 0, 0}, {2, 1, 1}},
+      {"no mesh", [&] { r.mesh = nullptr; }, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.what);
+    st.change();
+    const Bounds b = r.worldBounds();
+    expectVec(b.min, st.min);
+    expectVec(b.max, st.max);
   }
 }
 
