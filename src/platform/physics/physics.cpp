@@ -157,6 +157,7 @@ void Physics::addCollider(Collider& c) {
   p.id = ++nextColliderId_;
   reattach(p);
   p.box = worldBox(c);
+  p.boxStamp = 0;  // its first step works the box out again, from the pose it has then
   const Vec3 h = phys::aabbHalf(p.box);
   const Vec3 lo = p.box.center - h, hi = p.box.center + h;
   entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0});
@@ -238,10 +239,18 @@ void Physics::refresh() {
     if (c.isDestroying()) {
       e.flags = kOut;
     } else {
-      p.box = worldBox(c);
-      const Vec3 h = phys::aabbHalf(p.box);
-      const Vec3 lo = p.box.center - h, hi = p.box.center + h;
-      e.minZ = lo.z, e.maxZ = hi.z, e.minX = lo.x, e.maxX = hi.x, e.minY = lo.y, e.maxY = hi.y;
+      const uint64_t stamp = o.worldStamp();
+      Vec3 center, size;
+      c.localBox(center, size);
+      if (stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+        p.boxStamp = stamp;
+        p.boxCenter = center;
+        p.boxSize = size;
+        p.box = worldBox(c);
+        const Vec3 h = phys::aabbHalf(p.box);
+        const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+        e.minZ = lo.z, e.maxZ = hi.z, e.minX = lo.x, e.maxX = hi.x, e.minY = lo.y, e.maxY = hi.y;
+      }
       e.bodyId = p.body ? p.body->id_ : 0;
       e.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
     }

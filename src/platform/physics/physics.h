@@ -111,6 +111,10 @@ class Physics final : public System {
     const Object* parentSeen = nullptr;
     uint32_t id = 0;  // unique per enabling; 0 while free
     phys::Obb box;
+    // What `box` was worked out from: the object's world stamp and the collider's local box. A
+    // collider whose object and box stayed put keeps its box (most of the scenery, parked traffic).
+    uint64_t boxStamp = 0;
+    Vec3 boxCenter{0.0f}, boxSize{0.0f};
   };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {

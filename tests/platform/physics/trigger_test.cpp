@@ -1,5 +1,5 @@
 // Trigger volumes: enter, stay every step, exit; who hears them; the order inside a step; a coin's
-// box taken away inside a stay; a box resized at run time.
+// box taken away inside a stay; a box resized or moved by hand at run time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +128,58 @@ TEST_F(TriggerTest, CoinBoxGrowsUnderTheMagnetAndShrinksBack) {
   step();
   EXPECT_EQ(take(), (Lines{"bike exit coin"}));
 }
+
+// A collider with no body keeps its box from step to step until something moves it: each way of
+// moving it by hand (the road loop moving a piece, a parent turned) counts from the next step.
+struct MovedByHand {
+  const char* name;
+  std::function<void(Object& gate, Object& holder, BoxCollider& box)> there, back;
+  friend void PrintTo(const MovedByHand& c, std::ostream* os) { *os << c.name; }
+};
+
+class SceneryMoved : public PhysicsTest, public ::testing::WithParamInterface<MovedByHand> {};
+
+TEST_P(SceneryMoved, IsMetWhereItIsNow) {
+  Object& holder = world.create("holder");
+  holder.setPosition(Vec3(0, 0, 10));
+  Object& gate = holder.addChild("gate");
+  gate.setLocalPosition(Vec3(10, 0, 0));  // at (10, 0, 10), away from the bike at the origin
+  auto& trigger = gate.add<BoxCollider>();
+  trigger.isTrigger = true;
+  Box bike = box("bike", Vec3(0));
+  listen(*bike.object);
+  step(2);
+  EXPECT_TRUE(take().empty());
+  GetParam().there(gate, holder, trigger);  // the gate comes to the origin
+  step();
+  EXPECT_EQ(take(), (Lines{"bike enter gate", "bike stay gate"}));
+  step();
+  EXPECT_EQ(take(), (Lines{"bike stay gate"}));
+  GetParam().back(gate, holder, trigger);
+  step();
+  EXPECT_EQ(take(), (Lines{"bike exit gate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneryMoved,
+    ::testing::Values(
+        MovedByHand{"itself", [](Object& g, Object&, BoxCollider&) { g.setPosition(Vec3(0)); },
+                    [](Object& g, Object&, BoxCollider&) { g.setPosition(Vec3(10, 0, 10)); }},
+        MovedByHand{"its_parent", [](Object&, Object& h, BoxCollider&) { h.setPosition(Vec3(-10, 0, 0)); },
+                    [](Object&, Object& h, BoxCollider&) { h.setPosition(Vec3(0, 0, 10)); }},
+        MovedByHand{"its_parent_turned",  // local +x turns into -z
+                    [](Object&, Object& h, BoxCollider&) { h.setLocalEulerAngles(Vec3(0, 90, 0)); },
+                    [](Object&, Object& h, BoxCollider&) { h.setLocalEulerAngles(Vec3(0)); }},
+        MovedByHand{"its_box_centre", [](Object&, Object&, BoxCollider& b) { b.center = Vec3(-10, 0, -10); },
+                    [](Object&, Object&, BoxCollider& b) { b.center = Vec3(0); }},
+        MovedByHand{"reparented",
+                    [](Object& g, Object&, BoxCollider&) {
+                      Object& other = g.world().create("other");
+                      other.setPosition(Vec3(-10, 0, 0));
+                      g.setParent(&other, false);
+                    },
+                    [](Object& g, Object& h, BoxCollider&) { g.setParent(&h, false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Ways the bike's stay callback takes a coin away (the bike collects it on the first stay).
 struct TakeCase {
