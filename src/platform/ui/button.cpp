@@ -55,7 +55,7 @@ Vec4 Button::tint() const {
 
 Graphic* Button::tintedGraphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  return object().get<Graphic>();
+  return ui::firstOfKind<Graphic>(object(), ui::kGraphic);
 }
 
 void Button::onDisabled() {

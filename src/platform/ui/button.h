@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphic.h"
+#include "ui_kind.h"
 #include "platform/render/camera.h"
 
 namespace nb {
@@ -20,6 +21,8 @@ enum class ButtonState : uint8_t { Normal, Highlighted, Pressed, Selected, Disab
 class Button : public Component {
  public:
   NB_COMPONENT(Button)
+  Button() { ui::addKind(*this, ui::kButton); }
+  ~Button() override { ui::clearKind(*this); }
   bool interactable = true;
   // Tints for drawing: the target graphic's colour is multiplied by the one of the state.
   Vec4 normalColor{1.0f};

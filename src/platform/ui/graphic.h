@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/object.h"
+#include "ui_kind.h"
 
 namespace nb {
 
@@ -20,7 +21,8 @@ class Graphic : public Component {
   float alpha() const { return color.a; }
 
  protected:
-  Graphic() = default;
+  Graphic() { ui::addKind(*this, ui::kGraphic); }
+  ~Graphic() override { ui::clearKind(*this); }
 
  private:
   friend struct UILayoutPass;

@@ -31,6 +31,7 @@ enum class FillMethod : uint8_t {
 class Image : public Graphic {
  public:
   NB_COMPONENT(Image)
+  Image() { ui::addKind(*this, ui::kImage); }
   SpritePtr sprite;
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;

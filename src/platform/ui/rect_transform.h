@@ -27,6 +27,7 @@
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "ui_kind.h"
 
 namespace nb {
 
@@ -35,6 +36,8 @@ class Scrollbar;
 class RectTransform : public Component {
  public:
   NB_COMPONENT(RectTransform)
+  RectTransform() { ui::addKind(*this, ui::kRectTransform); }
+  ~RectTransform() override { ui::clearKind(*this); }
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};

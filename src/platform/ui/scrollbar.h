@@ -18,6 +18,8 @@ enum class ScrollDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, To
 class Scrollbar : public Component {
  public:
   NB_COMPONENT(Scrollbar)
+  Scrollbar() { ui::addKind(*this, ui::kScrollbar); }
+  ~Scrollbar() override { ui::clearKind(*this); }
   ScrollDirection direction = ScrollDirection::LeftToRight;
   bool interactable = true;
   // 0 or 1: any value; n >= 2: the value snaps to n evenly spaced positions.

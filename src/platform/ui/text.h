@@ -25,6 +25,7 @@ enum class FontStyle : uint8_t { Normal, Bold, Italic, BoldItalic };
 class Text : public Graphic {
  public:
   NB_COMPONENT(Text)
+  Text() { ui::addKind(*this, ui::kText); }
   std::string text;
   // Height of a line's glyphs in reference units (pixels at the canvas's reference resolution);
   // drawn at fontSize * the rectangle's unitScale().y pixels.

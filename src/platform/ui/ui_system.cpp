@@ -98,7 +98,7 @@ struct UILayoutPass {
 
   void visit(Object& o, const Node& p) {
     if (!o.activeInHierarchy()) return;
-    RectTransform* rt = o.get<RectTransform>();
+    RectTransform* rt = ui::firstOfKind<RectTransform>(o, ui::kRectTransform);
     const Vec2 k(o.localScale());
     const Vec2 lp(o.localPosition());
     Node n;
@@ -134,18 +134,22 @@ struct UILayoutPass {
     }
 
     // Graphics first, then what takes the pointer, so the object's button is above its own image.
+    uint8_t kinds = 0;  // of the live components, to skip the second loop when it has nothing to do
     for (size_t i = 0; i < o.componentCount(); ++i) {
       Component* c = o.component(i);
       if (!c->isActiveAndEnabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c)) {
+      const uint8_t kind = ui::kindOf(*c);
+      kinds |= kind;
+      if (kind & ui::kGraphic) {
+        auto* g = static_cast<Graphic*>(c);
         if (draw) {
           UIDrawItem item;
-          if (auto* img = dynamic_cast<Image*>(g)) {
+          if (kind & ui::kImage) {
             item.kind = UIDrawItem::Kind::Image;
-            item.image = img;
-          } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            item.image = static_cast<Image*>(g);
+          } else if (kind & ui::kText) {
             item.kind = UIDrawItem::Kind::Text;
-            item.text = txt;
+            item.text = static_cast<Text*>(g);
           } else {
             continue;
           }
@@ -165,14 +169,17 @@ struct UILayoutPass {
           hits->push_back({UISystem::HitItem::Kind::Blocker, Handle<Component>(c), px, p.clip});
       }
     }
-    for (size_t i = 0; i < o.componentCount(); ++i) {
+    for (size_t i = 0; (kinds & (ui::kButton | ui::kScrollbar)) && i < o.componentCount(); ++i) {
       Component* c = o.component(i);
       if (!c->isActiveAndEnabled()) continue;
-      if (auto* b = dynamic_cast<Button*>(c)) {
+      const uint8_t kind = ui::kindOf(*c);
+      if (kind & ui::kButton) {
+        auto* b = static_cast<Button*>(c);
         b->rect_ = px;
         if (buttons) buttons->push_back(b);
         if (hits && b->interactable) hits->push_back({UISystem::HitItem::Kind::Button, Handle<Component>(c), px, p.clip});
-      } else if (auto* s = dynamic_cast<Scrollbar*>(c)) {
+      } else if (kind & ui::kScrollbar) {
+        auto* s = static_cast<Scrollbar*>(c);
         if (hits && s->interactable)
           hits->push_back({UISystem::HitItem::Kind::Scrollbar, Handle<Component>(c), px, p.clip});
       }
@@ -230,6 +237,16 @@ void UISystem::layout(World& w) {
   buttons_.clear();
   UILayoutPass pass{w, &draw_, &hits_, &buttons_};
   pass.run(canvases_);
+  laidOut_ = {true, Object::changeCount(), Screen::width(), Screen::height()};
+}
+
+bool UISystem::layoutStillHolds(const World& w) const {
+  if (!laidOut_.valid || laidOut_.changes != Object::changeCount()) return false;
+  if (laidOut_.width != Screen::width() || laidOut_.height != Screen::height()) return false;
+  // A scrollbar's value may be set at any time and moves its handle: lay out afresh while one is up.
+  for (const Scrollbar* s : Scrollbar::all())
+    if (&s->world() == &w) return false;
+  return true;
 }
 
 const UISystem::HitItem* UISystem::hitAt(const Vec2& pixel) const {
@@ -282,7 +299,9 @@ void UISystem::setPressed(Button* b) {
 }
 
 void UISystem::pollInput(World& w) {
-  layout(w);
+  // The last layout (the visibility step's, as a rule) is what a layout now would give when no
+  // object has moved, switched or changed since: the pointer test then runs on it as it stands.
+  if (!layoutStillHolds(w)) layout(w);
   const Vec2 p = Input::pointerPosition();
   Button* over = buttonAt(p);
   setHovered(over);
@@ -321,6 +340,7 @@ void UISystem::pollInput(World& w) {
 }
 
 void UISystem::sceneUnloading(World&) {
+  laidOut_.valid = false;
   setHovered(nullptr);
   setPressed(nullptr);
   pressed_.reset();

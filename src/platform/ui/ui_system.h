@@ -3,7 +3,11 @@
 //
 // Input step (after the input model's own step: add the UISystem after the InputSystem): every
 // active canvas is laid out, then the pointer is tested against the buttons and scrollbars,
-// topmost first. Pointer down over a button presses it; pointer up over the same button, still
+// topmost first. The layout is skipped when it would come out as the last one did: no object
+// moved, switched on or off or reparented and no component enabled or disabled since
+// (Object::changeCount), the screen the same size and no scrollbar up. A UI field set by hand
+// between frames with nothing else changing (an anchor, a canvas's sort order) is seen by the
+// next visibility step. Pointer down over a button presses it; pointer up over the same button, still
 // clickable, clicks it (and selects it); up anywhere else clicks nothing. Pointer down over a
 // scrollbar drags it while held.
 //
@@ -92,8 +96,17 @@ class UISystem : public System {
   void setHovered(Button* b);
   void setPressed(Button* b);
 
+  // Whether the last layout still holds for the input step (see pollInput).
+  bool layoutStillHolds(const World& w) const;
+
   std::vector<UIDrawItem> draw_;
   std::vector<HitItem> hits_;
+  // What the last layout was made from.
+  struct LaidOut {
+    bool valid = false;
+    uint64_t changes = 0;  // Object::changeCount()
+    int width = 0, height = 0;
+  } laidOut_;
   std::vector<Canvas*> canvases_;  // scratch: root canvases in draw order
   std::vector<Button*> buttons_;   // scratch: buttons laid out, for their tints
   Handle<Button> hovered_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui_fixture.h"
 
 using namespace nb;
@@ -117,6 +119,48 @@ TEST_F(ButtonTest, StatesForDrawingFollowThePointer) {
   EXPECT_TRUE(B->isSelected());
   move(kNowhere);
   EXPECT_EQ(B->state(), ButtonState::Selected);
+}
+
+// The input step reuses the last layout when nothing has changed since; anything that changed
+// between two frames (at the end of one, say, by a deferred destroy's hooks) must count for the
+// pointer test of the next, as game code sees it from its frame hooks.
+TEST(ButtonHitTest, WhatChangedBetweenFramesCountsForTheNextPointerTest) {
+  struct Probe : Component {
+    UISystem* ui = nullptr;
+    Vec2 at{0.0f};
+    Button* seen = nullptr;
+    void onFrame() override { seen = ui->buttonAt(at); }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(ButtonPair&, Object& cover)> change;
+    const char* button;  // what the pointer is over afterwards ("" for nothing)
+  } cases[] = {
+      {"nothing", [](ButtonPair&, Object&) {}, "A"},
+      {"A moved away", [](ButtonPair& s, Object&) { s.A->object().setLocalPosition(Vec3(500, 0, 0)); }, ""},
+      {"A switched off", [](ButtonPair& s, Object&) { s.A->object().setActive(false); }, ""},
+      {"A's button disabled", [](ButtonPair& s, Object&) { s.A->setEnabled(false); }, ""},
+      {"a page over it", [](ButtonPair&, Object& cover) { cover.setActive(true); }, ""},
+      {"B moved over it", [](ButtonPair& s, Object&) { s.B->object().setLocalPosition(Vec3(-150, 0, 0)); }, "B"},
+      {"screen resized", [](ButtonPair&, Object&) { Screen::setSize(2560, 1440); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonPair s;
+    Object& cover = s.box("Cover", Vec2(640, 360), Vec2(1280, 720));
+    cover.add<Image>().raycastTarget = true;
+    cover.setActive(false);
+    Probe& probe = s.world.create("Probe").add<Probe>();
+    probe.ui = &s.ui;
+    probe.at = kOnlyA;
+    s.move(kOnlyA);
+    s.frame();
+    ASSERT_EQ(probe.seen, s.A);
+    c.change(s, cover);
+    s.frame();
+    EXPECT_EQ(probe.seen ? probe.seen->object().name : "", c.button);
+    EXPECT_EQ(s.A->isHovered(), std::string(c.button) == "A");
+  }
 }
 
 TEST_F(ButtonTest, GraphicsThatStopThePointerBlockWhatIsBeneathOrCountForTheirButton) {
