@@ -1,6 +1,7 @@
 #include "object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "world.h"
 
@@ -98,17 +99,60 @@ bool Object::isDescendantOf(const Object* other) const {
   return false;
 }
 
-Mat4 Object::localMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-  m = m * glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+// The local and world matrices four floats at a time. Every lane does the arithmetic glm does
+// (translate of the identity, times mat4_cast of the rotation, scale, then parent times local), in
+// the same order and with the same operands first, so the matrices are the same to the last bit
+// as glm's: only faster.
+namespace {
+typedef float F4 __attribute__((vector_size(16)));
+
+inline F4 splat(float x) { return F4{x, x, x, x}; }
+
+struct Cols {
+  F4 c[4];
+};
+
+inline Cols load(const Mat4& m) {
+  Cols out;
+  std::memcpy(out.c, &m, sizeof out.c);
+  return out;
 }
 
-const Mat4& Object::worldMatrixRef() const {
-  if (worldDirty_) rebuildWorld();
-  return worldCache_;
+inline void store(const Cols& in, Mat4& m) { std::memcpy(&m, in.c, sizeof in.c); }
+
+// glm's a * b: column j is a0 * b[j][0] + a1 * b[j][1] + a2 * b[j][2] + a3 * b[j][3], left to right.
+inline Cols mul(const Cols& a, const Cols& b) {
+  Cols r;
+  for (int j = 0; j < 4; ++j)
+    r.c[j] = a.c[0] * splat(b.c[j][0]) + a.c[1] * splat(b.c[j][1]) + a.c[2] * splat(b.c[j][2]) + a.c[3] * splat(b.c[j][3]);
+  return r;
 }
-Mat4 Object::worldMatrix() const { return worldMatrixRef(); }
+
+Cols local(const Vec3& p, const Quat& q, const Vec3& s) {
+  // glm::translate(Mat4(1), p): the identity with column 3 = i0 * p.x + i1 * p.y + i2 * p.z + i3.
+  const F4 i0{1, 0, 0, 0}, i1{0, 1, 0, 0}, i2{0, 0, 1, 0}, i3{0, 0, 0, 1};
+  const Cols t{{i0, i1, i2, i0 * splat(p.x) + i1 * splat(p.y) + i2 * splat(p.z) + i3}};
+  // glm::mat4_cast(q), as glm's mat3_cast works it out.
+  const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+  const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+  const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+  const Cols r{{F4{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f},
+                F4{2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f},
+                F4{2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f}, i3}};
+  Cols m = mul(t, r);
+  // glm::scale(m, s).
+  m.c[0] = m.c[0] * splat(s.x);
+  m.c[1] = m.c[1] * splat(s.y);
+  m.c[2] = m.c[2] * splat(s.z);
+  return m;
+}
+}  // namespace
+
+Mat4 Object::localMatrix() const {
+  Mat4 m;
+  store(local(localPosition_, localRotation_, localScale_), m);
+  return m;
+}
 
 void Object::markMoved() {
   worldDirty_ = true;
@@ -117,7 +161,8 @@ void Object::markMoved() {
 }
 
 void Object::rebuildWorld() const {
-  worldCache_ = parent_ ? parent_->worldMatrixRef() * localMatrix() : localMatrix();
+  const Cols l = local(localPosition_, localRotation_, localScale_);
+  store(parent_ ? mul(load(parent_->worldMatrixRef()), l) : l, worldCache_);
   worldDirty_ = false;
   worldStamp_ = ++lastStamp_;
 }

@@ -104,9 +104,12 @@ class Object final : public Tracked {
   void setEulerAngles(const Vec3& deg) { setRotation(euler(deg)); }
   Vec3 lossyScale() const;
   Mat4 localMatrix() const;
-  Mat4 worldMatrix() const;
+  Mat4 worldMatrix() const { return worldMatrixRef(); }
   // The cached world matrix itself: good until this object or an ancestor moves.
-  const Mat4& worldMatrixRef() const;
+  const Mat4& worldMatrixRef() const {
+    if (worldDirty_) rebuildWorld();
+    return worldCache_;
+  }
   // A number that changes whenever this object's world pose may have changed (its own transform,
   // an ancestor's, or its parent moved); equal stamps of one object mean an unchanged world pose.
   // Stamps are never reused, so a cache may keep one beside what it worked out from the pose.
@@ -114,6 +117,9 @@ class Object final : public Tracked {
     if (worldDirty_) rebuildWorld();
     return worldStamp_;
   }
+  // The stamp as it stands, without building the matrix: 0 while the object or an ancestor has
+  // moved since it was last built (so a cache that needs no matrix treats 0 as "may have moved").
+  uint64_t builtWorldStamp() const { return worldDirty_ ? 0 : worldStamp_; }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
   Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(p, 1.0f)); }
   Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
@@ -164,9 +170,15 @@ class Object final : public Tracked {
 
   World* world_;
   Object* parent_ = nullptr;
-  // Beside world_ and parent_, so a pass that checks many objects for movement reads one line each.
+  // Beside world_ and parent_, so a pass that checks many objects for movement, activity or
+  // destruction (up their parent chains) reads one cache line of each.
   mutable uint64_t worldStamp_ = 0;
   mutable bool worldDirty_ = true;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool built_ = false;  // false while a template or scene builder is still filling it in
+  bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
+  bool dying_ = false;       // being torn down now: reads as inactive
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -186,11 +198,6 @@ class Object final : public Tracked {
   static inline uint64_t changes_ = 0;
   mutable Mat4 worldCache_{1.0f};
   size_t worldIndex_ = 0;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool built_ = false;  // false while a template or scene builder is still filling it in
-  bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
-  bool dying_ = false;       // being torn down now: reads as inactive
 };
 
 // A behaviour attached to an object. Hooks, in the order a frame calls them:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,46 @@ TEST_F(TransformTest, DescendantsFollowEveryChangeOfAnAncestor) {
   expectNear(leaf.position(), {101, 0, 0});
   other.setLocalPosition({-100, 0, 0});
   expectNear(leaf.position(), {101, 0, 0});
+}
+
+// The matrices are built four floats at a time, and must be glm's to the last bit (zero signs
+// included): a race replays the same only if every pose reads back exactly as before.
+TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
+  auto glmLocal = [](const Vec3& p, const Quat& q, const Vec3& s) {
+    return glm::scale(glm::translate(Mat4(1.0f), p) * glm::mat4_cast(q), s);
+  };
+  auto same = [](const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  struct Pose {
+    Vec3 p;
+    Quat q;
+    Vec3 s;
+  };
+  std::vector<Pose> poses = {
+      {Vec3(0.0f), kIdentityQuat, Vec3(1.0f)},
+      {Vec3(-0.0f, 0.0f, -0.0f), Quat(-1, 0, 0, 0), Vec3(-0.0f, 1, -1)},  // zero signs
+      {Vec3(1e30f, -1e-30f, 3), euler(0, 90, 0), Vec3(1e-20f, 1e20f, 2)},
+      {Vec3(5, 6, 7), Quat(0.9f, 0.3f, -0.2f, 0.4f), Vec3(1, 2, 3)},  // not unit length
+  };
+  for (int i = 0; i < 200; ++i)
+    poses.push_back({Vec3(Random::range(-1e4f, 1e4f), Random::range(-10.0f, 10.0f), Random::range(-1e4f, 1e4f)),
+                     euler(Random::range(-180.0f, 180.0f), Random::range(-180.0f, 180.0f), Random::range(-180.0f, 180.0f)),
+                     Vec3(Random::range(0.1f, 3.0f), Random::range(-3.0f, 3.0f), Random::range(0.1f, 3.0f))});
+  Object& parent = world.create("parent");
+  Object& child = parent.addChild("child");
+  for (size_t i = 0; i < poses.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Pose& a = poses[i];
+    const Pose& b = poses[(i * 7 + 3) % poses.size()];
+    parent.setLocalPosition(a.p);
+    parent.setLocalRotation(a.q);
+    parent.setLocalScale(a.s);
+    child.setLocalPosition(b.p);
+    child.setLocalRotation(b.q);
+    child.setLocalScale(b.s);
+    EXPECT_TRUE(same(parent.localMatrix(), glmLocal(a.p, a.q, a.s)));
+    EXPECT_TRUE(same(parent.worldMatrix(), glmLocal(a.p, a.q, a.s)));
+    EXPECT_TRUE(same(child.worldMatrix(), glmLocal(a.p, a.q, a.s) * glmLocal(b.p, b.q, b.s)));
+  }
 }
 
 // World matrices are cached per object and marked stale down the subtree of whatever moves. Through
