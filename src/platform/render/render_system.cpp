@@ -1,6 +1,7 @@
 #include "render_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "bend.h"
 #include "camera.h"
@@ -12,23 +13,18 @@ namespace nb {
 namespace {
 constexpr size_t kScratchReserve = 256;
 
-// The box of centre c and half-size e seen from a view: its centre and half-size in view space,
-// grown to hold everything the bend can move it to.
-void toView(const Mat4& view, const Vec4* bend, const Vec3& c, const Vec3& e, Vec3& vc, Vec3& ve) {
-  vc = Vec3(view * Vec4(c, 1.0f));
-  ve = Vec3(std::fabs(view[0][0]) * e.x + std::fabs(view[1][0]) * e.y + std::fabs(view[2][0]) * e.z,
-            std::fabs(view[0][1]) * e.x + std::fabs(view[1][1]) * e.y + std::fabs(view[2][1]) * e.z,
-            std::fabs(view[0][2]) * e.x + std::fabs(view[1][2]) * e.y + std::fabs(view[2][2]) * e.z);
-  if (!bend) return;
-  // The offset grows steadily with depth, so over the box it lies between its values at the
-  // nearest and the farthest depth.
-  const Vec2 a = worldBendOffset(vc.z - ve.z, *bend);
-  const Vec2 b = worldBendOffset(vc.z + ve.z, *bend);
-  vc.x += (a.x + b.x) * 0.5f;
-  vc.y += (a.y + b.y) * 0.5f;
-  ve.x += std::fabs(b.x - a.x) * 0.5f;
-  ve.y += std::fabs(b.y - a.y) * 0.5f;
+// Four floats worked on at once. Each lane does exactly the arithmetic the one-at-a-time form
+// (glm's matrix times vector, Frustum::intersectsBox) does, in the same order, so the answers are
+// the same to the last bit.
+typedef float F4 __attribute__((vector_size(16)));
+
+inline F4 load(const float* p) {
+  F4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
+inline F4 splat(float x) { return F4{x, x, x, x}; }
+
 bool hasOtherRenderer(const Object& o, const MeshRenderer* r) {
   for (size_t i = 0; i < o.componentCount(); ++i) {
     const Component* c = o.component(i);
@@ -45,6 +41,52 @@ RenderSystem::RenderSystem() {
 
 RenderSystem::~RenderSystem() = default;
 
+RenderSystem::View RenderSystem::prepare(const Mat4& view, const Frustum& frustum) {
+  View v{};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k < 4; ++k) {
+      v.col[c][k] = view[c][k];
+      if (c < 3) v.absCol[c][k] = std::fabs(view[c][k]);
+    }
+  for (size_t i = 0; i < frustum.planes.size(); ++i) {
+    const Vec4& p = frustum.planes[i];
+    float* group[4] = {v.plane[i / 4][0], v.plane[i / 4][1], v.plane[i / 4][2], v.plane[i / 4][3]};
+    for (int k = 0; k < 4; ++k) group[k][i % 4] = p[k];
+    for (int k = 0; k < 3; ++k) v.absPlane[i / 4][k][i % 4] = std::fabs(p[k]);
+  }
+  return v;
+}
+
+// The box is taken into view space (its centre through the view matrix, its half-size grown to
+// hold the box turned), grown to hold everything the bend can move it to, and tested against the
+// frustum's planes.
+__attribute__((always_inline)) inline bool RenderSystem::seenBy(const View& v, const Vec4* bend, const Vec3& c, const Vec3& e) {
+  // The centre as glm multiplies a matrix by (c, 1): (m0 * x + m1 * y) + (m2 * z + m3).
+  const F4 vc4 = (load(v.col[0]) * splat(c.x) + load(v.col[1]) * splat(c.y)) + (load(v.col[2]) * splat(c.z) + load(v.col[3]));
+  const F4 ve4 = load(v.absCol[0]) * splat(e.x) + load(v.absCol[1]) * splat(e.y) + load(v.absCol[2]) * splat(e.z);
+  Vec3 vc(vc4[0], vc4[1], vc4[2]), ve(ve4[0], ve4[1], ve4[2]);
+  if (bend) {
+    // The offset grows steadily with depth, so over the box it lies between its values at the
+    // nearest and the farthest depth.
+    const Vec2 a = worldBendOffset(vc.z - ve.z, *bend);
+    const Vec2 b = worldBendOffset(vc.z + ve.z, *bend);
+    vc.x += (a.x + b.x) * 0.5f;
+    vc.y += (a.y + b.y) * 0.5f;
+    ve.x += std::fabs(b.x - a.x) * 0.5f;
+    ve.y += std::fabs(b.y - a.y) * 0.5f;
+  }
+  const F4 cx = splat(vc.x), cy = splat(vc.y), cz = splat(vc.z);
+  const F4 ex = splat(ve.x), ey = splat(ve.y), ez = splat(ve.z);
+  // A plane the box lies wholly outside of hides it.
+  const F4 r0 = load(v.absPlane[0][0]) * ex + load(v.absPlane[0][1]) * ey + load(v.absPlane[0][2]) * ez;
+  const F4 d0 = load(v.plane[0][0]) * cx + load(v.plane[0][1]) * cy + load(v.plane[0][2]) * cz + load(v.plane[0][3]);
+  const F4 r1 = load(v.absPlane[1][0]) * ex + load(v.absPlane[1][1]) * ey + load(v.absPlane[1][2]) * ez;
+  const F4 d1 = load(v.plane[1][0]) * cx + load(v.plane[1][1]) * cy + load(v.plane[1][2]) * cz + load(v.plane[1][3]);
+  const auto out = (d0 < -r0) | (d1 < -r1);
+  uint64_t lanes[2];
+  std::memcpy(lanes, &out, sizeof lanes);
+  return (lanes[0] | lanes[1]) == 0;
+}
 void RenderSystem::sceneUnloading(World&) { RenderSettings::reset(); }
 
 void RenderSystem::updateVisibility(World& w) {
@@ -53,7 +95,7 @@ void RenderSystem::updateVisibility(World& w) {
   for (const Camera* cam : Camera::all()) {
     if (&cam->world() != &w || !cam->drawsWorld) continue;
     if (cam->rect.w <= 0.0f || cam->rect.h <= 0.0f || cam->farClip <= cam->nearClip) continue;
-    views_.push_back(View{cam->viewMatrix(), Frustum::fromMatrix(cam->projectionMatrix())});
+    views_.push_back(prepare(cam->viewMatrix(), Frustum::fromMatrix(cam->projectionMatrix())));
   }
   stats_.cameras = views_.size();
   if (views_.empty()) return;
@@ -68,8 +110,19 @@ void RenderSystem::updateVisibility(World& w) {
   const size_t n = all.size();
   for (size_t i = 0; i < n; ++i) {
     // The renderers and their objects lie all over the heap: ask for the next ones early.
-    if (i + 8 < n) __builtin_prefetch(all[i + 8]);
-    if (i + 4 < n) __builtin_prefetch(&all[i + 4]->object());
+    if (i + 8 < n) {
+      __builtin_prefetch(all[i + 8]);
+      __builtin_prefetch(reinterpret_cast<const char*>(all[i + 8]) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(all[i + 8]) + 128);
+    }
+    if (i + 4 < n) {
+      const MeshRenderer* ahead = all[i + 4];
+      const char* o = reinterpret_cast<const char*>(&ahead->object());
+      __builtin_prefetch(o + 64);  // world, parent, stamp, flags
+      __builtin_prefetch(o + 128);
+      __builtin_prefetch(ahead->materials.data());
+      if (const Mesh* m = ahead->mesh.get()) __builtin_prefetch(reinterpret_cast<const char*>(m) + 64);
+    }
     MeshRenderer* r = all[i];
     if (&r->world() != &w) continue;
     ++stats_.renderers;
@@ -87,9 +140,7 @@ void RenderSystem::updateVisibility(World& w) {
     }
     bool seen = false;
     for (const View& v : views_) {
-      Vec3 vc, ve;
-      toView(v.view, bend, c, e, vc, ve);
-      if (v.frustum.intersectsBox(vc, ve)) {
+      if (seenBy(v, bend, c, e)) {
         seen = true;
         break;
       }

@@ -41,10 +41,19 @@ class RenderSystem : public System {
   const Stats& stats() const { return stats_; }
 
  private:
+  // A camera's view laid out for the box test (render_system.cpp): the view matrix's columns and
+  // their absolute values, and the frustum's six planes (in view space) by component in two groups
+  // of four, the last two planes letting everything through.
   struct View {
-    Mat4 view;
-    Frustum frustum;  // in the camera's view space
+    alignas(16) float col[4][4];
+    alignas(16) float absCol[3][4];
+    alignas(16) float plane[2][4][4];  // [group][x, y, z, w][plane]
+    alignas(16) float absPlane[2][3][4];
   };
+  static View prepare(const Mat4& view, const Frustum& frustum);
+  // Whether the box of world centre c and half-size e, bent by `bend` (null: not bent), reaches
+  // into the view.
+  static bool seenBy(const View& v, const Vec4* bend, const Vec3& c, const Vec3& e);
   std::vector<View> views_;
   std::vector<Handle<Object>> leaving_;
   Stats stats_;

@@ -11,11 +11,6 @@ std::vector<MeshRenderer*>& registry() {
 }
 }  // namespace
 
-const MaterialPtr& MeshRenderer::material() const {
-  static const MaterialPtr none;
-  return materials.empty() ? none : materials[0];
-}
-
 void MeshRenderer::setMaterial(MaterialPtr m) {
   if (materials.empty())
     materials.push_back(std::move(m));
@@ -30,22 +25,19 @@ Material& MeshRenderer::ownMaterial() {
   return *own_;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+Bounds MeshRenderer::rebuildWorldBounds() const {
   const Object& o = object();
-  const uint64_t stamp = o.worldStamp();
-  const bool fromMesh = mesh && !mesh->vertices.empty();
-  const Bounds local = fromMesh ? mesh->bounds() : Bounds{};
-  if (stamp == worldStamp_ && fromMesh == worldFromMesh_ && local.min == worldFrom_.min && local.max == worldFrom_.max)
-    return world_;
-  worldStamp_ = stamp;
-  worldFromMesh_ = fromMesh;
-  worldFrom_ = local;
+  worldStamp_ = o.worldStamp();
+  if (worldMesh_ != mesh) worldMesh_ = mesh;  // a copy costs two atomic counts: only when it changed
+  worldMeshVersion_ = mesh ? mesh->version : 0;
+  worldMeshEmpty_ = mesh && mesh->vertices.empty();
   const Mat4& m = o.worldMatrixRef();
   Bounds& out = world_;
-  if (!fromMesh) {
+  if (!mesh || mesh->vertices.empty()) {
     out.min = out.max = Vec3(m[3]);
     return out;
   }
+  const Bounds local = mesh->bounds();
   const Vec3 c = Vec3(m * Vec4(local.center(), 1.0f));
   const Vec3 e = local.size() * 0.5f;
   // Each world axis reaches as far as the absolute rotated-and-scaled extents add up to.
@@ -66,6 +58,8 @@ void MeshRenderer::onEnabled() {
 void MeshRenderer::onDisabled() {
   seen_ = false;
   visible_ = false;
+  worldMesh_.reset();  // lets a mesh it no longer holds go
+  worldStamp_ = 0;
   auto& r = registry();
   auto it = std::find(r.begin(), r.end(), this);
   if (it != r.end()) r.erase(it);

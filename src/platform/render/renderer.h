@@ -24,7 +24,7 @@ class MeshRenderer : public Component {
   bool castsShadow = true;
 
   // The first material, shared with every renderer that holds it (null when there is none).
-  const MaterialPtr& material() const;
+  const MaterialPtr& material() const { return materials.empty() ? kNoMaterial : materials[0]; }
   const MaterialPtr& sharedMaterial() const { return material(); }
   // Replaces the first material (adds one when there is none).
   void setMaterial(MaterialPtr m);
@@ -35,9 +35,15 @@ class MeshRenderer : public Component {
   Material& ownMaterial();
   // World-space bounds of the mesh under the object's transform: the box around the mesh's box
   // after rotation and scale. With no mesh (or an empty one), the object's position as a point.
-  // Kept until the object (or an ancestor) moves or the mesh's box changes, so the visibility
-  // pass works it out again only for renderers that moved.
-  Bounds worldBounds() const;
+  // Kept until the object (or an ancestor) moves, the mesh is replaced or touched, so the
+  // visibility pass works it out again only for renderers that moved.
+  Bounds worldBounds() const {
+    const Mesh* m = mesh.get();
+    if (object().worldStamp() == worldStamp_ && m == worldMesh_.get() &&
+        (!m || (m->version == worldMeshVersion_ && m->vertices.empty() == worldMeshEmpty_)))
+      return world_;
+    return rebuildWorldBounds();
+  }
   // Whether any camera saw it in the last visibility pass.
   bool isVisible() const { return visible_; }
 
@@ -52,11 +58,15 @@ class MeshRenderer : public Component {
   bool visible_ = false;
   bool seen_ = false;  // has been in view since it was last told it left
   MaterialPtr own_;    // the copy ownMaterial() made, while it is still in materials[0]
-  // worldBounds() as of the object's world stamp and the mesh box (empty: no mesh) it came from.
+  static inline const MaterialPtr kNoMaterial;
+  Bounds rebuildWorldBounds() const;
+  // worldBounds() as of the object's world stamp and the mesh (held, so that no other mesh can
+  // take its place at the same address) at the version it came from.
   mutable Bounds world_;
-  mutable Bounds worldFrom_;
   mutable uint64_t worldStamp_ = 0;
-  mutable bool worldFromMesh_ = false;
+  mutable MeshPtr worldMesh_;
+  mutable uint64_t worldMeshVersion_ = 0;
+  mutable bool worldMeshEmpty_ = false;
 };
 
 class SkinnedMeshRenderer : public MeshRenderer {
