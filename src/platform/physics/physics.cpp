@@ -239,10 +239,12 @@ void Physics::refresh() {
     if (c.isDestroying()) {
       e.flags = kOut;
     } else {
-      const uint64_t stamp = o.worldStamp();
+      // The box comes from the local poses up the chain, not the world matrix: a moved object's
+      // matrix is not built for it (it reads as stamp 0, "may have moved").
+      const uint64_t stamp = o.builtWorldStamp();
       Vec3 center, size;
       c.localBox(center, size);
-      if (stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
         p.boxStamp = stamp;
         p.boxCenter = center;
         p.boxSize = size;
