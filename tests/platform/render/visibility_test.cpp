@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "platform/core/random.h"
+#include "platform/render/bend.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -173,6 +176,52 @@ TEST_F(VisibilityTest, BendMovesWhatCountsAsInView) {
   bent->bend = false;  // a material that opts out of the bend is seen where it is
   frame();
   EXPECT_EQ(p.told, 1);
+}
+
+// The pass tests several planes at once; it must answer exactly as the plain form does: the box
+// taken into view space, grown by the bend, then Frustum::intersectsBox. Boxes of every size and
+// turn are scattered around a turned camera's view (about half of them seen), some bent.
+TEST_F(VisibilityTest, ThePassAnswersAsTheFrustumTestDoesForAnyBox) {
+  Camera& cam = camera(Vec3(3, 2, -5), 25.0f);
+  cam.object().setEulerAngles(Vec3(10, 25, 5));
+  auto bent = std::make_shared<Material>();
+  bent->setVector(kBendParam, Vec4(-30, 12, 0, 0));
+  std::vector<MeshRenderer*> renderers;
+  for (int i = 0; i < 400; ++i) {
+    Object& o = world.create("Box");
+    o.setPosition(Vec3(Random::range(-900.0f, 900.0f), Random::range(-300.0f, 300.0f), Random::range(-200.0f, 2500.0f)));
+    o.setEulerAngles(Vec3(Random::range(-180.0f, 180.0f), Random::range(-180.0f, 180.0f), 0.0f));
+    o.setLocalScale(Vec3(Random::range(0.1f, 80.0f), Random::range(0.1f, 80.0f), Random::range(0.1f, 80.0f)));
+    auto& r = o.add<MeshRenderer>();
+    r.mesh = cube;
+    if (i % 3 == 0) r.setMaterial(bent);
+    renderers.push_back(&r);
+  }
+  frame();
+  const Mat4 view = cam.viewMatrix();
+  const Frustum f = Frustum::fromMatrix(cam.projectionMatrix());
+  size_t seen = 0;
+  for (MeshRenderer* r : renderers) {
+    const Bounds b = r->worldBounds();
+    const Vec3 c = b.center(), e = b.size() * 0.5f;
+    Vec3 vc = Vec3(view * Vec4(c, 1.0f));
+    Vec3 ve(std::fabs(view[0][0]) * e.x + std::fabs(view[1][0]) * e.y + std::fabs(view[2][0]) * e.z,
+            std::fabs(view[0][1]) * e.x + std::fabs(view[1][1]) * e.y + std::fabs(view[2][1]) * e.z,
+            std::fabs(view[0][2]) * e.x + std::fabs(view[1][2]) * e.y + std::fabs(view[2][2]) * e.z);
+    if (r->material()) {
+      const Vec4 q = r->material()->getVector(kBendParam);
+      const Vec2 a = worldBendOffset(vc.z - ve.z, q), z = worldBendOffset(vc.z + ve.z, q);
+      vc.x += (a.x + z.x) * 0.5f;
+      vc.y += (a.y + z.y) * 0.5f;
+      ve.x += std::fabs(z.x - a.x) * 0.5f;
+      ve.y += std::fabs(z.y - a.y) * 0.5f;
+    }
+    const bool want = f.intersectsBox(vc, ve);
+    EXPECT_EQ(r->isVisible(), want) << "box at " << c.x << " " << c.y << " " << c.z;
+    seen += want ? 1 : 0;
+  }
+  EXPECT_GT(seen, renderers.size() / 5);  // the scatter reaches both sides of every plane
+  EXPECT_LT(seen, renderers.size() * 4 / 5);
 }
 
 TEST_F(VisibilityTest, CallbacksMayDeactivateOrDestroyAndEveryObjectIsStillTold) {
