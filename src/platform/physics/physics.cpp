@@ -127,6 +127,7 @@ void Physics::reattach(Proxy& p) {
   if (p.body) --p.body->attached_;
   if (b) ++b->attached_;
   p.body = b;
+  p.bodyId = b ? b->id_ : 0;
   p.parentSeen = p.collider->object().parent();
 }
 
@@ -239,12 +240,10 @@ void Physics::refresh() {
     if (c.isDestroying()) {
       e.flags = kOut;
     } else {
-      // The box comes from the local poses up the chain, not the world matrix: a moved object's
-      // matrix is not built for it (it reads as stamp 0, "may have moved").
-      const uint64_t stamp = o.builtWorldStamp();
+      const uint64_t stamp = o.worldStamp();
       Vec3 center, size;
       c.localBox(center, size);
-      if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      if (stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
         p.boxStamp = stamp;
         p.boxCenter = center;
         p.boxSize = size;
@@ -253,7 +252,7 @@ void Physics::refresh() {
         const Vec3 lo = p.box.center - h, hi = p.box.center + h;
         e.minZ = lo.z, e.maxZ = hi.z, e.minX = lo.x, e.maxX = hi.x, e.minY = lo.y, e.maxY = hi.y;
       }
-      e.bodyId = p.body ? p.body->id_ : 0;
+      e.bodyId = p.bodyId;
       e.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
     }
     entries_[out++] = e;

@@ -108,6 +108,7 @@ class Physics final : public System {
   struct Proxy {
     Collider* collider = nullptr;  // null while the slot is free
     Rigidbody* body = nullptr;
+    uint32_t bodyId = 0;  // body's id, kept here so a step need not read the body
     const Object* parentSeen = nullptr;
     uint32_t id = 0;  // unique per enabling; 0 while free
     phys::Obb box;
