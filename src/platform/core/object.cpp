@@ -124,7 +124,8 @@ inline void store(const Cols& in, Mat4& m) { std::memcpy(&m, in.c, sizeof in.c);
 inline Cols mul(const Cols& a, const Cols& b) {
   Cols r;
   for (int j = 0; j < 4; ++j)
-    r.c[j] = a.c[0] * splat(b.c[j][0]) + a.c[1] * splat(b.c[j][1]) + a.c[2] * splat(b.c[j][2]) + a.c[3] * splat(b.c[j][3]);
+    r.c[j] = a.c[0] * splat(b.c[j][0]) + a.c[1] * splat(b.c[j][1]) + a.c[2] * splat(b.c[j][2]) +
+             a.c[3] * splat(b.c[j][3]);
   return r;
 }
 

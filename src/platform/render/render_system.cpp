@@ -60,9 +60,11 @@ RenderSystem::View RenderSystem::prepare(const Mat4& view, const Frustum& frustu
 // The box is taken into view space (its centre through the view matrix, its half-size grown to
 // hold the box turned), grown to hold everything the bend can move it to, and tested against the
 // frustum's planes.
-__attribute__((always_inline)) inline bool RenderSystem::seenBy(const View& v, const Vec4* bend, const Vec3& c, const Vec3& e) {
+__attribute__((always_inline)) inline bool RenderSystem::seenBy(const View& v, const Vec4* bend, const Vec3& c,
+                                                               const Vec3& e) {
   // The centre as glm multiplies a matrix by (c, 1): (m0 * x + m1 * y) + (m2 * z + m3).
-  const F4 vc4 = (load(v.col[0]) * splat(c.x) + load(v.col[1]) * splat(c.y)) + (load(v.col[2]) * splat(c.z) + load(v.col[3]));
+  const F4 vc4 = (load(v.col[0]) * splat(c.x) + load(v.col[1]) * splat(c.y)) +
+                 (load(v.col[2]) * splat(c.z) + load(v.col[3]));
   const F4 ve4 = load(v.absCol[0]) * splat(e.x) + load(v.absCol[1]) * splat(e.y) + load(v.absCol[2]) * splat(e.z);
   Vec3 vc(vc4[0], vc4[1], vc4[2]), ve(ve4[0], ve4[1], ve4[2]);
   if (bend) {

@@ -237,11 +237,11 @@ void UISystem::layout(World& w) {
   buttons_.clear();
   UILayoutPass pass{w, &draw_, &hits_, &buttons_};
   pass.run(canvases_);
-  laidOut_ = {true, Object::changeCount(), Screen::width(), Screen::height()};
+  laidOut_ = {&w, Object::changeCount(), Screen::width(), Screen::height()};
 }
 
 bool UISystem::layoutStillHolds(const World& w) const {
-  if (!laidOut_.valid || laidOut_.changes != Object::changeCount()) return false;
+  if (laidOut_.world != &w || laidOut_.changes != Object::changeCount()) return false;
   if (laidOut_.width != Screen::width() || laidOut_.height != Screen::height()) return false;
   // A scrollbar's value may be set at any time and moves its handle: lay out afresh while one is up.
   for (const Scrollbar* s : Scrollbar::all())
@@ -340,7 +340,7 @@ void UISystem::pollInput(World& w) {
 }
 
 void UISystem::sceneUnloading(World&) {
-  laidOut_.valid = false;
+  laidOut_.world = nullptr;
   setHovered(nullptr);
   setPressed(nullptr);
   pressed_.reset();

@@ -103,7 +103,7 @@ class UISystem : public System {
   std::vector<HitItem> hits_;
   // What the last layout was made from.
   struct LaidOut {
-    bool valid = false;
+    const World* world = nullptr;  // null: none to go by (none yet, or a scene unloaded since)
     uint64_t changes = 0;  // Object::changeCount()
     int width = 0, height = 0;
   } laidOut_;
