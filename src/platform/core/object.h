@@ -117,6 +117,9 @@ class Object final : public Tracked {
     if (worldDirty_) rebuildWorld();
     return worldStamp_;
   }
+  // The stamp as it stands, without building the matrix: 0 while the object or an ancestor has
+  // moved since the matrix was last built.
+  uint64_t builtWorldStamp() const { return worldDirty_ ? 0 : worldStamp_; }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
   Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(p, 1.0f)); }
   Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }

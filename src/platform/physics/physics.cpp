@@ -9,6 +9,10 @@ using phys::Obb;
 
 namespace {
 
+// A collider that moves step after step gets its object's world matrix built every this many steps
+// (see refresh).
+constexpr uint32_t kStampEvery = 16;
+
 Vec3 positionFree(Freeze f) {
   return {has(f, Freeze::PositionX) ? 0.0f : 1.0f, has(f, Freeze::PositionY) ? 0.0f : 1.0f,
           has(f, Freeze::PositionZ) ? 0.0f : 1.0f};
@@ -240,10 +244,20 @@ void Physics::refresh() {
     if (c.isDestroying()) {
       e.flags = kOut;
     } else {
-      const uint64_t stamp = o.worldStamp();
+      // The box comes from the local poses up the chain, not from the world matrix, so a collider
+      // that keeps moving (a body, every step) has its box worked out without building a matrix
+      // nobody may read; once in a while the matrix is built for its stamp, so one that has
+      // stopped keeps its box from then on.
+      uint64_t stamp = o.builtWorldStamp();
+      if (stamp != 0) {
+        p.movingSteps = 0;
+      } else if (++p.movingSteps >= kStampEvery) {
+        p.movingSteps = 0;
+        stamp = o.worldStamp();
+      }
       Vec3 center, size;
       c.localBox(center, size);
-      if (stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
         p.boxStamp = stamp;
         p.boxCenter = center;
         p.boxSize = size;

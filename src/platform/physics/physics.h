@@ -114,8 +114,9 @@ class Physics final : public System {
     phys::Obb box;
     // What `box` was worked out from: the object's world stamp and the collider's local box. A
     // collider whose object and box stayed put keeps its box (most of the scenery, parked traffic).
-    uint64_t boxStamp = 0;
+    uint64_t boxStamp = 0;  // 0: worked out while the object was moving
     Vec3 boxCenter{0.0f}, boxSize{0.0f};
+    uint32_t movingSteps = 0;  // steps in a row that found the object moved
   };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {
