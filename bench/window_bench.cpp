@@ -1,7 +1,9 @@
 // Frame time in the window at 1280x720: the development gallery (all ten traffic types, two
-// bikes, pickups, effects) and the city race with its traffic, split into simulation, issuing
-// the drawing, and the buffer swap (where a software renderer finishes the picture). Median and
-// 99th percentile in milliseconds. It needs a display; on a machine without one:
+// bikes, pickups, effects), the city race with its traffic, and the level race (its help screens
+// waited out and its target page closed, then ridden with its traffic), split into simulation,
+// issuing the drawing, and the buffer swap (where a software renderer finishes the picture).
+// Median and 99th percentile in milliseconds, and what the renderer drew in the last frame. It
+// needs a display; on a machine without one:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/window_bench
 // Also: how long the procedural art and the sounds take to make at start-up.
 #include <benchmark/benchmark.h>
@@ -31,7 +33,7 @@ double percentile(std::vector<double> v, double p) {
   return v[i] * 1000.0;
 }
 
-void runScene(benchmark::State& state, const char* scene) {
+void runScene(benchmark::State& state, const char* scene, bool levelRace = false) {
   nb::StateRegistry::resetAll();
   nb::Log::setEcho(false);
   for (auto _ : state) {
@@ -55,6 +57,15 @@ void runScene(benchmark::State& state, const char* scene) {
     world.loadScene(scene);
     for (int i = 0; i < 10; ++i) loop.frame();
     if (nb::Button* start = nb::UISystem::findButton(world, "OnGameStart")) start->click();
+    // A level race opens with its help screens and the target page: wait them out and close the
+    // target page as a player would, so what is measured is the race itself.
+    for (int i = 0; levelRace && i < 1200; ++i) {
+      loop.frame();
+      if (nb::Button* close = nb::UISystem::findButton(world, "CloseTargetpage")) {
+        close->click();
+        break;
+      }
+    }
     nb::Input::feedAcceleration({0.3f, 0.0f, -1.0f});
     for (int i = 0; i < 240; ++i) loop.frame();  // traffic builds up
     std::vector<double> sim, draw, swap, total;
@@ -75,9 +86,15 @@ void runScene(benchmark::State& state, const char* scene) {
     state.counters["swap_p99_ms"] = percentile(swap, 0.99);
     state.counters["frame_med_ms"] = percentile(total, 0.5);
     state.counters["frame_p99_ms"] = percentile(total, 0.99);
-    if (loop.renderer()) {
-      state.counters["draw_calls"] = loop.renderer()->stats().drawCalls;
-      state.counters["triangles"] = loop.renderer()->stats().triangles;
+    if (const nb::GlRenderer* r = loop.renderer()) {
+      const nb::GlRenderer::Stats& st = r->stats();
+      state.counters["renderers"] = st.drawCalls;
+      state.counters["gl_draws"] = st.glDraws;
+      state.counters["triangles"] = st.triangles;
+      state.counters["culled"] = st.culled;
+      state.counters["slices"] = st.slicesDrawn;
+      state.counters["slices_stood_in"] = st.slicesStoodIn;
+      state.counters["sparse_quads"] = st.sparseQuads;
     }
     world.clear();
   }
@@ -89,7 +106,7 @@ BENCHMARK(BM_GalleryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_CityRaceFrame(benchmark::State& state) { runScene(state, "CityGameplay"); }
 BENCHMARK(BM_CityRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LevelRaceFrame(benchmark::State& state) { runScene(state, "THEME_CITY"); }
+void BM_LevelRaceFrame(benchmark::State& state) { runScene(state, "THEME_CITY", true); }
 BENCHMARK(BM_LevelRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRoadAndScenery(benchmark::State& state) {

@@ -72,8 +72,11 @@ void MeshBuilder::tri(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec4
   const float len = glm::length(n);
   if (len < 1e-12f) return;  // degenerate
   n /= len;
-  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f) n = -n;
-  emit(a, b, c, n, color, Vec2(0), Vec2(0), Vec2(0));
+  // Wound counter-clockwise about its normal, so a renderer can leave out the faces turned away.
+  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f)
+    emit(a, c, b, -n, color, Vec2(0), Vec2(0), Vec2(0));
+  else
+    emit(a, b, c, n, color, Vec2(0), Vec2(0), Vec2(0));
 }
 
 void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0, const Vec4& color,
@@ -85,14 +88,19 @@ void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec
   const float len = glm::length(n);
   if (len < 1e-12f) return;  // degenerate
   n /= len;
-  if (glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f) n = -n;
+  const bool flip = glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f;
+  if (flip) n = -n;
   auto& v = mesh_->vertices;
   const uint32_t base = static_cast<uint32_t>(v.size());
   v.push_back({a, n, color, Vec2(0)});
   v.push_back({b, n, color, Vec2(0)});
   v.push_back({c, n, color, Vec2(0)});
   v.push_back({d, n, color, Vec2(0)});
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+  // Wound counter-clockwise about the normal (a, d, c, b when it was turned round).
+  if (flip)
+    for (uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) mesh_->indices.push_back(base + i);
+  else
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
 }
 
 void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, const Vec4& color, float uvScale) {
@@ -104,7 +112,12 @@ void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, con
   v.push_back({P({x1, y, z0}), n, color, uv(x1, z0)});
   v.push_back({P({x1, y, z1}), n, color, uv(x1, z1)});
   v.push_back({P({x0, y, z1}), n, color, uv(x0, z1)});
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+  // Wound counter-clockwise about the normal.
+  const bool ccw = glm::dot(glm::cross(v[base + 1].position - v[base].position, v[base + 2].position - v[base].position), n) >= 0.0f;
+  if (ccw)
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+  else
+    for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh_->indices.push_back(base + i);
 }
 
 void MeshBuilder::zStrip(float xa, float ya, float xb, float yb, float z0, float z1, int segments, const Vec3& normal,

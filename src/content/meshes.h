@@ -16,7 +16,9 @@ namespace nb::content {
 
 // --- building blocks -------------------------------------------------------------------------
 
-// Appends flat-shaded shapes to one mesh. Each shape is placed by the current transform.
+// Appends flat-shaded shapes to one mesh. Each shape is placed by the current transform. Every
+// triangle is wound counter-clockwise about its normal, which faces out of the shape, so the
+// renderer can leave out the faces turned away from the camera.
 class MeshBuilder {
  public:
   explicit MeshBuilder(std::string name);

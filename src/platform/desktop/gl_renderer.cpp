@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 
 #include "gl_program.h"
+#include "mesh_slices.h"
 #include "platform/core/log.h"
+#include "sky_dome.h"
 
 namespace nb {
 
@@ -16,10 +19,11 @@ namespace {
 
 static_assert(sizeof(Vertex) == 12 * sizeof(float), "Vertex must be tightly packed for the upload");
 
-// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex and
-// the fragment stage only multiplies in the texture. That keeps the software renderer's fill
-// cost low.
-const char* kVertexShader = R"(#version 330 core
+// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex. The
+// untextured variants fold the fog into the colour there too, and their fragment stage only
+// writes the colour: on the software renderer every value a pixel reads costs, so the opaque
+// variant reads three.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -28,54 +32,62 @@ uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uView;
 uniform mat4 uProj;
-uniform vec4 uQOffset;
-uniform float uBend;
-uniform float uBendUnit;
-uniform vec4 uUvXf;
+uniform vec2 uBend;    // the material's _QOffset x and y, or nothing when it does not bend
+uniform vec4 uUvXf;    // _MainTex offset (xy) and scale (zw)
 uniform vec4 uColor;
 uniform vec4 uEmission;
-uniform float uUnlit;
+uniform vec2 uParams;  // x: unlit, y: 0 opaque, 1 alpha, 2 additive
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uFog;
-uniform float uAlphaMode;
+uniform vec4 uFogColor;
+uniform vec3 uFog;     // start, end, on
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
 out float vFog;
+#endif
 void main() {
   vec4 vp = uView * (uModel * vec4(aPos, 1.0));
   // The world bend: offsets grow with the square of the distance ahead of the camera.
-  float z = max(vp.z, 0.0) / uBendUnit;
-  vp.xy += uBend * uQOffset.xy * (z * z);
+  float z = max(vp.z, 0.0) / BEND_UNIT;
+  vp.xy += uBend * (z * z);
   gl_Position = uProj * vp;
   vec4 base = aColor * uColor;
   vec3 c = base.rgb;
   float f = 0.0;
-  if (uUnlit < 0.5) {
+  if (uParams.x < 0.5) {
     vec3 n = normalize(uNormalMat * aNormal);
     float sun = max(dot(n, -uSunDir), 0.0);
     float sky = 0.75 + 0.25 * n.y;
     c = c * (uAmbient * sky + uSunColor * sun * 0.8);
     f = uFog.z * clamp((length(vp.xyz) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
   }
-  vColor = vec4(c + uEmission.rgb, uAlphaMode > 1.5 ? base.a * (1.0 - f) : base.a);
+  c += uEmission.rgb;
+  float a = uParams.y > 1.5 ? base.a * (1.0 - f) : base.a;
+#ifdef TEXTURED
+  vColor = vec4(c, a);
   vFog = f;
   vUv = aUv * uUvXf.zw + uUvXf.xy;
+#else
+  vColor = vec4(mix(c, uFogColor.rgb, f), a);
+#endif
 }
 )";
 
-// Two variants: with a texture, and without (most of the art), which samples nothing.
-const char* kFragmentShaderPlain = R"(#version 330 core
+const char* kFragmentShaderOpaque = R"(
 in vec4 vColor;
-in vec2 vUv;
-in float vFog;
-uniform vec4 uFogColor;
 out vec4 outColor;
-void main() { outColor = vec4(mix(vColor.rgb, uFogColor.rgb, vFog), vColor.a); }
+void main() { outColor = vec4(vColor.rgb, 1.0); }
 )";
 
-const char* kFragmentShaderTextured = R"(#version 330 core
+const char* kFragmentShaderBlended = R"(
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+const char* kFragmentShaderTextured = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
@@ -88,54 +100,81 @@ void main() {
 }
 )";
 
-const char* kSkyVertexShader = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat3 uInvViewRot;
-uniform mat4 uInvProj;
+// The sky: the horizon-to-zenith gradient, the sun's glow and the haze at the horizon per
+// vertex of the sky sphere; per pixel only the clouds, read from their texture where the view
+// ray meets the cloud plane. The sun pass draws the sun's disc on its own fan, added on top.
+const char* kSkyVertexShader = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewRotProj;
+uniform mat3 uSunBasis;
 uniform vec4 uZenith;
 uniform vec4 uHorizon;
 uniform vec4 uFogColor;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uTime;
-out vec4 outColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
+uniform float uSunPass;
+out vec3 vA;
+out vec3 vB;
+out vec3 vQ;
 void main() {
-  vec4 v = uInvProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(uInvViewRot * (v.xyz / v.w));
+  vec3 dir = normalize(uSunBasis * aDir);
+  vec4 p = uViewRotProj * vec4(dir, 1.0);
+  gl_Position = vec4(p.xy, p.w * 0.999999, p.w);  // just inside the far plane
   float y = dir.y;
-  vec3 c = mix(uHorizon.rgb, uZenith.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
-  // Soft clouds on a plane above, fading toward the horizon.
-  if (y > 0.02) {
-    vec2 q = dir.xz / y * 1.6 + vec2(uTime * 0.01, uTime * 0.03);
-    float n = noise(q) * 0.65 + noise(q * 2.7 + 3.1) * 0.35;
-    float cl = smoothstep(0.55, 0.85, n) * smoothstep(0.02, 0.25, y);
-    c = mix(c, vec3(1.0), cl * 0.7);
-  }
+  float hz = smoothstep(-0.02, 0.12, y);  // melts into the fog at the horizon so the far road has no seam
   float s = max(dot(dir, -uSunDir), 0.0);
-  c += uSunColor * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.18);
-  // Melt into the fog at the horizon so the far road has no seam.
-  c = mix(uFogColor.rgb, c, smoothstep(-0.02, 0.12, y));
-  outColor = vec4(c, 1.0);
+  if (uSunPass > 0.5) {
+    vA = hz * uSunColor * (pow(s, 600.0) * 1.5);
+    vB = vec3(0.0);
+  } else {
+    vec3 g = mix(uHorizon.rgb, uZenith.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
+    vA = mix(uFogColor.rgb, g + uSunColor * (pow(s, 12.0) * 0.18), hz);
+    // Clouds whiten the gradient, fading toward the horizon.
+    vB = hz * (1.0 - g) * (0.7 * smoothstep(0.02, 0.25, y));
+  }
+  vQ = vec3(dir.x, dir.z, y);
 }
 )";
 
+const char* kSkyFragmentShader = R"(
+in vec3 vA;
+in vec3 vB;
+in vec3 vQ;
+uniform sampler2D uClouds;
+uniform vec4 uCloudShift;  // xy: the drift on the cloud plane, z: one over the texture's period
+out vec4 outColor;
+void main() {
+  vec2 q = vQ.xy / max(vQ.z, 0.02) * 1.6 + uCloudShift.xy;
+  outColor = vec4(vA + vB * texture(uClouds, q * uCloudShift.z).r, 1.0);
+}
+)";
+
+std::string withHeader(const char* body, bool textured) {
+  std::string s = "#version 330 core\n";
+  s += "#define BEND_UNIT " + std::to_string(kBendDistanceUnit) + "\n";
+  if (textured) s += "#define TEXTURED 1\n";
+  return s + body;
+}
+
 void setVec4(int loc, const Vec4& v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
 void setVec3(int loc, const Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+// Attribute arrays of Vertex for the bound VAO and ARRAY_BUFFER.
+void vertexLayout() {
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
+// Most ink pieces one sparse quad is drawn as; a quad needing more is drawn whole.
+constexpr int kMaxPiecesPerQuad = 4096;
+constexpr int kMaxPieces = 16383;  // what one 16-bit index buffer of quads reaches
 
 }  // namespace
 
@@ -144,9 +183,14 @@ struct GlRenderer::GpuMesh {
   const Mesh* raw = nullptr;
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLenum indexType = GL_UNSIGNED_INT;
+  uint32_t indexSize = 4;
   GLsizei count = 0;
-  Vec3 center{0.0f};
-  float radius = 0.0f;
+  Bounds bounds;
+  std::vector<MeshSlice> slices;  // empty for a mesh drawn whole
+  int winding = 0;            // faceWinding: whether faces turned away can be left out
+  bool isQuad = false;        // one flat quad, which a sparse texture may draw as ink pieces
+  FlatQuad quad;
   uint32_t slot = 0;
 };
 
@@ -155,34 +199,125 @@ struct GlRenderer::GpuTexture {
   const Texture* raw = nullptr;
   uint64_t version = 0;
   GLuint id = 0;
+  int width = 0, height = 0;
+  std::vector<TexelBox> ink;  // where its alpha is, when it is mostly clear (sparse quads)
 };
 
 GlRenderer::GlRenderer() {
-  for (int i = 0; i < 2; ++i) {
+  const char* fragments[kProgramCount] = {kFragmentShaderOpaque, kFragmentShaderBlended, kFragmentShaderTextured};
+  for (int i = 0; i < kProgramCount; ++i) {
     Program& p = programs_[i];
-    p.id = linkProgram(kVertexShader, i == 0 ? kFragmentShaderPlain : kFragmentShaderTextured, error_);
+    const bool textured = i == kTextured;
+    p.id = linkProgram(withHeader(kVertexShader, textured).c_str(), withHeader(fragments[i], textured).c_str(), error_);
     if (!p.id) {
       Log::errorf("renderer: {}", error_);
       return;
     }
     auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.u = {L("uModel"), L("uNormalMat"), L("uView"), L("uProj"), L("uColor"), L("uEmission"), L("uQOffset"), L("uBend"),
-           L("uUvXf"), L("uTex"), L("uUnlit"), L("uSunDir"), L("uSunColor"), L("uAmbient"), L("uFogColor"),
-           L("uFog"), L("uAlphaMode"), L("uBendUnit")};
+    p.model = L("uModel");
+    p.normalMat = L("uNormalMat");
+    p.view = L("uView");
+    p.proj = L("uProj");
+    p.color = L("uColor");
+    p.emission = L("uEmission");
+    p.bend = L("uBend");
+    p.uvXf = L("uUvXf");
+    p.tex = L("uTex");
+    p.params = L("uParams");
+    p.sunDir = L("uSunDir");
+    p.sunColor = L("uSunColor");
+    p.ambient = L("uAmbient");
+    p.fogColor = L("uFogColor");
+    p.fog = L("uFog");
   }
-  skyProgram_ = linkProgram(kSkyVertexShader, kSkyFragmentShader, error_);
-  if (!skyProgram_) {
+  if (!buildSky()) {
     Log::errorf("renderer: {}", error_);
     return;
   }
-  auto S = [&](const char* n) { return glGetUniformLocation(skyProgram_, n); };
-  su_ = {S("uInvViewRot"), S("uInvProj"), S("uZenith"), S("uHorizon"), S("uFogColor"), S("uSunDir"), S("uSunColor"), S("uTime")};
-  glGenVertexArrays(1, &skyVao_);
+  // The frame's ink pieces: a stream of vertices and a fixed list of two triangles per four.
+  glGenVertexArrays(1, &pieceVao_);
+  glGenBuffers(1, &pieceVbo_);
+  glGenBuffers(1, &pieceIbo_);
+  glBindVertexArray(pieceVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, pieceVbo_);
+  vertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pieceIbo_);
+  {
+    std::vector<uint16_t> idx;
+    idx.reserve(static_cast<size_t>(kMaxPieces) * 6);
+    for (int q = 0; q < kMaxPieces; ++q) {
+      const auto b = static_cast<uint16_t>(q * 4);
+      idx.insert(idx.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b, static_cast<uint16_t>(b + 2),
+                             static_cast<uint16_t>(b + 3)});
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  glGenVertexArrays(1, &groupVao_);
+  glGenBuffers(1, &groupVbo_);
+  glGenBuffers(1, &groupIbo_);
+  glBindVertexArray(groupVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, groupVbo_);
+  vertexLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, groupIbo_);
+  glBindVertexArray(0);
+  pieces_.reserve(4096);
+  groupVertices_.reserve(16384);
+  groupIndices_.reserve(32768);
+  groups_.reserve(64);
   opaque_.reserve(512);
   blended_.reserve(128);
+  ranges_.reserve(2048);
+  rangeCounts_.reserve(256);
+  rangeOffsets_.reserve(256);
   cameras_.reserve(8);
   ok_ = true;
   ScreenshotSink::setCurrent(this);
+}
+
+bool GlRenderer::buildSky() {
+  sky_.program = linkProgram(withHeader(kSkyVertexShader, false).c_str(), withHeader(kSkyFragmentShader, false).c_str(), error_);
+  if (!sky_.program) return false;
+  auto S = [&](const char* n) { return glGetUniformLocation(sky_.program, n); };
+  sky_.viewRotProj = S("uViewRotProj");
+  sky_.zenith = S("uZenith");
+  sky_.horizon = S("uHorizon");
+  sky_.fogColor = S("uFogColor");
+  sky_.sunDir = S("uSunDir");
+  sky_.sunColor = S("uSunColor");
+  sky_.sunPass = S("uSunPass");
+  sky_.sunBasis = S("uSunBasis");
+  sky_.clouds = S("uClouds");
+  sky_.cloudShift = S("uCloudShift");
+  auto upload = [](const DirectionMesh& m, GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.directions.size() * sizeof(Vec3)), m.directions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint16_t)), m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return static_cast<int>(m.indices.size());
+  };
+  sky_.sphereCount = upload(skySphere(), sky_.sphereVao, sky_.sphereVbo, sky_.sphereIbo);
+  // The fan is made around +z; the vertex stage turns it to the sun.
+  sky_.fanCount = upload(sunFan(Vec3(0, 0, 1)), sky_.fanVao, sky_.fanVbo, sky_.fanIbo);
+  const int side = 256;
+  const std::vector<uint8_t> cover = cloudCover(side);
+  glGenTextures(1, &sky_.cloudTex);
+  glBindTexture(GL_TEXTURE_2D, sky_.cloudTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, cover.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
 }
 
 GlRenderer::~GlRenderer() {
@@ -195,10 +330,14 @@ GlRenderer::~GlRenderer() {
     }
   for (auto& t : textures_)
     if (t && t->id) glDeleteTextures(1, &t->id);
-  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  for (GLuint* vao : {&sky_.sphereVao, &sky_.fanVao, &pieceVao_, &groupVao_})
+    if (*vao) glDeleteVertexArrays(1, vao);
+  for (GLuint* b : {&sky_.sphereVbo, &sky_.sphereIbo, &sky_.fanVbo, &sky_.fanIbo, &pieceVbo_, &pieceIbo_, &groupVbo_, &groupIbo_})
+    if (*b) glDeleteBuffers(1, b);
+  if (sky_.cloudTex) glDeleteTextures(1, &sky_.cloudTex);
   for (Program& p : programs_)
     if (p.id) glDeleteProgram(p.id);
-  if (skyProgram_) glDeleteProgram(skyProgram_);
+  if (sky_.program) glDeleteProgram(sky_.program);
 }
 
 void GlRenderer::addOverlay(OverlayPass* p) {
@@ -232,41 +371,42 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const MeshPtr& mp) {
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    vertexLayout();
     glBindVertexArray(0);
     m.gpuHandle = slot + 1;
     stats_.gpuMeshes++;
   }
   if (g->version != m.version) {
+    std::vector<uint32_t> order;
+    sliceMesh(m, kSliceLength, kSliceMinTriangles, order, g->slices);
+    g->bounds = m.bounds();
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                  GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    if (m.vertices.size() <= 65536) {
+      const std::vector<uint16_t> small(order.begin(), order.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(uint16_t)), small.data(), GL_STATIC_DRAW);
+      g->indexType = GL_UNSIGNED_SHORT;
+      g->indexSize = 2;
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(order.size() * sizeof(uint32_t)), order.data(), GL_STATIC_DRAW);
+      g->indexType = GL_UNSIGNED_INT;
+      g->indexSize = 4;
+    }
     glBindVertexArray(0);
-    g->count = static_cast<GLsizei>(m.indices.size());
+    g->count = static_cast<GLsizei>(order.size());
     g->version = m.version;
-    // Bounding sphere for culling.
-    const Bounds b = m.bounds();
-    g->center = (b.min + b.max) * 0.5f;
-    g->radius = glm::length(b.max - b.min) * 0.5f;
+    g->isQuad = flatQuad(m, g->quad);
+    g->winding = faceWinding(m);
     stats_.meshUploads++;
   }
   return g;
 }
 
-uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>& owner) {
+GlRenderer::GpuTexture* GlRenderer::gpuTextureFor(const Texture& t, const std::shared_ptr<Texture>& owner) {
   if (t.width <= 0 || t.height <= 0 || t.pixels.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4)
-    return 0;
+    return nullptr;
   GpuTexture* g = nullptr;
   const uint32_t h = t.gpuHandle;
   if (h > 0 && h <= textures_.size() && textures_[h - 1] && textures_[h - 1]->raw == &t &&
@@ -290,6 +430,7 @@ uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>
     t.gpuHandle = static_cast<uint32_t>(slot + 1);
   }
   if (g->version != t.version) {
+    handOn();  // the texture may be in use by what was drawn so far
     glBindTexture(GL_TEXTURE_2D, g->id);
     boundTex_ = g->id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -305,10 +446,18 @@ uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
+    g->width = t.width;
+    g->height = t.height;
+    g->ink = inkBoxes(t);
     g->version = t.version;
     stats_.textureUploads++;
   }
-  return g->id;
+  return g;
+}
+
+uint32_t GlRenderer::textureFor(const Texture& t, const std::shared_ptr<Texture>& owner) {
+  GpuTexture* g = gpuTextureFor(t, owner);
+  return g ? g->id : 0;
 }
 
 void GlRenderer::sweep() {
@@ -340,8 +489,15 @@ void GlRenderer::renderFrame(World& w) {
   lastWorld_ = &w;
   const int fbW = std::max(1, Screen::width()), fbH = std::max(1, Screen::height());
   stats_.drawCalls = 0;
+  stats_.glDraws = 0;
   stats_.culled = 0;
   stats_.triangles = 0;
+  stats_.slicesDrawn = 0;
+  stats_.slicesCulled = 0;
+  stats_.slicesStoodIn = 0;
+  stats_.sparseQuads = 0;
+  stats_.batches = 0;
+  pendingTriangles_ = 0;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -361,6 +517,34 @@ void GlRenderer::renderFrame(World& w) {
   glBindVertexArray(0);
 }
 
+void GlRenderer::issued(int triangles) {
+  pendingTriangles_ += triangles;
+  if (pendingTriangles_ >= kBatchTriangles) handOn();
+}
+
+void GlRenderer::handOn() {
+  if (pendingTriangles_ <= 0) return;
+  // The software renderer starts shading what it has while the rest is issued; it would
+  // otherwise wait for the whole frame, or for a texture change, with its threads idle.
+  glFlush();
+  pendingTriangles_ = 0;
+  stats_.batches++;
+}
+
+void GlRenderer::bindTexture(uint32_t id) {
+  if (id == boundTex_) return;
+  handOn();
+  glBindTexture(GL_TEXTURE_2D, id);
+  boundTex_ = id;
+}
+
+void GlRenderer::useProgram(ProgramKind k) {
+  Program& p = programs_[k];
+  if (&p == current_) return;
+  glUseProgram(p.id);
+  current_ = &p;
+}
+
 void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) {
   const RenderSettings& rs = RenderSettings::current();
   Vec4 zenith = rs.fogColor, horizon = rs.fogColor;
@@ -368,24 +552,197 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
     zenith = rs.sky->color;
     horizon = rs.sky->hasVector("_Horizon") ? rs.sky->getVector("_Horizon") : rs.fogColor;
   }
-  glUseProgram(skyProgram_);
-  const glm::mat3 invRot = glm::transpose(glm::mat3(view));
-  const Mat4 invProj = glm::inverse(proj);
-  glUniformMatrix3fv(su_.invViewRot, 1, GL_FALSE, &invRot[0][0]);
-  glUniformMatrix4fv(su_.invProj, 1, GL_FALSE, &invProj[0][0]);
-  setVec4(su_.zenith, zenith);
-  setVec4(su_.horizon, horizon);
-  setVec4(su_.fogColor, rs.fog ? rs.fogColor : horizon);
-  setVec3(su_.sunDir, glm::normalize(rs.sunDirection));
-  setVec3(su_.sunColor, Vec3(rs.sunColor));
-  glUniform1f(su_.time, static_cast<float>(cam.world().clock.realTime()));
-  glEnable(GL_DEPTH_TEST);
+  glUseProgram(sky_.program);
+  current_ = nullptr;
+  const Mat4 viewRotProj = proj * Mat4(glm::mat3(view));
+  glUniformMatrix4fv(sky_.viewRotProj, 1, GL_FALSE, &viewRotProj[0][0]);
+  setVec4(sky_.zenith, zenith);
+  setVec4(sky_.horizon, horizon);
+  setVec4(sky_.fogColor, rs.fog ? rs.fogColor : horizon);
+  const Vec3 sunDir = glm::normalize(rs.sunDirection);
+  setVec3(sky_.sunDir, sunDir);
+  setVec3(sky_.sunColor, Vec3(rs.sunColor));
+  const float t = static_cast<float>(cam.world().clock.realTime());
+  // The drift, kept within one period of the cloud texture so it stays precise.
+  const float dx = std::fmod(t * 0.01f, kCloudPeriod), dy = std::fmod(t * 0.03f, kCloudPeriod);
+  glUniform4f(sky_.cloudShift, dx, dy, 1.0f / kCloudPeriod, 0.0f);
+  glUniform1i(sky_.clouds, 0);
+  bindTexture(sky_.cloudTex);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const glm::mat3 identity(1.0f);
+  glUniformMatrix3fv(sky_.sunBasis, 1, GL_FALSE, &identity[0][0]);
+  glUniform1f(sky_.sunPass, 0.0f);
+  glBindVertexArray(sky_.sphereVao);
+  glDrawElements(GL_TRIANGLES, sky_.sphereCount, GL_UNSIGNED_SHORT, nullptr);
+  issued(sky_.sphereCount / 3);
+  // The sun's disc, on a fan turned from +z to the sun.
+  const Vec3 toSun = -sunDir;
+  if (glm::dot(toSun, glm::transpose(glm::mat3(view)) * Vec3(0, 0, 1)) > -0.5f) {
+    const Vec3 side = std::fabs(toSun.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+    const Vec3 e1 = glm::normalize(glm::cross(side, toSun)), e2 = glm::cross(toSun, e1);
+    const glm::mat3 basis(e1, e2, toSun);
+    glUniformMatrix3fv(sky_.sunBasis, 1, GL_FALSE, &basis[0][0]);
+    glUniform1f(sky_.sunPass, 1.0f);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glBindVertexArray(sky_.fanVao);
+    glDrawElements(GL_TRIANGLES, sky_.fanCount, GL_UNSIGNED_SHORT, nullptr);
+    issued(sky_.fanCount / 3);
+    glDisable(GL_BLEND);
+  }
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::collect(const Camera& cam, const Mat4& view, const ViewVolume& vv, float pixelsPerUnit) {
+  ViewVolume unlitVolume = vv;
+  unlitVolume.farLimit = cam.farClip;  // fog does not hide what takes no light
+  const RenderSettings& rs = RenderSettings::current();
+  const float fogEnd = rs.fogEnd;
+  for (const MeshRenderer* r : MeshRenderer::all()) {
+    if (!r->mesh || r->mesh->indices.empty()) continue;
+    const Material* mat = r->materials.empty() || !r->materials[0] ? &defaultMaterial_ : r->materials[0].get();
+    GpuMesh* g = meshFor(r->mesh);
+    const Mat4 model = r->object().worldMatrix();
+    const Mat4 toView = view * model;
+    const Vec2 bend = mat->bend ? Vec2(mat->getVector(kBendParam)) : Vec2(0.0f);
+    // Past the fog's end a lit opaque surface is the fog's colour all over.
+    const bool fogged = rs.fog && rs.fogEnd >= rs.fogStart + 1.0f && !mat->unlit && mat->blend == BlendMode::Opaque;
+    const CullResult whole = cullBox(unlitVolume, toView, g->bounds, bend);
+    // A lit object all past the fog's end (by the sphere around it) is the fog's colour, as the
+    // sky is at the horizon: it is left out.
+    if (!whole.visible || (!mat->unlit && whole.sphereNear > vv.farLimit)) {
+      stats_.culled++;
+      continue;
+    }
+    DrawItem d{r, g, mat, nullptr, model, 0.0f, static_cast<uint32_t>(ranges_.size()), 0, -1, 0, false, -1, {}, kNoCull};
+    float nearest = whole.farDepth, farthest = whole.nearDepth;
+    if (g->slices.empty()) {
+      ranges_.push_back({0, static_cast<uint32_t>(g->count)});
+      nearest = whole.nearDepth;
+      farthest = whole.farDepth;
+    } else {
+      const size_t firstProxy = pieces_.size();
+      for (const MeshSlice& s : g->slices) {
+        const CullResult c = cullBox(unlitVolume, toView, s.bounds, bend);
+        if (!c.visible) {
+          stats_.slicesCulled++;
+          continue;
+        }
+        if (fogged && s.floor && c.nearDepth >= fogEnd && s.bounds.size()[s.thinAxis] * pixelsPerUnit < 0.5f * c.nearDepth &&
+            pieces_.size() / 4 < static_cast<size_t>(kMaxPieces)) {
+          // All fog: one quad in the fog's colour draws its outline.
+          Vec3 q[4];
+          floorQuad(s, q);
+          Vec3 n(0.0f);
+          n[s.thinAxis] = 1.0f;
+          for (const Vec3& p : q) pieces_.push_back({p, n, Vec4(1.0f), Vec2(0.0f)});
+          stats_.slicesStoodIn++;
+          continue;
+        }
+        stats_.slicesDrawn++;
+        nearest = std::min(nearest, c.nearDepth);
+        farthest = std::max(farthest, c.farDepth);
+        // Neighbouring slices are neighbours in the index buffer: one range for a run of them.
+        if (ranges_.size() > d.firstRange && ranges_.back().first + ranges_.back().count == s.first)
+          ranges_.back().count += s.count;
+        else
+          ranges_.push_back({s.first, s.count});
+      }
+      if (pieces_.size() > firstProxy) {
+        DrawItem p = d;
+        p.texture = nullptr;
+        p.cull = kNoCull;
+        p.rangeCount = 0;
+        p.firstRange = static_cast<uint32_t>(ranges_.size());
+        p.sparseVertex = static_cast<int32_t>(firstProxy);
+        p.sparsePieces = static_cast<int32_t>((pieces_.size() - firstProxy) / 4);
+        p.depth = farthest > nearest ? farthest : whole.farDepth;
+        opaque_.push_back(p);
+      }
+      if (ranges_.size() == d.firstRange) {
+        if (pieces_.size() == firstProxy) stats_.culled++;
+        continue;
+      }
+    }
+    d.rangeCount = static_cast<uint32_t>(ranges_.size()) - d.firstRange;
+    d.depth = (nearest + farthest) * 0.5f;
+    if (mat->texture) d.texture = gpuTextureFor(*mat->texture, mat->texture);
+    if (mat->blend != BlendMode::Opaque && d.texture && g->isQuad && !d.texture->ink.empty() && bend == Vec2(0.0f)) {
+      // Drawn as the pieces under its texture's ink, when its texels are no smaller than pixels
+      // (the filter then reads the texture's full size, whose ink the pieces cover).
+      QuadRange range;
+      if (!visibleRange(g->quad, toView, vv, range)) {
+        ranges_.resize(d.firstRange);
+        stats_.culled++;
+        continue;
+      }
+      const Vec2 sc = mat->getTextureScale(kMainTex);
+      const float density = texelsPerPixel(g->quad, toView, range, d.texture->width, d.texture->height, sc, pixelsPerUnit);
+      const int room = std::min(kMaxPiecesPerQuad, kMaxPieces - static_cast<int>(pieces_.size() / 4));
+      if (!cam.orthographic && density <= 1.0f && room > 0) {
+        const size_t first = pieces_.size();
+        const int n = appendInkPieces(g->quad, d.texture->ink, d.texture->width, d.texture->height, mat->getTextureOffset(kMainTex), sc,
+                                      range, room, pieces_);
+        if (n >= 0) {
+          d.sparseVertex = static_cast<int32_t>(first);
+          d.sparsePieces = n;
+          stats_.sparseQuads++;
+        }
+      }
+    }
+    // Opaque faces turned away from the camera are left out, for meshes wound to say which
+    // side shows. Which winding faces the camera on screen: the view is left-handed, so a face
+    // wound counter-clockwise about a normal toward the camera shows clockwise; a mirroring
+    // transform turns that round.
+    if (mat->blend == BlendMode::Opaque && g->winding != 0) {
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+      d.cull = (g->winding > 0) != mirrored ? kFrontClockwise : kFrontCounterClockwise;
+    }
+    if (d.sparseVertex < 0 && g->slices.empty() && static_cast<int>(r->mesh->vertices.size()) <= kGroupMaxVertices) {
+      d.groupable = true;
+      const Vec2 off = d.texture ? mat->getTextureOffset(kMainTex) : Vec2(0.0f);
+      const Vec2 sc = d.texture ? mat->getTextureScale(kMainTex) : Vec2(0.0f);
+      const float key[12] = {mat->emission.r, mat->emission.g, mat->emission.b, bend.x, bend.y, mat->unlit ? 1.0f : 0.0f,
+                             static_cast<float>(mat->blend), off.x, off.y, sc.x, sc.y, static_cast<float>(d.cull)};
+      std::copy(std::begin(key), std::end(key), d.key);
+    }
+    (mat->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(d);
+  }
+}
+
+void GlRenderer::planGroups(std::vector<DrawItem>& list) {
+  auto same = [](const DrawItem& a, const DrawItem& b) {
+    return a.groupable && b.groupable && a.texture == b.texture && std::equal(std::begin(a.key), std::end(a.key), std::begin(b.key));
+  };
+  for (size_t i = 0; i < list.size();) {
+    size_t j = i + 1;
+    while (j < list.size() && same(list[i], list[j])) ++j;
+    list[i].group = -1;
+    if (j - i >= 2) {
+      // Vertices to world space, the material's colour folded into theirs.
+      const uint32_t firstIndex = static_cast<uint32_t>(groupIndices_.size());
+      for (size_t k = i; k < j; ++k) {
+        const Mesh& m = *list[k].renderer->mesh;
+        const Mat4& model = list[k].model;
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Vec4 tint = list[k].material->color;
+        const auto base = static_cast<uint32_t>(groupVertices_.size());
+        for (const Vertex& v : m.vertices) {
+          const Vec3 n = nm * v.normal;
+          const float len = glm::length(n);
+          groupVertices_.push_back({Vec3(model * Vec4(v.position, 1.0f)), len > 0.0f ? n / len : n, v.color * tint, v.uv});
+        }
+        const size_t whole = m.indices.size() / 3 * 3;
+        for (size_t x = 0; x < whole; ++x) groupIndices_.push_back(base + m.indices[x]);
+        if (k > i) list[k].group = -2;
+      }
+      list[i].group = static_cast<int32_t>(groups_.size());
+      groups_.push_back({firstIndex, static_cast<uint32_t>(groupIndices_.size()) - firstIndex});
+    }
+    i = j;
+  }
 }
 
 void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
@@ -401,57 +758,80 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   glClear(GL_DEPTH_BUFFER_BIT);
 
   const RenderSettings& rs = RenderSettings::current();
-  // Culling limits: the view's half extents per unit of depth, and how far anything can be seen.
-  const float tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
-  const float tanX = tanY * cam.aspect();
-  const float secY = std::sqrt(1.0f + tanY * tanY), secX = std::sqrt(1.0f + tanX * tanX);
-  float farLimit = cam.farClip;
-  if (rs.fog && rs.fogEnd > rs.fogStart) farLimit = std::min(farLimit, rs.fogEnd * 1.05f);
+  ViewVolume vv;
+  vv.tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
+  vv.tanX = vv.tanY * cam.aspect();
+  vv.halfH = cam.orthographicSize;
+  vv.halfW = cam.orthographicSize * cam.aspect();
+  vv.orthographic = cam.orthographic;
+  vv.nearClip = cam.orthographic ? -1e30f : cam.nearClip;
+  vv.farLimit = cam.farClip;
+  // Past the fog's end everything lit is the fog's colour, as the sky is at the horizon.
+  if (rs.fog && rs.fogEnd > rs.fogStart) vv.farLimit = std::min(vv.farLimit, rs.fogEnd * 1.05f);
+  const float pixelsPerUnit = static_cast<float>(vh) / (2.0f * vv.tanY);
 
   opaque_.clear();
   blended_.clear();
-  for (const MeshRenderer* r : MeshRenderer::all()) {
-    if (!r->mesh || r->mesh->indices.empty()) continue;
-    const Material* mat = r->materials.empty() || !r->materials[0] ? &defaultMaterial_ : r->materials[0].get();
-    GpuMesh* g = meshFor(r->mesh);
-    const Mat4 model = r->object().worldMatrix();
-    // Bounding sphere in view space, moved by the bend as the vertex stage will move it.
-    const Vec3 worldC = Vec3(model * Vec4(g->center, 1.0f));
-    const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1])), sz = glm::length(Vec3(model[2]));
-    const float radius = g->radius * std::max(sx, std::max(sy, sz));
-    Vec3 vc = Vec3(view * Vec4(worldC, 1.0f));
-    if (mat->bend) vc = applyWorldBend(vc, mat->getVector(kBendParam));
-    if (!cam.orthographic) {
-      const bool out = vc.z + radius < cam.nearClip || vc.z - radius > farLimit ||
-                       std::fabs(vc.x) - radius * secX > std::max(vc.z, 0.0f) * tanX ||
-                       std::fabs(vc.y) - radius * secY > std::max(vc.z, 0.0f) * tanY;
-      // A sphere straddling the camera plane is kept (its near part may show).
-      if (out && !(vc.z - radius < 0.0f && vc.z + radius > 0.0f)) {
-        stats_.culled++;
-        continue;
-      }
-    }
-    DrawItem d{r, g, mat, model, vc.z};
-    (mat->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(d);
-  }
-  // Near to far so the depth test spares hidden pixels; untextured first, so the shader changes once.
+  ranges_.clear();
+  pieces_.clear();
+  collect(cam, view, vv, pixelsPerUnit);
+  // Near to far so the depth test spares hidden pixels; untextured first, then by texture, so
+  // the shader and the texture change as few times as possible.
+  // Small meshes that can share a draw go first, grouped, then the rest near to far.
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-    const bool ta = a.material->texture != nullptr, tb = b.material->texture != nullptr;
-    return ta != tb ? tb : a.depth < b.depth;
+    const uint32_t ta = a.texture ? a.texture->id : 0, tb = b.texture ? b.texture->id : 0;
+    if (ta != tb) return ta < tb;
+    if (a.groupable != b.groupable) return a.groupable;
+    if (a.groupable) {
+      const auto [ka, kb] = std::mismatch(std::begin(a.key), std::end(a.key), std::begin(b.key));
+      if (ka != std::end(a.key)) return *ka < *kb;
+    }
+    return a.depth < b.depth;
   });
-  std::sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  // Far to near, as blending needs; neighbours with the same state still share a draw.
+  std::stable_sort(blended_.begin(), blended_.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  groupVertices_.clear();
+  groupIndices_.clear();
+  groups_.clear();
+  planGroups(opaque_);
+  planGroups(blended_);
+  if (!groups_.empty()) {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, groupVbo_);
+    const size_t vb = groupVertices_.size() * sizeof(Vertex), ib = groupIndices_.size() * sizeof(uint32_t);
+    if (vb > groupVboBytes_) {
+      groupVboBytes_ = std::max(vb, groupVboBytes_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(groupVboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), groupVertices_.data());
+    glBindVertexArray(groupVao_);
+    if (ib > groupIboBytes_) {
+      groupIboBytes_ = std::max(ib, groupIboBytes_ * 2);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(groupIboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), groupIndices_.data());
+    glBindVertexArray(0);
+  }
+  if (!pieces_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, pieceVbo_);
+    const size_t bytes = pieces_.size() * sizeof(Vertex);
+    if (bytes > pieceVboBytes_) {
+      pieceVboBytes_ = std::max(bytes, pieceVboBytes_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieceVboBytes_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pieces_.data());
+  }
 
   for (Program& p : programs_) {
     glUseProgram(p.id);
-    glUniformMatrix4fv(p.u.view, 1, GL_FALSE, &view[0][0]);
-    glUniformMatrix4fv(p.u.proj, 1, GL_FALSE, &proj[0][0]);
-    setVec3(p.u.sunDir, glm::normalize(rs.sunDirection));
-    setVec3(p.u.sunColor, Vec3(rs.sunColor));
-    setVec3(p.u.ambient, Vec3(rs.ambient));
-    setVec4(p.u.fogColor, rs.fogColor);
-    glUniform3f(p.u.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-    glUniform1i(p.u.tex, 0);
-    glUniform1f(p.u.bendUnit, kBendDistanceUnit);
+    glUniformMatrix4fv(p.view, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(p.proj, 1, GL_FALSE, &proj[0][0]);
+    setVec3(p.sunDir, glm::normalize(rs.sunDirection));
+    setVec3(p.sunColor, Vec3(rs.sunColor));
+    setVec3(p.ambient, Vec3(rs.ambient));
+    setVec4(p.fogColor, rs.fogColor);
+    glUniform3f(p.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
   }
   current_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
@@ -460,15 +840,15 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  cullState_ = kNoCull;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawItem& d : opaque_) drawItem(d);
+  for (const DrawItem& d : opaque_) drawItem(d, false);
+  setCull(kNoCull);
   // The sky goes behind what is drawn: after the opaque pass the depth test skips every covered
-  // pixel, so its clouds are shaded only where they show.
-  if (cam.clearWithSky) {
-    drawSky(cam, view, proj);
-    current_ = nullptr;
-  }
+  // pixel, so it is shaded only where it shows.
+  if (cam.clearWithSky) drawSky(cam, view, proj);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const DrawItem& d : blended_) {
@@ -476,43 +856,90 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawItem(d);
+    drawItem(d, true);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
+  handOn();
 }
 
-void GlRenderer::drawItem(const DrawItem& d) {
-  const Material& m = *d.material;
-  GLuint tex = 0;
-  if (m.texture) tex = textureFor(*m.texture, m.texture);
-  Program& p = programs_[tex ? 1 : 0];
-  if (&p != current_) {
-    glUseProgram(p.id);
-    current_ = &p;
+void GlRenderer::setCull(int mode) {
+  if (mode == cullState_) return;
+  if (mode == kNoCull) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    if (cullState_ == kNoCull) glEnable(GL_CULL_FACE);
+    glFrontFace(mode == kFrontClockwise ? GL_CW : GL_CCW);
   }
-  if (tex && tex != boundTex_) {
-    glBindTexture(GL_TEXTURE_2D, tex);
-    boundTex_ = tex;
-  }
-  const Uniforms& u = p.u;
-  glUniformMatrix4fv(u.model, 1, GL_FALSE, &d.model[0][0]);
-  const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, &nm[0][0]);
-  setVec4(u.color, m.color);
-  setVec4(u.emission, m.emission);
-  setVec4(u.qOffset, m.getVector(kBendParam));
-  glUniform1f(u.bend, m.bend ? 1.0f : 0.0f);
-  const Vec2 off = m.getTextureOffset(kMainTex);
-  const Vec2 sc = m.getTextureScale(kMainTex);
-  glUniform4f(u.uvXf, off.x, off.y, sc.x, sc.y);
-  glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
-  glUniform1f(u.alphaMode, m.blend == BlendMode::Opaque ? 0.0f : (m.blend == BlendMode::Alpha ? 1.0f : 2.0f));
-  glBindVertexArray(d.mesh->vao);
-  glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+  cullState_ = mode;
+}
+
+void GlRenderer::drawItem(const DrawItem& d, bool blended) {
   stats_.drawCalls++;
-  stats_.triangles += d.mesh->count / 3;
+  if (d.group == -2) return;  // drawn with its group
+  setCull(d.cull);
+  const Material& m = *d.material;
+  const GLuint tex = d.texture ? d.texture->id : 0;
+  const ProgramKind kind = tex ? kTextured : (blended ? kPlainBlended : kPlainOpaque);
+  useProgram(kind);
+  if (tex) bindTexture(tex);
+  const Program& p = programs_[kind];
+  const bool grouped = d.group >= 0;
+  const Mat4 model = grouped ? Mat4(1.0f) : d.model;
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
+  const glm::mat3 nm = grouped ? glm::mat3(1.0f) : glm::transpose(glm::inverse(glm::mat3(d.model)));
+  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, &nm[0][0]);
+  setVec4(p.color, grouped ? Vec4(1.0f) : m.color);
+  setVec4(p.emission, m.emission);
+  const Vec4 q = m.bend ? m.getVector(kBendParam) : Vec4(0.0f);
+  glUniform2f(p.bend, q.x, q.y);
+  if (tex) {
+    const Vec2 off = m.getTextureOffset(kMainTex);
+    const Vec2 sc = m.getTextureScale(kMainTex);
+    glUniform4f(p.uvXf, off.x, off.y, sc.x, sc.y);
+  }
+  glUniform2f(p.params, m.unlit ? 1.0f : 0.0f,
+              m.blend == BlendMode::Opaque ? 0.0f : (m.blend == BlendMode::Alpha ? 1.0f : 2.0f));
+  if (grouped) {
+    const Group& g = groups_[static_cast<size_t>(d.group)];
+    glBindVertexArray(groupVao_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(g.firstIndex) * sizeof(uint32_t)));
+    stats_.glDraws++;
+    stats_.triangles += static_cast<int>(g.indexCount / 3);
+    issued(static_cast<int>(g.indexCount / 3));
+    return;
+  }
+  if (d.sparseVertex >= 0) {
+    if (d.sparsePieces > 0) {
+      glBindVertexArray(pieceVao_);
+      glDrawElementsBaseVertex(GL_TRIANGLES, d.sparsePieces * 6, GL_UNSIGNED_SHORT, nullptr, d.sparseVertex);
+      stats_.glDraws++;
+      stats_.triangles += d.sparsePieces * 2;
+      issued(d.sparsePieces * 2);
+    }
+    return;
+  }
+  glBindVertexArray(d.mesh->vao);
+  int triangles = 0;
+  // The slices in view, in one call.
+  rangeCounts_.clear();
+  rangeOffsets_.clear();
+  for (uint32_t i = d.firstRange; i < d.firstRange + d.rangeCount; ++i) {
+    const Range& r = ranges_[i];
+    rangeCounts_.push_back(static_cast<GLsizei>(r.count));
+    rangeOffsets_.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(r.first) * d.mesh->indexSize));
+    triangles += static_cast<int>(r.count / 3);
+  }
+  if (rangeCounts_.size() == 1)
+    glDrawElements(GL_TRIANGLES, rangeCounts_[0], d.mesh->indexType, rangeOffsets_[0]);
+  else if (!rangeCounts_.empty())
+    glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), d.mesh->indexType, rangeOffsets_.data(),
+                        static_cast<GLsizei>(rangeCounts_.size()));
+  stats_.glDraws++;
+  stats_.triangles += triangles;
+  issued(triangles);
 }
 
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

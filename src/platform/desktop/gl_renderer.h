@@ -1,8 +1,16 @@
 #pragma once
-// The world drawn with OpenGL 3.3 core: every enabled MeshRenderer on an active object, through
-// one shader that bends the world by its material's "_QOffset", lights it with the sun and fogs
-// it in the scene's fog colour, over a sky gradient; alpha and additive materials after the
-// opaque ones, far to near; then the overlay passes (the UI) on top.
+// The world drawn with OpenGL 3.3 core: every enabled MeshRenderer on an active object whose
+// bent bounds reach into the view, bent by its material's "_QOffset" in the vertex stage, lit by
+// the sun and fogged in the scene's fog colour per vertex (the art is flat shaded), over a sky
+// per theme; alpha and additive materials after the opaque ones, far to near; then the overlay
+// passes (the UI) on top.
+//
+// The frame is shaped for a software renderer, where every pixel's shading is paid on the CPU:
+// opaque objects go near to far so the depth test spares hidden pixels; large meshes (a road
+// piece, a stretch of scenery) are kept in slices along their length, and only the slices in view
+// are drawn; a blended quad whose texture is mostly clear (falling snow) is drawn as the pieces
+// under its ink; the sky's colours are worked out per vertex; and the drawing is handed to the
+// renderer's threads in a few batches, so they start on the first ones while the rest is issued.
 //
 // Meshes and textures are uploaded the first time they are drawn and again only when their
 // version changes; a frame allocates nothing once every list has reached its size.
@@ -18,6 +26,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "mesh_slices.h"
+#include "sparse_quad.h"
+#include "view_cull.h"
 
 namespace nb {
 
@@ -55,9 +66,15 @@ class GlRenderer final : public System, public ScreenshotSink {
   void removeOverlay(OverlayPass* p);
 
   struct Stats {
-    int drawCalls = 0;
-    int culled = 0;
-    int triangles = 0;       // drawn in the last frame
+    int drawCalls = 0;       // renderers drawn in the last frame (small ones may share one draw)
+    int glDraws = 0;         // draw calls that took them to the driver
+    int culled = 0;          // renderers left out because no part of them was in view
+    int triangles = 0;       // drawn in the last frame (of the renderers' meshes)
+    int slicesDrawn = 0;     // slices of sliced meshes drawn in the last frame
+    int slicesCulled = 0;    // and left out
+    int slicesStoodIn = 0;   // floor slices past the fog's end drawn as one quad in the fog's colour
+    int sparseQuads = 0;     // blended quads drawn as the pieces under their texture's ink
+    int batches = 0;         // times the drawing was handed on to the driver in the last frame
     int meshUploads = 0;     // since the renderer was made
     int textureUploads = 0;
     int gpuMeshes = 0;       // meshes held on the GPU now
@@ -67,47 +84,101 @@ class GlRenderer final : public System, public ScreenshotSink {
   // Uploads (or finds) a texture; 0 for none. Overlay passes use it for their images.
   uint32_t textureFor(const Texture& t, const std::shared_ptr<Texture>& owner);
 
+  // Meshes with at least this many triangles are cut into slices of about kSliceLength along
+  // their longest side, each culled on its own.
+  static constexpr int kSliceMinTriangles = 768;
+  static constexpr float kSliceLength = 50.0f;
+  // Triangles issued before the drawing so far is handed on (glFlush), so the driver's threads
+  // can start on it while the rest is issued.
+  static constexpr int kBatchTriangles = 6000;
+  // Meshes with at most this many vertices that share a material's state (its colour aside) are
+  // drawn together: their vertices moved to world space on the CPU, one draw for the lot, since
+  // each draw costs the software renderer more than a small mesh's vertices do.
+  static constexpr int kGroupMaxVertices = 1024;
+
  private:
   struct GpuMesh;
   struct GpuTexture;
+  struct Range {
+    uint32_t first, count;  // in indices
+  };
   struct DrawItem {
     const MeshRenderer* renderer;
     GpuMesh* mesh;
     const Material* material;
+    GpuTexture* texture;
     Mat4 model;
     float depth;
+    uint32_t firstRange, rangeCount;
+    int32_t sparseVertex;   // >= 0: drawn as ink pieces from this vertex of the frame's piece buffer
+    int32_t sparsePieces;
+    bool groupable;
+    int32_t group;          // >= 0: draws groups_[group] for itself and the items after it; -2: drawn so
+    float key[12];          // what must match to share a group: emission, bend, unlit, blend, uv offset and
+                            // scale, face culling
+    int cull;               // kNoCull, or which winding faces the camera
   };
-  GpuMesh* meshFor(const MeshPtr& m);
-  void drawCamera(const Camera& cam, int fbW, int fbH);
-  void drawSky(const Camera& cam, const Mat4& view, const Mat4& proj);
-  void drawItem(const DrawItem& d);
-  void sweep();
-
-  bool ok_ = false;
-  std::string error_;
-  uint32_t skyProgram_ = 0, skyVao_ = 0;
-  struct Uniforms {
-    int model, normalMat, view, proj, color, emission, qOffset, bend, uvXf, tex, unlit, sunDir, sunColor,
-        ambient, fogColor, fog, alphaMode, bendUnit;
+  enum Cull { kNoCull = 0, kFrontClockwise, kFrontCounterClockwise };
+  struct Group {
+    uint32_t firstIndex, indexCount;
   };
   struct Program {
     uint32_t id = 0;
-    Uniforms u{};
+    int model = -1, normalMat = -1, view = -1, proj = -1, color = -1, emission = -1, bend = -1, uvXf = -1, tex = -1,
+        params = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1;
   };
-  Program programs_[2];  // untextured, textured
+  enum ProgramKind { kPlainOpaque = 0, kPlainBlended, kTextured, kProgramCount };
+
+  GpuMesh* meshFor(const MeshPtr& m);
+  GpuTexture* gpuTextureFor(const Texture& t, const std::shared_ptr<Texture>& owner);
+  void drawCamera(const Camera& cam, int fbW, int fbH);
+  void collect(const Camera& cam, const Mat4& view, const ViewVolume& vv, float pixelsPerUnit);
+  void drawSky(const Camera& cam, const Mat4& view, const Mat4& proj);
+  void drawItem(const DrawItem& d, bool blended);
+  void planGroups(std::vector<DrawItem>& list);
+  void setCull(int mode);
+  void useProgram(ProgramKind k);
+  void bindTexture(uint32_t id);
+  void issued(int triangles);
+  void handOn();
+  void sweep();
+  bool buildSky();
+
+  bool ok_ = false;
+  std::string error_;
+  Program programs_[kProgramCount];
   Program* current_ = nullptr;
-  struct SkyUniforms {
-    int invViewRot, invProj, zenith, horizon, fogColor, sunDir, sunColor, time;
-  } su_{};
+  struct Sky {
+    uint32_t program = 0, cloudTex = 0;
+    uint32_t sphereVao = 0, sphereVbo = 0, sphereIbo = 0, fanVao = 0, fanVbo = 0, fanIbo = 0;
+    int sphereCount = 0, fanCount = 0;
+    int viewRotProj = -1, zenith = -1, horizon = -1, fogColor = -1, sunDir = -1, sunColor = -1, sunPass = -1,
+        sunBasis = -1, clouds = -1, cloudShift = -1;
+  } sky_;
+  // The ink pieces of the frame's sparse quads, streamed each frame.
+  uint32_t pieceVao_ = 0, pieceVbo_ = 0, pieceIbo_ = 0;
+  size_t pieceVboBytes_ = 0;
+  std::vector<Vertex> pieces_;
+  // The frame's groups of small meshes, in world space, streamed each frame.
+  uint32_t groupVao_ = 0, groupVbo_ = 0, groupIbo_ = 0;
+  size_t groupVboBytes_ = 0, groupIboBytes_ = 0;
+  std::vector<Vertex> groupVertices_;
+  std::vector<uint32_t> groupIndices_;
+  std::vector<Group> groups_;
   std::vector<std::unique_ptr<GpuMesh>> meshes_;
   std::vector<uint32_t> freeMeshes_;
   std::vector<std::unique_ptr<GpuTexture>> textures_;
   std::vector<DrawItem> opaque_, blended_;
+  std::vector<Range> ranges_;
+  std::vector<int> rangeCounts_;            // one item's ranges as glMultiDrawElements takes them
+  std::vector<const void*> rangeOffsets_;
   std::vector<Camera*> cameras_;
   std::vector<OverlayPass*> overlays_;
   Material defaultMaterial_;
   World* lastWorld_ = nullptr;
-  uint32_t boundTex_ = 0;  // the texture bound for the world pass, to skip rebinding it
+  uint32_t boundTex_ = 0;       // the texture bound for the world pass, to skip rebinding it
+  int cullState_ = kNoCull;
+  int pendingTriangles_ = 0;    // issued since the drawing was last handed on
   uint64_t frames_ = 0;
   Stats stats_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -33,26 +34,32 @@ struct Range {
 constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 2}, {0x2018, 4}, {0x201C, 4}, {0x2022, 1}, {0x2026, 1},
                              {0x2190, 4}, {0x2605, 2}, {0x2713, 1}, {0xFFFD, 1}};
 
+// Pixels to clip space; z is the depth of a 3D text's corner (2D shapes are not depth-tested).
 const char* kVS = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
+  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, aPos.z, 1.0);
   vUv = aUv;
   vColor = aColor;
 }
 )";
+// Untextured shapes carry a texture coordinate below -2 and take white instead of the texture.
 const char* kFS = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
-void main() { outColor = texture(uTex, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTex, vUv);
+  outColor = (vUv.x < -2.0 ? vec4(1.0) : t) * vColor;
+}
 )";
+constexpr float kNoTexture = -4.0f;
 
 GLuint buildProgram(std::string& err) { return linkProgram(kVS, kFS, err); }
 
@@ -201,7 +208,6 @@ Painter::~Painter() {
   atlases_.clear();
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (white_) glDeleteTextures(1, &white_);
   if (program_) glDeleteProgram(program_);
 }
 
@@ -259,18 +265,12 @@ bool Painter::ensureGl() {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, r)));
   glBindVertexArray(0);
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  const uint8_t w[4] = {255, 255, 255, 255};
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, w);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
 }
 
@@ -284,18 +284,28 @@ void Painter::setRotation(const Vec2& pivot, float degrees) {
   sin_ = std::sin(degrees * kDeg2Rad);
 }
 
-void Painter::batch(uint32_t tex) {
-  if (cmds_.empty() || cmds_.back().tex != tex || !sameRect(cmds_.back().clip, clip_))
-    cmds_.push_back({tex, clip_, verts_.size(), 0});
+void Painter::batch(uint32_t tex, bool depthTested) {
+  untextured_ = tex == 0;
+  if (!cmds_.empty()) {
+    Cmd& c = cmds_.back();
+    // Untextured shapes join whatever texture the batch has; a batch of only such shapes takes
+    // the next texture that comes.
+    if (sameRect(c.clip, clip_) && c.depthTested == depthTested && (tex == 0 || c.tex == 0 || c.tex == tex)) {
+      if (tex) c.tex = tex;
+      return;
+    }
+  }
+  cmds_.push_back({tex, clip_, verts_.size(), 0, depthTested});
 }
 
-Painter::V Painter::vert(float x, float y, float u, float v, const Vec4& c) const {
+Painter::V Painter::vert(float x, float y, float u, float v, const Vec4& c, float z) const {
   if (rotating_) {
     const float dx = x - pivot_.x, dy = y - pivot_.y;
     x = pivot_.x + dx * cos_ + dy * sin_;
     y = pivot_.y - dx * sin_ + dy * cos_;
   }
-  return V{x, y, u, v, c.r, c.g, c.b, c.a};
+  if (untextured_) u = v = kNoTexture;
+  return V{x, y, z, u, v, c.r, c.g, c.b, c.a};
 }
 
 void Painter::tri(const V& a, const V& b, const V& c) {
@@ -551,9 +561,15 @@ void Painter::flush(int width, int height) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
   glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  bool depth = false;
+  lastDraws_ = lastDepthDraws_ = 0;
   for (const Cmd& c : cmds_) {
     if (c.count == 0) continue;
     if (c.clip.w > 0.0f && c.clip.h > 0.0f) {
@@ -563,9 +579,22 @@ void Painter::flush(int width, int height) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, c.tex ? c.tex : white_);
+    if (c.depthTested != depth) {
+      depth = c.depthTested;
+      if (depth) glEnable(GL_DEPTH_TEST);
+      else glDisable(GL_DEPTH_TEST);
+    }
+    // A batch of untextured shapes keeps whatever texture is bound.
+    if (c.tex && static_cast<GLint>(c.tex) != bound) {
+      glBindTexture(GL_TEXTURE_2D, c.tex);
+      bound = static_cast<GLint>(c.tex);
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+    ++lastDraws_;
+    if (depth) ++lastDepthDraws_;
   }
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

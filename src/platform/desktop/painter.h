@@ -6,6 +6,11 @@
 //
 // Coordinates are window pixels, origin top-left, y down. Angles are degrees, 0 pointing right,
 // 90 up the screen (counter-clockwise as seen).
+//
+// 3D texts (projectedText) carry the depth of each glyph corner and are depth-tested against the
+// world drawn before them, so a building in front of one hides it. Untextured shapes share a
+// batch with whatever texture is bound, so the texture changes only between texts of different
+// sizes and images.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -104,8 +109,9 @@ class Painter {
   Vec2 text(std::string_view utf8, const PixelRect& box, const TextStyle& style);
   // Text placed by mapping each glyph's corners (3D texts): `toScreen` maps a point of the text's
   // plane (x right, y down, in pixels of `pixelSize`, the block's anchor point at 0, 0) to the
-  // screen. anchorH/anchorV pick the anchor (0 left/top, 1 centre, 2 right/bottom); lineAlign
-  // aligns the lines against each other.
+  // screen in x and y and to OpenGL's depth (-1 near .. 1 far, as the world's projection gives it)
+  // in z; the text is depth-tested against the world. anchorH/anchorV pick the anchor (0 left/top,
+  // 1 centre, 2 right/bottom); lineAlign aligns the lines against each other.
   template <class F>
   void projectedText(std::string_view utf8, float pixelSize, bool bold, int anchorH, int anchorV, int lineAlign,
                      const Vec4& color, F&& toScreen);
@@ -120,17 +126,20 @@ class Painter {
   // Draws the queue in order over a `width` x `height` framebuffer and empties it.
   void flush(int width, int height);
   size_t queuedVertices() const { return verts_.size(); }
+  // Draw calls of the last flush, and how many of them were depth-tested (3D texts).
+  int lastDraws() const { return lastDraws_; }
+  int lastDepthTestedDraws() const { return lastDepthDraws_; }
 
  private:
   struct V {
-    float x, y, u, v, r, g, b, a;
+    float x, y, z, u, v, r, g, b, a;
   };
   struct Line {
     size_t begin, end;
     float width;
   };
-  void batch(uint32_t tex);
-  V vert(float x, float y, float u, float v, const Vec4& c) const;
+  void batch(uint32_t tex, bool depthTested = false);
+  V vert(float x, float y, float u, float v, const Vec4& c, float z = 0.0f) const;
   void tri(const V& a, const V& b, const V& c);
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, const Vec4& c);
   // Texture coordinates of a pixel point in r (with the uv rectangle, v flipped to the atlas rows).
@@ -156,19 +165,22 @@ class Painter {
   std::vector<V> verts_;
   std::vector<Line> lines_;
   struct Cmd {
-    uint32_t tex;
+    uint32_t tex;  // 0: only untextured shapes so far
     PixelRect clip;
     size_t first, count;
+    bool depthTested;
   };
   std::vector<Cmd> cmds_;
   PixelRect clip_{};
   bool rotating_ = false;
   Vec2 pivot_{0.0f};
   float cos_ = 1.0f, sin_ = 0.0f;
-  uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+  uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
   int uScreen_ = -1, uTex_ = -1;
   size_t vboCapacity_ = 0;
   int fbHeight_ = 0;
+  bool untextured_ = false;  // the shapes being queued take no texture
+  int lastDraws_ = 0, lastDepthDraws_ = 0;
 };
 
 template <class F>
@@ -177,7 +189,7 @@ void Painter::projectedText(std::string_view s, float pixelSize, bool bold, int 
   FontAtlas* a = atlas(pixelSize, bold);
   if (!a || s.empty()) return;
   layoutLines(s, *a, 0.0f, false);
-  batch(a->texture());
+  batch(a->texture(), true);
   const float lh = a->lineHeight();
   const float total = lh * static_cast<float>(lines_.size() - 1) + a->ascent() - a->descent();
   float baseline = a->ascent() - total * 0.5f * static_cast<float>(anchorV);
@@ -192,10 +204,10 @@ void Painter::projectedText(std::string_view s, float pixelSize, bool bold, int 
       if (prev) pen += a->kerning(prev, cp);
       const FontAtlas::Glyph& g = a->glyph(cp);
       if (g.x1 > g.x0) {
-        const Vec2 p00 = toScreen(Vec2(pen + g.x0, baseline + g.y0)), p10 = toScreen(Vec2(pen + g.x1, baseline + g.y0));
-        const Vec2 p11 = toScreen(Vec2(pen + g.x1, baseline + g.y1)), p01 = toScreen(Vec2(pen + g.x0, baseline + g.y1));
-        const V a0 = vert(p00.x, p00.y, g.u0, g.v0, color), a1 = vert(p10.x, p10.y, g.u1, g.v0, color);
-        const V a2 = vert(p11.x, p11.y, g.u1, g.v1, color), a3 = vert(p01.x, p01.y, g.u0, g.v1, color);
+        const Vec3 p00 = toScreen(Vec2(pen + g.x0, baseline + g.y0)), p10 = toScreen(Vec2(pen + g.x1, baseline + g.y0));
+        const Vec3 p11 = toScreen(Vec2(pen + g.x1, baseline + g.y1)), p01 = toScreen(Vec2(pen + g.x0, baseline + g.y1));
+        const V a0 = vert(p00.x, p00.y, g.u0, g.v0, color, p00.z), a1 = vert(p10.x, p10.y, g.u1, g.v0, color, p10.z);
+        const V a2 = vert(p11.x, p11.y, g.u1, g.v1, color, p11.z), a3 = vert(p01.x, p01.y, g.u0, g.v1, color, p01.z);
         tri(a0, a1, a2);
         tri(a0, a2, a3);
       }

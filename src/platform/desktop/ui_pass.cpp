@@ -66,6 +66,7 @@ void UiPass::drawTextMeshes(int width, int height) {
   Camera* cam = Camera::main();
   if (!cam) return;
   const float tanY = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
+  const Mat4 viewProj = cam->viewProjection();
   for (const TextMesh* tm : TextMesh::all()) {
     if (&tm->world() != &world_ || tm->text.empty() || tm->color.a <= 0.0f) continue;
     const Mat4 m = tm->object().worldMatrix();
@@ -81,9 +82,13 @@ void UiPass::drawTextMeshes(int width, int height) {
     FontAtlas* a = painter_.atlas(px, bold);
     if (!a) continue;
     const float k = tm->lineHeight / a->lineHeight();  // local units per atlas pixel
+    // Screen pixels, and the depth the world's projection gives the point, so the text is
+    // depth-tested against what was drawn: a building in front of it hides it.
     auto toScreen = [&](const Vec2& p) {
-      const Vec3 s = cam->worldToScreenPoint(Vec3(m * Vec4(p.x * k, -p.y * k, 0.0f, 1.0f)));
-      return Vec2(s.x, s.y);
+      const Vec3 w = Vec3(m * Vec4(p.x * k, -p.y * k, 0.0f, 1.0f));
+      const Vec3 s = cam->worldToScreenPoint(w);
+      const Vec4 c = viewProj * Vec4(w, 1.0f);
+      return Vec3(s.x, s.y, c.w > 0.0f ? c.z / c.w : 1.0f);
     };
     // The block sits on the origin by its anchor; its lines align against each other.
     const int h = tm->alignment == TextAlign::Left ? 0 : (tm->alignment == TextAlign::Center ? 1 : 2);

@@ -1,0 +1,30 @@
+#pragma once
+// The sky's geometry and its cloud texture, made once when the renderer starts. The sky is a
+// sphere of directions around the camera, with rings close together near the horizon where its
+// colour changes fastest; its colours (the horizon-to-zenith gradient, the sun's glow, the fog at
+// the horizon) are worked out per vertex, so a sky pixel costs one cloud lookup. The sun's disc,
+// too small and sharp for the sphere's vertices, is a fan of its own around the sun's direction.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace nb {
+
+struct DirectionMesh {
+  std::vector<Vec3> directions;  // unit length
+  std::vector<uint16_t> indices;
+};
+
+// The sky sphere: `segments` around, rings at the elevations that keep the gradient smooth.
+DirectionMesh skySphere(int segments = 48);
+// A fan of directions around `toSun` (unit) out to `radius` radians, in `rings` rings.
+DirectionMesh sunFan(const Vec3& toSun, float radius = 0.16f, int rings = 10, int segments = 24);
+
+// Cloud cover over one period of the cloud plane: the two octaves of value noise the sky has
+// always had (the second 2.7 times finer), through the same soft threshold, as `size` x `size`
+// bytes (0 clear, 255 full cover). It repeats every kCloudPeriod units of the plane.
+inline constexpr float kCloudPeriod = 10.0f;
+std::vector<uint8_t> cloudCover(int size = 256);
+
+}  // namespace nb
