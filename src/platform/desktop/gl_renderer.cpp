@@ -28,27 +28,27 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uView;
+uniform mat4 uModelView;
+uniform mat3 uNormalMat;  // used when uToSun.w is 1: a transform that is more than a turn and a scale
 uniform mat4 uProj;
+uniform vec4 uToSun;      // xyz: toward the sun, in the mesh's own space (w 0) or the world's (w 1)
+uniform vec3 uUp;         // the world's up, in the same space
 uniform vec2 uBend;    // the material's _QOffset x and y, or nothing when it does not bend
 uniform vec4 uUvXf;    // _MainTex offset (xy) and scale (zw)
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform vec2 uParams;  // x: unlit, y: 0 opaque, 1 alpha, 2 additive
-uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
-uniform vec3 uFog;     // start, end, on
+uniform vec3 uFog;     // start, 1 / (end - start), on
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
 out float vFog;
 #endif
 void main() {
-  vec4 vp = uView * (uModel * vec4(aPos, 1.0));
+  vec4 vp = uModelView * vec4(aPos, 1.0);
   // The world bend: offsets grow with the square of the distance ahead of the camera.
   float z = max(vp.z, 0.0) / BEND_UNIT;
   vp.xy += uBend * (z * z);
@@ -57,11 +57,14 @@ void main() {
   vec3 c = base.rgb;
   float f = 0.0;
   if (uParams.x < 0.5) {
-    vec3 n = normalize(uNormalMat * aNormal);
-    float sun = max(dot(n, -uSunDir), 0.0);
-    float sky = 0.75 + 0.25 * n.y;
+    // For a mesh only turned and scaled, the sun and the sky's up come in its own space and its
+    // unit normals are used as they are.
+    vec3 n = aNormal;
+    if (uToSun.w > 0.5) n = normalize(uNormalMat * aNormal);
+    float sun = max(dot(n, uToSun.xyz), 0.0);
+    float sky = 0.75 + 0.25 * dot(n, uUp);
     c = c * (uAmbient * sky + uSunColor * sun * 0.8);
-    f = uFog.z * clamp((length(vp.xyz) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+    f = uFog.z * clamp((length(vp.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
   }
   c += uEmission.rgb;
   float a = uParams.y > 1.5 ? base.a * (1.0 - f) : base.a;
@@ -189,6 +192,7 @@ struct GlRenderer::GpuMesh {
   Bounds bounds;
   std::vector<MeshSlice> slices;  // empty for a mesh drawn whole
   int winding = 0;            // faceWinding: whether faces turned away can be left out
+  bool unitNormals = false;   // every normal is of length 1
   bool isQuad = false;        // one flat quad, which a sparse texture may draw as ink pieces
   FlatQuad quad;
   uint32_t slot = 0;
@@ -214,9 +218,10 @@ GlRenderer::GlRenderer() {
       return;
     }
     auto L = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.model = L("uModel");
+    p.modelView = L("uModelView");
     p.normalMat = L("uNormalMat");
-    p.view = L("uView");
+    p.toSun = L("uToSun");
+    p.up = L("uUp");
     p.proj = L("uProj");
     p.color = L("uColor");
     p.emission = L("uEmission");
@@ -224,7 +229,6 @@ GlRenderer::GlRenderer() {
     p.uvXf = L("uUvXf");
     p.tex = L("uTex");
     p.params = L("uParams");
-    p.sunDir = L("uSunDir");
     p.sunColor = L("uSunColor");
     p.ambient = L("uAmbient");
     p.fogColor = L("uFogColor");
@@ -302,7 +306,10 @@ bool GlRenderer::buildSky() {
     glBindVertexArray(0);
     return static_cast<int>(m.indices.size());
   };
-  sky_.sphereCount = upload(skySphere(), sky_.sphereVao, sky_.sphereVbo, sky_.sphereIbo);
+  const DirectionMesh sphere = skySphere();
+  sky_.sphereCount = upload(sphere, sky_.sphereVao, sky_.sphereVbo, sky_.sphereIbo);
+  sky_.segments = sphere.segments;
+  sky_.indicesPerSegment = sphere.indicesPerSegment;
   // The fan is made around +z; the vertex stage turns it to the sun.
   sky_.fanCount = upload(sunFan(Vec3(0, 0, 1)), sky_.fanVao, sky_.fanVbo, sky_.fanIbo);
   const int side = 256;
@@ -399,6 +406,8 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const MeshPtr& mp) {
     g->version = m.version;
     g->isQuad = flatQuad(m, g->quad);
     g->winding = faceWinding(m);
+    g->unitNormals = std::all_of(m.vertices.begin(), m.vertices.end(),
+                                 [](const Vertex& v) { return std::fabs(glm::dot(v.normal, v.normal) - 1.0f) < 1e-3f; });
     stats_.meshUploads++;
   }
   return g;
@@ -554,7 +563,9 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
   }
   glUseProgram(sky_.program);
   current_ = nullptr;
-  const Mat4 viewRotProj = proj * Mat4(glm::mat3(view));
+  // An orthographic camera sees the sky as a perspective one of 60 degrees would.
+  const Mat4 skyProj = cam.orthographic ? glm::perspectiveLH_NO(60.0f * kDeg2Rad, cam.aspect(), 0.1f, 10.0f) : proj;
+  const Mat4 viewRotProj = skyProj * Mat4(glm::mat3(view));
   glUniformMatrix4fv(sky_.viewRotProj, 1, GL_FALSE, &viewRotProj[0][0]);
   setVec4(sky_.zenith, zenith);
   setVec4(sky_.horizon, horizon);
@@ -574,9 +585,26 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
   const glm::mat3 identity(1.0f);
   glUniformMatrix3fv(sky_.sunBasis, 1, GL_FALSE, &identity[0][0]);
   glUniform1f(sky_.sunPass, 0.0f);
-  glBindVertexArray(sky_.sphereVao);
-  glDrawElements(GL_TRIANGLES, sky_.sphereCount, GL_UNSIGNED_SHORT, nullptr);
-  issued(sky_.sphereCount / 3);
+  // Only the segments of the sphere around the directions in view.
+  {
+    const glm::mat3 toWorld = glm::transpose(glm::mat3(view));
+    const float ty = cam.orthographic ? std::tan(30.0f * kDeg2Rad) : std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
+    const float tx = ty * cam.aspect();
+    Vec3 corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = toWorld * Vec3((k & 1) ? tx : -tx, (k & 2) ? ty : -ty, 1.0f);
+    auto inView = [&](const Vec3& worldDir) {
+      const Vec3 v = glm::mat3(view) * worldDir;
+      return v.z > 0.0f && std::fabs(v.x) <= v.z * tx * 1.01f && std::fabs(v.y) <= v.z * ty * 1.01f;
+    };
+    int first = 0, count = 0;
+    visibleSegments(corners, inView(Vec3(0, 1, 0)) || inView(Vec3(0, -1, 0)), sky_.segments, first, count);
+    glBindVertexArray(sky_.sphereVao);
+    const int head = std::min(count, sky_.segments - first);
+    glDrawElements(GL_TRIANGLES, head * sky_.indicesPerSegment, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(first * sky_.indicesPerSegment) * sizeof(uint16_t)));
+    if (count > head) glDrawElements(GL_TRIANGLES, (count - head) * sky_.indicesPerSegment, GL_UNSIGNED_SHORT, nullptr);
+    issued(count * sky_.indicesPerSegment / 3);
+  }
   // The sun's disc, on a fan turned from +z to the sun.
   const Vec3 toSun = -sunDir;
   if (glm::dot(toSun, glm::transpose(glm::mat3(view)) * Vec3(0, 0, 1)) > -0.5f) {
@@ -755,6 +783,8 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   glScissor(vx, vy, vw, vh);
   const Mat4 view = cam.viewMatrix();
   const Mat4 proj = cam.projectionMatrix();
+  view_ = view;
+  toSun_ = -glm::normalize(RenderSettings::current().sunDirection);
   glClear(GL_DEPTH_BUFFER_BIT);
 
   const RenderSettings& rs = RenderSettings::current();
@@ -824,13 +854,11 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
 
   for (Program& p : programs_) {
     glUseProgram(p.id);
-    glUniformMatrix4fv(p.view, 1, GL_FALSE, &view[0][0]);
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, &proj[0][0]);
-    setVec3(p.sunDir, glm::normalize(rs.sunDirection));
     setVec3(p.sunColor, Vec3(rs.sunColor));
     setVec3(p.ambient, Vec3(rs.ambient));
     setVec4(p.fogColor, rs.fogColor);
-    glUniform3f(p.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+    glUniform3f(p.fog, rs.fogStart, 1.0f / std::max(rs.fogEnd - rs.fogStart, 1.0f), rs.fog ? 1.0f : 0.0f);
     if (p.tex >= 0) glUniform1i(p.tex, 0);
   }
   current_ = nullptr;
@@ -887,9 +915,28 @@ void GlRenderer::drawItem(const DrawItem& d, bool blended) {
   const Program& p = programs_[kind];
   const bool grouped = d.group >= 0;
   const Mat4 model = grouped ? Mat4(1.0f) : d.model;
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, &model[0][0]);
-  const glm::mat3 nm = grouped ? glm::mat3(1.0f) : glm::transpose(glm::inverse(glm::mat3(d.model)));
-  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, &nm[0][0]);
+  const Mat4 modelView = view_ * model;
+  glUniformMatrix4fv(p.modelView, 1, GL_FALSE, &modelView[0][0]);
+  // The light in the mesh's own space when its transform only turns and scales it (the vertex
+  // stage then skips a matrix and a square root per vertex); else normals go through the
+  // inverse transpose.
+  const glm::mat3 m3(model);
+  const float s0 = glm::length(m3[0]), s1 = glm::length(m3[1]), s2 = glm::length(m3[2]);
+  const float tol = 1e-4f * s0;
+  const bool similar = d.mesh->unitNormals && s0 > 0.0f && std::fabs(s0 - s1) <= tol && std::fabs(s0 - s2) <= tol &&
+                       std::fabs(glm::dot(m3[0], m3[1])) <= tol * s0 && std::fabs(glm::dot(m3[0], m3[2])) <= tol * s0 &&
+                       std::fabs(glm::dot(m3[1], m3[2])) <= tol * s0;
+  if (similar) {
+    const glm::mat3 back = glm::transpose(m3) / s0;
+    const Vec3 sun = back * toSun_, up = back * Vec3(0, 1, 0);
+    glUniform4f(p.toSun, sun.x, sun.y, sun.z, 0.0f);
+    setVec3(p.up, up);
+  } else {
+    const glm::mat3 nm = glm::transpose(glm::inverse(m3));
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, &nm[0][0]);
+    glUniform4f(p.toSun, toSun_.x, toSun_.y, toSun_.z, 1.0f);
+    setVec3(p.up, Vec3(0, 1, 0));
+  }
   setVec4(p.color, grouped ? Vec4(1.0f) : m.color);
   setVec4(p.emission, m.emission);
   const Vec4 q = m.bend ? m.getVector(kBendParam) : Vec4(0.0f);

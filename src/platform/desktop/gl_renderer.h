@@ -124,8 +124,8 @@ class GlRenderer final : public System, public ScreenshotSink {
   };
   struct Program {
     uint32_t id = 0;
-    int model = -1, normalMat = -1, view = -1, proj = -1, color = -1, emission = -1, bend = -1, uvXf = -1, tex = -1,
-        params = -1, sunDir = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1;
+    int modelView = -1, normalMat = -1, proj = -1, toSun = -1, up = -1, color = -1, emission = -1, bend = -1, uvXf = -1,
+        tex = -1, params = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1;
   };
   enum ProgramKind { kPlainOpaque = 0, kPlainBlended, kTextured, kProgramCount };
 
@@ -151,7 +151,7 @@ class GlRenderer final : public System, public ScreenshotSink {
   struct Sky {
     uint32_t program = 0, cloudTex = 0;
     uint32_t sphereVao = 0, sphereVbo = 0, sphereIbo = 0, fanVao = 0, fanVbo = 0, fanIbo = 0;
-    int sphereCount = 0, fanCount = 0;
+    int sphereCount = 0, fanCount = 0, segments = 0, indicesPerSegment = 0;
     int viewRotProj = -1, zenith = -1, horizon = -1, fogColor = -1, sunDir = -1, sunColor = -1, sunPass = -1,
         sunBasis = -1, clouds = -1, cloudShift = -1;
   } sky_;
@@ -178,6 +178,8 @@ class GlRenderer final : public System, public ScreenshotSink {
   World* lastWorld_ = nullptr;
   uint32_t boundTex_ = 0;       // the texture bound for the world pass, to skip rebinding it
   int cullState_ = kNoCull;
+  Mat4 view_{1.0f};             // the camera being drawn
+  Vec3 toSun_{0.0f, 1.0f, 0.0f};
   int pendingTriangles_ = 0;    // issued since the drawing was last handed on
   uint64_t frames_ = 0;
   Stats stats_;

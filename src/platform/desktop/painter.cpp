@@ -48,15 +48,19 @@ void main() {
   vColor = aColor;
 }
 )";
-// Untextured shapes carry a texture coordinate below -2 and take white instead of the texture.
+// Untextured shapes carry a texture coordinate below -2 and skip the texture (the same for every
+// pixel of a triangle, so the lookup's derivatives stay defined).
 const char* kFS = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  outColor = (vUv.x < -2.0 ? vec4(1.0) : t) * vColor;
+  if (vUv.x < -2.0) {
+    outColor = vColor;
+  } else {
+    outColor = texture(uTex, vUv) * vColor;
+  }
 }
 )";
 constexpr float kNoTexture = -4.0f;
@@ -421,7 +425,11 @@ void Painter::shapeFan(const PixelRect& r, Shape shape, const Vec4& uv, const Ve
     const float s = 1.0f / std::max(std::fabs(dx) / (r.w * 0.5f), std::fabs(dy) / (r.h * 0.5f));  // to the rect's edge
     return Vec2(cx + dx * s * k, cy + dy * s * k);
   };
-  const int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0f * kPi) * 48.0f)));
+  // As few sides as keep the outline within a third of a pixel of the curve (fewer, fatter
+  // triangles cost a software renderer less for the same pixels).
+  const float radius = std::max(std::max(r.w, r.h) * 0.5f, 1.0f);
+  const float perTurn = std::clamp(kPi / std::acos(std::max(1.0f - 0.35f / radius, -1.0f)), 12.0f, 48.0f);
+  const int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0f * kPi) * perTurn)));
   for (int i = 0; i < steps; ++i) {
     const float a0 = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
     const float a1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(steps);

@@ -9,9 +9,9 @@ namespace {
 
 // The elevations (as the direction's y) of the sphere's rings: close together around the
 // horizon, where the haze blends into the fog and the gradient is steepest.
-constexpr float kRingHeights[] = {-1.0f, -0.6f, -0.3f, -0.15f, -0.08f, -0.04f, -0.02f, -0.01f, 0.0f, 0.006f, 0.013f,
-                                  0.022f, 0.034f, 0.05f,  0.07f,  0.095f, 0.125f, 0.16f, 0.2f,   0.25f, 0.32f, 0.4f,
-                                  0.5f,   0.62f,  0.75f,  0.87f,  0.95f,  1.0f};
+constexpr float kRingHeights[] = {-1.0f,  -0.3f, -0.1f,  -0.04f, -0.02f, -0.01f, 0.0f,  0.006f, 0.013f,
+                                  0.022f, 0.034f, 0.05f, 0.07f,  0.095f, 0.125f, 0.16f, 0.2f,   0.25f,
+                                  0.32f,  0.4f,   0.5f,  0.62f,  0.75f,  0.87f,  0.95f, 1.0f};
 
 float smooth01(float x) { return x * x * (3.0f - 2.0f * x); }
 
@@ -46,13 +46,40 @@ DirectionMesh skySphere(int segments) {
     }
   }
   const int row = segments + 1;
-  for (int r = 0; r + 1 < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
+  for (int s = 0; s < segments; ++s)
+    for (int r = 0; r + 1 < rings; ++r) {
       const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + 1);
       const auto c = static_cast<uint16_t>(a + row), d = static_cast<uint16_t>(c + 1);
       m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
     }
+  m.segments = segments;
+  m.indicesPerSegment = 6 * (rings - 1);
   return m;
+}
+
+void visibleSegments(const Vec3 corners[4], bool seesPole, int segments, int& first, int& count) {
+  first = 0;
+  count = segments;
+  if (seesPole || segments <= 0) return;
+  // Azimuths along a side of the view change one way between its corners (no pole inside), so
+  // the corners bound them. Measured from the first corner, within half a turn either way.
+  const float a0 = std::atan2(corners[0].z, corners[0].x);
+  float lo = 0.0f, hi = 0.0f;
+  for (int k = 1; k < 4; ++k) {
+    float d = std::atan2(corners[k].z, corners[k].x) - a0;
+    while (d > kPi) d -= 2.0f * kPi;
+    while (d < -kPi) d += 2.0f * kPi;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  const float step = 2.0f * kPi / static_cast<float>(segments);
+  float start = a0 + lo;
+  while (start < 0.0f) start += 2.0f * kPi;
+  const int s0 = static_cast<int>(std::floor(start / step)) - 1;
+  const int n = static_cast<int>(std::ceil((hi - lo) / step)) + 3;
+  if (n >= segments) return;
+  first = ((s0 % segments) + segments) % segments;
+  count = n;
 }
 
 DirectionMesh sunFan(const Vec3& toSun, float radius, int rings, int segments) {

@@ -14,10 +14,19 @@ namespace nb {
 struct DirectionMesh {
   std::vector<Vec3> directions;  // unit length
   std::vector<uint16_t> indices;
+  int segments = 0;              // the sky sphere's triangles come segment by segment around it,
+  int indicesPerSegment = 0;     // this many indices each, segment s starting at azimuth 2 pi s / segments
 };
 
-// The sky sphere: `segments` around, rings at the elevations that keep the gradient smooth.
-DirectionMesh skySphere(int segments = 48);
+// The sky sphere: `segments` around (azimuth measured from +x toward +z), rings at the elevations
+// that keep the gradient smooth.
+DirectionMesh skySphere(int segments = 40);
+
+// The segments of a sky sphere of `segments` that a view can see, as a first segment and a count
+// (running on past the last one round to the first): those whose azimuths lie between the
+// azimuths of the view's corner rays (`corners`, world directions), one more each side. All of
+// them when the view sees straight up or down (`seesPole`).
+void visibleSegments(const Vec3 corners[4], bool seesPole, int segments, int& first, int& count);
 // A fan of directions around `toSun` (unit) out to `radius` radians, in `rings` rings.
 DirectionMesh sunFan(const Vec3& toSun, float radius = 0.16f, int rings = 10, int segments = 24);
 
