@@ -7,9 +7,9 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "missions/Spawning.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "race/Spawning.h"
 #include "support/test_world.h"
 
 namespace nb::content {
