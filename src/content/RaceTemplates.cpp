@@ -39,8 +39,7 @@ enum { kTrafficMaterial = 0, kEnemyMaterial = 1, kCoinMaterial = 2, kPowerupMate
 // A copy of a mesh with every vertex moved by `by`.
 MeshPtr shiftedMesh(const MeshPtr& m, const Vec3& by) {
   auto out = std::make_shared<Mesh>(*m);
-  for (Vertex& v : out->vertices) v.position += by;
-  out->touch();
+  out->translate(by);
   return out;
 }
 

@@ -19,6 +19,18 @@ Bounds Mesh::bounds() const {
   return b;
 }
 
+void Mesh::translate(const Vec3& by) {
+  for (Vertex& v : vertices) v.position += by;
+  if (boundsOnly_ && vertices.empty()) {
+    bounds_.min += by;
+    bounds_.max += by;
+    touch();
+    boundsVersion_ = version;
+    return;
+  }
+  touch();
+}
+
 void Mesh::setBoundsOnly(const Bounds& b) {
   vertices.clear();
   vertices.shrink_to_fit();

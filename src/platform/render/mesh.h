@@ -46,6 +46,8 @@ class Mesh {
   // renderer has these bounds for visibility (a volume standing for a group of objects, or a mesh
   // of a run that never draws).
   void setBoundsOnly(const Bounds& b);
+  // Moves every vertex (or the box of a mesh that is only a box) by `by`, and touches.
+  void translate(const Vec3& by);
   // Whether the mesh has a box: some vertices, or one given by setBoundsOnly.
   bool hasBounds() const { return !vertices.empty() || boundsOnly_; }
 
