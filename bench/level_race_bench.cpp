@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/AutoRace.h"
+#include "percentile.h"
 #include "platform/core/world.h"
 
 namespace {
@@ -38,12 +39,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // Timers around the frame's phases: one system before every other, one after, so each of the
 // frame's steps (world.h) falls between two of their hooks.

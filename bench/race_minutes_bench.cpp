@@ -19,18 +19,13 @@
 #include <vector>
 
 #include "app/AutoRace.h"
+#include "percentile.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 #include "missions/TimerForMissionComplete.h"
 
 namespace {
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // Stretches the race timer once it exists, and counts what is alive at the end of every frame.
 struct Census final : nb::System {

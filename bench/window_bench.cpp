@@ -43,6 +43,19 @@ double percentile(std::vector<double> v, double p) {
   return v[i] * 1000.0;
 }
 
+// The window at a fixed 1/60 s frame time, no vsync and no sound; false (the benchmark skipped)
+// when it cannot open.
+bool openWindow(nb::DesktopLoop& loop, benchmark::State& state) {
+  nb::WindowOptions o;
+  o.vsync = false;
+  o.fixedFrameTime = 1.0f / 60.0f;
+  o.audio = false;
+  std::string err;
+  if (loop.open(o, err)) return true;
+  state.SkipWithError(err.c_str());
+  return false;
+}
+
 void runScene(benchmark::State& state, const char* scene, bool levelRace = false) {
   nb::StateRegistry::resetAll();
   nb::Log::setEcho(false);
@@ -55,15 +68,7 @@ void runScene(benchmark::State& state, const char* scene, bool levelRace = false
       return;
     }
     nb::DesktopLoop loop(world);
-    nb::WindowOptions o;
-    o.vsync = false;
-    o.fixedFrameTime = 1.0f / 60.0f;
-    o.audio = false;
-    std::string err;
-    if (!loop.open(o, err)) {
-      state.SkipWithError(err.c_str());
-      return;
-    }
+    if (!openWindow(loop, state)) return;
     world.loadScene(scene);
     for (int i = 0; i < 10; ++i) loop.frame();
     if (nb::Button* start = nb::UISystem::findButton(world, "OnGameStart")) start->click();
@@ -138,15 +143,7 @@ void BM_Level12Autopilot(benchmark::State& state) {
     nb::MenuChoices::CurrentLevel = 12;
     nb::LoopManager::ThemeIndex = 12 % 3;
     nb::DesktopLoop loop(world);
-    nb::WindowOptions o;
-    o.vsync = false;
-    o.fixedFrameTime = 1.0f / 60.0f;
-    o.audio = false;
-    std::string err;
-    if (!loop.open(o, err)) {
-      state.SkipWithError(err.c_str());
-      return;
-    }
+    if (!openWindow(loop, state)) return;
     world.loadScene(nb::content::kThemeCityScene);
     loop.frame();
     const double startup = std::chrono::duration<double>(Clock::now() - launch).count();

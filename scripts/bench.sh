@@ -37,16 +37,22 @@ simulated=$(awk '$1 == "run" {s += $2} END {print s}' "$script")
 printf '# scene: THEME_CITY\nrun 0.0167\n' >"$out/one_frame.nbs"
 : >"$out/exec.txt"
 : >"$out/startup.txt"
+# Wall seconds (to the nanosecond) and peak resident kilobytes of one run of the game.
+timed() {
+  local t0 t1
+  t0=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --seed 1 --script "$1" >/dev/null 2>&1
+  t1=$(date +%s%N)
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$out/time.txt")"
+}
 for i in 1 2 3 4 5; do
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$game" --headless --seed 1 --script "$script" >/dev/null 2>&1
-  cat "$out/time.txt" >>"$out/exec.txt"
-  /usr/bin/time -f "%e %M" -o "$out/time.txt" "$game" --headless --seed 1 --script "$out/one_frame.nbs" >/dev/null 2>&1
-  cat "$out/time.txt" >>"$out/startup.txt"
+  timed "$script" >>"$out/exec.txt"
+  timed "$out/one_frame.nbs" >>"$out/startup.txt"
 done
 exec_wall=$(cut -d' ' -f1 "$out/exec.txt" | median)
 exec_best=$(cut -d' ' -f1 "$out/exec.txt" | least)
-exec_rate=$(awk -v s="$simulated" -v w="$exec_wall" 'BEGIN {printf "%.0f", w > 0 ? s / w : 0}')
-exec_rate_best=$(awk -v s="$simulated" -v w="$exec_best" 'BEGIN {printf "%.0f", w > 0 ? s / w : 0}')
+exec_rate=$(awk -v s="$simulated" -v w="$exec_wall" 'BEGIN {printf "%.0f", (w > 0 ? s / w : 0)}')
+exec_rate_best=$(awk -v s="$simulated" -v w="$exec_best" 'BEGIN {printf "%.0f", (w > 0 ? s / w : 0)}')
 exec_mb=$(cut -d' ' -f2 "$out/exec.txt" | median | awk '{printf "%.1f", $1 / 1024}')
 startup_ms=$(cut -d' ' -f1 "$out/startup.txt" | median | awk '{printf "%.0f", $1 * 1000}')
 
@@ -55,7 +61,7 @@ echo "== level_race_bench"
 
 echo "== race_minutes_bench (ten minutes of race)"
 "$b/race_minutes_bench" --minutes 10 --data "$out/minutes.dat" | tee "$out/minutes_log.txt" | grep "against"
-minute_change=$(awk '/against minute 1/ {print $5}' "$out/minutes_log.txt")
+minute_change=$(awk '/against minute 1/ {print $6}' "$out/minutes_log.txt")
 
 echo "== road_bench: a race frame against traffic vehicles"
 "$b/road_bench" --benchmark_filter=BM_RoadFrame --benchmark_format=csv 2>/dev/null >"$out/traffic.csv"
@@ -65,8 +71,8 @@ per_vehicle=$(awk 'NR == 1 {next} $1 == 10 {a = $2} $1 == 10000 {b = $2} END {pr
 
 echo "== physics_bench: the strip and the dense cluster"
 "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
-strip_ratio=$(awk '/^strip/ {s = 1} /^cluster/ {s = 0} s && /against/ {print $7}' "$out/physics_log.txt")
-cluster_ratio=$(awk '/^cluster/ {s = 1} s && /against/ {print $7}' "$out/physics_log.txt")
+strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /against/ {print $8}' "$out/physics_log.txt")
+cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physics_log.txt")
 
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
@@ -132,7 +138,7 @@ echo "== bench/README.md"
   echo "| the real binary, level 12 with the autopilot, exec to exit (\`nitrobrawl --headless --script $script\`, $simulated s of game, 5 runs) | >= 2,000 simulated s per wall s | $exec_rate median, $exec_rate_best best; start-up to the first frame $startup_ms ms |"
   echo "| level_race_bench, level 12, target page to result page | >= 2,000; p99 <= 3x median | $(val "$out/race.txt" sim_per_wall); median $(val "$out/race.txt" median_us) us, p99 $(val "$out/race.txt" p99_us) us ($(val "$out/race.txt" p99_over_median)x); scene built in $(val "$out/race.txt" build_ms) ms (first run) |"
   echo "| peak memory of the binary headless (the run above) | <= 32 MB | $exec_mb MB |"
-  echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change (plot below) |"
+  echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change; minute 1 holds the start (eight enemies, the gantry), so also minute 10 against minute 2: $(awk '$1 == 2 {a = $2} $1 == 10 {b = $2} END {printf "%+.1f%%", (a > 0 ? (b / a - 1) * 100 : 0)}' "$out/minutes.dat") (plot below) |"
   echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio} |"
   if [ "$window" = ok ]; then
     echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); $(w gl_draws_med) draw calls a frame |"
