@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const size_t perMinute = static_cast<size_t>(60.0 / static_cast<double>(setup.dt) + 0.5);
   std::FILE* out = data ? std::fopen(data, "w") : nullptr;
   if (out) std::fprintf(out, "# minute median_us p99_us objects renderers\n");
-  std::printf("minute  median us  p99 us  objects  renderers  (at the minute's end)\n");
+  std::printf("minute  median us  p99 us  objects  renderers tested  (at the minute's end)\n");
   double first = 0.0, last = 0.0;
   int full = 0;
   for (size_t m = 0; m * perMinute < n; ++m) {
