@@ -20,7 +20,9 @@ constexpr std::string_view kKeyNames[kKeyCount] = {
     "Return", "Backspace", "Tab",   "LeftShift",  "RightShift",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftShoulder", "PadRightShoulder",
+    "PadUp", "PadDown", "PadLeft", "PadRight"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == kKeyCount, "one name per key");
 
 enum class Fed : uint8_t { Acceleration, PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
