@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "missions/InGameUIManager.h"
 #include "platform/core/inspector.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -12,7 +11,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "missions/GamePlayController.h"
 #include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
 #include "race/RaceRecord.h"
@@ -104,11 +102,6 @@ void playerBIKEControl::onCreated() {
   applySkins();
   isBloodShown = false;
 
-  GamePlayController* race = GamePlayController::instance.get();
-  if (!initParticalSystem && race && race->initParticalSystem) {
-    initParticalSystem = race->initParticalSystem;
-    initParticalSystem->setActive(false);
-  }
   IsBikerDead = false;
   if (CoinEffect) CoinEffect->setActive(false);
   Screen::setKeepAwake(true);
@@ -329,7 +322,7 @@ void playerBIKEControl::onContactBegin(const Contact& c) {
     if (traffic) {
       if (PlayerHealth* h = health()) h->ApplyDamage(kTrafficDamage);
       shakeMainCamera(0.001f);
-      if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+      raise(hurt);
     }
     if (!isBloodShown) {
       isBloodShown = true;
