@@ -19,6 +19,7 @@
 #include "platform/core/state.h"
 #include "platform/render/material.h"
 #include "race/RaceRecord.h"
+#include "riding/BikeBody.h"
 
 namespace nb {
 
@@ -52,10 +53,10 @@ class playerBIKEControl : public Component {
   NB_STATIC(playerBIKEControl, bool, IsBikerDead, false);
 
   // The speed factors.
-  static constexpr float kNitrousFactor = 1.8f;
+  static constexpr float kNitrousFactor = BikeBody::kNitrousFactor;
   static constexpr float kBrakeDivisor = 4.0f;
   // The bike rides at this height whatever pushes it.
-  static constexpr float kRideHeight = 3.05f;
+  static constexpr float kRideHeight = BikeBody::kRideHeight;
   // The rider leans only while the bike's x lies strictly inside this bound.
   static constexpr float kLeanBound = 24.0f;
 
