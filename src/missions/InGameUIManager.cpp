@@ -2,15 +2,18 @@
 
 #include "menus/LoadingPage.h"
 #include "missions/AdSeam.h"
+#include "missions/GamePlayController.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
 #include "missions/PausePage.h"
 #include "missions/ResumePage.h"
+#include "missions/Spawning.h"
 #include "platform/physics/rigidbody.h"  // before trafficCar.h, whose body() needs it
 #include "opponents/trafficCar.h"
 #include "platform/core/inspector.h"
 #include "platform/core/log.h"
-#include "race/Spawning.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 #include "riding/playerBIKEControl.h"
 
@@ -30,12 +33,12 @@ void stop(const Handle<AudioSource>& s) {
 
 void InGameUIManager::onCreated() {
   Obj = this;
-  GamePlayController::collectedCoinsCounts = 0;
+  RaceRecord::collectedCoinsCounts = 0;
   PlayerRank = 0;
-  GamePlayController::EnemyKilled = 0;
-  GamePlayController::isGameEnded = false;
+  RaceRecord::EnemyKilled = 0;
+  RaceRecord::isGameEnded = false;
   coinControl::isONMagetPower = false;
-  GamePlayController::isMissionComplete = false;
+  RaceRecord::isMissionComplete = false;
   NitrousIndicator::isOnce = false;
   LevelCompletePage::raceCredited = false;
   AllTrafficCars.reserve(kTrafficListReserve);
@@ -57,16 +60,16 @@ void InGameUIManager::onStart() {
 
   playerBIKEControl::gameEnded.add<&InGameUIManager::onGameEnd>(this);
   CheckTarget();
-  if (LevelselectionPage::CurrentLevel == 1)
+  if (MenuChoices::CurrentLevel == 1)
     startRoutine<&InGameUIManager::showHelp>();
   else
     ShowTarget();
-  AdSeam::RunActions(AdSeam::PageType::InGame, LevelselectionPage::CurrentLevel, 0);
+  AdSeam::RunActions(AdSeam::PageType::InGame, MenuChoices::CurrentLevel, 0);
 }
 
 void InGameUIManager::onFrame() {
   if (!coinsText) return;
-  GamePlayController::formatCoins(coinScratch_, GamePlayController::collectedCoinsCounts);
+  GamePlayController::formatCoins(coinScratch_, RaceRecord::collectedCoinsCounts);
   coinsText->setText(coinScratch_);
 }
 
@@ -95,7 +98,7 @@ std::string InGameUIManager::targetText(int level) const {
 
 void InGameUIManager::ShowTarget() {
   if (TargetPage) TargetPage->setActive(true);
-  if (TargetText) TargetText->setText(targetText(LevelselectionPage::CurrentLevel));
+  if (TargetText) TargetText->setText(targetText(MenuChoices::CurrentLevel));
 }
 
 void InGameUIManager::CloseTargetpage() {
@@ -104,7 +107,7 @@ void InGameUIManager::CloseTargetpage() {
 }
 
 void InGameUIManager::StartGame() {
-  AiCount = LevelTable::row(LevelAiCount, LevelselectionPage::CurrentLevel);
+  AiCount = LevelTable::row(LevelAiCount, MenuChoices::CurrentLevel);
   if (!AiBikes.empty() && AiBikes[0]) {
     for (int i = 0; i < AiCount; ++i) {
       if (static_cast<size_t>(i) >= AiInitPosition.size()) {

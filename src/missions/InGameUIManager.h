@@ -7,7 +7,7 @@
 // also carries the race screen's buttons (kick, punch, nitrous, camera, pause) and the race music.
 //
 // The race starts only when the target page is closed: until then nothing is spawned. The spawning
-// steps follow the rules both race drivers share (race/Spawning.h); here they keep running through
+// steps follow the rules both race drivers share (missions/Spawning.h); here they keep running through
 // a ride end and skip their work while the rider is down.
 //
 // Hooks:
@@ -27,14 +27,14 @@
 
 #include <fmt/format.h>
 
-#include "menus/LevelselectionPage.h"
 #include "missions/LevelTable.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
@@ -82,7 +82,7 @@ class InGameUIManager : public Component {
   Handle<Text> coinsText;             // the race's coin counter
   Template Player;                    // the player's bike
   Handle<Object> playerPosi;          // the player's start marker
-  // Spawning data (race/Spawning.h): traffic needs 11 templates (index 0 is never spawned); the
+  // Spawning data (missions/Spawning.h): traffic needs 11 templates (index 0 is never spawned); the
   // last entry of the coin sets, the power-ups and both position arrays is never used.
   std::vector<Template> Traffic;
   std::vector<Template> CoisSet;
@@ -138,8 +138,8 @@ class InGameUIManager : public Component {
   void CheckTarget() {
     if (!TargetCount) return;
     targetScratch_.clear();
-    fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", GamePlayController::EnemyKilled,
-                   LevelTable::row(DamageAi, LevelselectionPage::CurrentLevel));
+    fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", RaceRecord::EnemyKilled,
+                   LevelTable::row(DamageAi, MenuChoices::CurrentLevel));
     TargetCount->setText(targetScratch_);
   }
   void HurtSound() {

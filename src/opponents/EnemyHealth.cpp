@@ -5,8 +5,8 @@
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "race/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 
 namespace nb {
@@ -20,7 +20,7 @@ void EnemyHealth::ApplyDamage(float amount) {
   health -= amount;
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
-    GamePlayController::EnemyKilled += 1;
+    RaceRecord::EnemyKilled += 1;
     if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
     health = kTakenDown;
     if (InGameUIManager* m = InGameUIManager::Obj.get()) m->CheckTarget();

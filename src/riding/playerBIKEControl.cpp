@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "menus/UpgradePage.h"
 #include "missions/InGameUIManager.h"
 #include "platform/core/inspector.h"
 #include "platform/core/random.h"
@@ -13,8 +12,10 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
+#include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"
@@ -98,7 +99,7 @@ void playerBIKEControl::onCreated() {
   }
   collider_ = solid ? solid : any;
 
-  const int bike = UpgradePage::SelecetedBikeNo;
+  const int bike = MenuChoices::SelecetedBikeNo;
   if (bike >= 0 && bike < static_cast<int>(BikeSpeed.size())) carSpeed = BikeSpeed[bike];
   applySkins();
   isBloodShown = false;
@@ -115,7 +116,7 @@ void playerBIKEControl::onCreated() {
 }
 
 void playerBIKEControl::applySkins() {
-  const int bike = UpgradePage::SelecetedBikeNo;
+  const int bike = MenuChoices::SelecetedBikeNo;
   if (bike < 0) return;
   const auto i = static_cast<size_t>(bike);
   if (Bike && i < AllBikeMat.size()) Bike->setMaterial(AllBikeMat[i]);
@@ -151,7 +152,7 @@ void playerBIKEControl::onFrame() {
   PlayerHealth* h = health();
   if (h && h->health <= 0.0f) {
     isDoubleSpeed = 1.0f;
-    GamePlayController::isGameEnded = true;
+    RaceRecord::isGameEnded = true;
     raise(gameEnded);
     shakeMainCamera(0.6f);
     if (SoundController* s = SoundController::Static.get()) s->PlayBIKECrashSound();
@@ -277,7 +278,7 @@ void playerBIKEControl::bringBikeToGround() {
 
 void playerBIKEControl::ResetPlayer() {
   IsBikerDead = false;
-  GamePlayController::isGameEnded = false;
+  RaceRecord::isGameEnded = false;
   currentState = playerstates::playerLive;
   if (Collider* c = collider()) c->setEnabled(true);
   if (PlayerHealth* h = health()) h->health = PlayerHealth::kFullHealth;
@@ -366,7 +367,7 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
       CoinEffect->setActive(true);
       invoke<&playerBIKEControl::DisableCoinEffect>(1.0);
     }
-    GamePlayController::collectedCoinsCounts += static_cast<int>(kCoinValue);
+    RaceRecord::collectedCoinsCounts += static_cast<int>(kCoinValue);
     return;
   }
   if (contains(o.name, "Magnet")) {

@@ -17,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/render/material.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -34,8 +35,9 @@ class playerBIKEControl : public Component {
   NB_COMPONENT(playerBIKEControl)
 
   // ---- class-wide
-  // The ride ended (health exhausted); repeats every frame until IsBikerDead.
-  NB_STATIC(playerBIKEControl, Event<>, gameEnded);
+  // The ride ended (health exhausted); repeats every frame until IsBikerDead. The race record's
+  // signal (race/RaceRecord.h), registered as "playerBIKEControl.gameEnded".
+  static inline Event<>& gameEnded = RaceRecord::gameEnded;
   // A magnet power-up was picked up / its time ran out (heard by every coin).
   NB_STATIC(playerBIKEControl, Event<>, switchOnMagnetPower);
   NB_STATIC(playerBIKEControl, Event<>, switchOFFMagnetPower);

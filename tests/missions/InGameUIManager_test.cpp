@@ -1,5 +1,6 @@
 // The in-race manager: the race start, the help and target pages, the starting enemies and the
 // spawning, the resume offer after a ride end, and the result pages with their music.
+#include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 
 #include <string>

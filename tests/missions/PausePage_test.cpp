@@ -1,5 +1,6 @@
 // The pause page stops the game and both of its buttons start it again; its figures follow the
 // race.
+#include "missions/GamePlayController.h"
 #include "missions/PausePage.h"
 
 #include "missions/PauseInfo.h"

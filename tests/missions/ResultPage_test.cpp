@@ -1,5 +1,6 @@
 // The level-complete and level-fail pages: the unlock, the score, the position line, the wallet
 // credit once per race, and the way back to the menu.
+#include "missions/GamePlayController.h"
 #include "missions/ResultPage.h"
 
 #include "missions/LevelCompletePage.h"

@@ -9,8 +9,8 @@
 #include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 
 namespace nb::test {
 namespace {
@@ -69,10 +69,10 @@ TEST_F(EnemyHealthTest, CountsATakedownOnlyInsideTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.blows.size() << " blows, first " << c.blows[0]);
-    GamePlayController::EnemyKilled = 0;
+    RaceRecord::EnemyKilled = 0;
     EnemyHealth& h = enemyAlone();
     for (float b : c.blows) h.ApplyDamage(b);
-    EXPECT_EQ(GamePlayController::EnemyKilled, c.takedowns);
+    EXPECT_EQ(RaceRecord::EnemyKilled, c.takedowns);
     EXPECT_FLOAT_EQ(h.health, c.health);
     world.destroy(h.object());
     world.flushEndOfFrame();
@@ -88,7 +88,7 @@ TEST_F(EnemyHealthTest, TakedownPlaysTheHurtSoundUpdatesTheCounterAndSlowsTimeOn
   EXPECT_EQ(plays("hurt"), 0);
   EXPECT_FLOAT_EQ(world.clock.timeScale(), 1.0f);
   h.ApplyDamage(50.0f);
-  EXPECT_EQ(GamePlayController::EnemyKilled, 1);
+  EXPECT_EQ(RaceRecord::EnemyKilled, 1);
   EXPECT_EQ(plays("hurt"), 1);
   EXPECT_EQ(counter->text.rfind("TARGET:  1/", 0), 0u) << counter->text;
   EXPECT_EQ(chase->camIndex, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/notice.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
@@ -144,7 +145,25 @@ void UiPass::drawOverlay(int width, int height) {
     }
   }
   painter_.setClip({});
+  drawNotice(width, height);
   painter_.flush(width, height);
+}
+
+void UiPass::drawNotice(int width, int height) {
+  const std::string& notice = Notice::text();
+  if (notice.empty()) return;
+  // A dark band along the bottom edge, over everything: small, but never hidden by a page.
+  const float px = std::max(14.0f, 18.0f * static_cast<float>(height) / 720.0f);
+  const float lines = 1.0f + static_cast<float>(std::count(notice.begin(), notice.end(), '\n'));
+  const float bandH = px * (0.6f + 1.3f * lines);
+  const PixelRect band{0.0f, static_cast<float>(height) - bandH, static_cast<float>(width), bandH};
+  painter_.rect(band, Vec4(0.08f, 0.02f, 0.02f, 0.82f));
+  TextStyle st;
+  st.pixelSize = px;
+  st.color = Vec4(1.0f, 0.86f, 0.5f, 1.0f);
+  st.hAlign = 1;
+  st.vAlign = 1;
+  painter_.text(notice, band, st);
 }
 
 }  // namespace nb

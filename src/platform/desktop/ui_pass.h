@@ -21,6 +21,8 @@ class UiPass final : public OverlayPass {
 
  private:
   void drawTextMeshes(int width, int height);
+  // The engine's notice to the player (Notice), when there is one.
+  void drawNotice(int width, int height);
   void drawImage(const Image& im, const PixelRect& r, const Vec4& color);
   void drawFocusFrame(const UIDrawItem& it);
 

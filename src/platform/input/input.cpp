@@ -1,6 +1,8 @@
 #include "input.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace nb {
 
@@ -162,7 +164,12 @@ bool Input::keyWentDown(Key k) { return validKey(k) && state().keyDown[index(k)]
 bool Input::keyWentUp(Key k) { return validKey(k) && state().keyUp[index(k)]; }
 bool Input::keyHeld(Key k) { return validKey(k) && state().keyHeld[index(k)]; }
 
-void Input::feedAcceleration(const Vec3& g) { push({Fed::Acceleration, Key::None, g}); }
+void Input::feedAcceleration(const Vec3& g) {
+  Vec3 sensed;
+  for (int i = 0; i < 3; ++i)
+    sensed[i] = std::isnan(g[i]) ? 0.0f : std::clamp(g[i], -kMaxAccelerationG, kMaxAccelerationG);
+  push({Fed::Acceleration, Key::None, sensed});
+}
 void Input::feedPointerDown(const Vec2& px) { push({Fed::PointerDown, Key::None, Vec3(px, 0.0f)}); }
 void Input::feedPointerUp(const Vec2& px) { push({Fed::PointerUp, Key::None, Vec3(px, 0.0f)}); }
 void Input::feedPointerMove(const Vec2& px) { push({Fed::PointerMove, Key::None, Vec3(px, 0.0f)}); }

@@ -44,6 +44,9 @@ class Input {
   static bool keyHeld(Key k);
 
   // --- what backends and the driver feed (applied at the next input step)
+  // Each axis is kept to what a phone's accelerometer can report (±kMaxAccelerationG; a NaN reads
+  // as 0), so a faulty sensor or a script cannot push the game past what a real device gives.
+  static constexpr float kMaxAccelerationG = 16.0f;
   static void feedAcceleration(const Vec3& g);
   static void feedPointerDown(const Vec2& px);
   static void feedPointerUp(const Vec2& px);

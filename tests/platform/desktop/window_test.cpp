@@ -20,6 +20,7 @@
 #include "content/scenes.h"
 #include "menus/LevelselectionPage.h"
 #include "race/LoopManager.h"
+#include "platform/core/notice.h"
 #include "platform/ui/ui_system.h"
 #include "content/meshes.h"
 #include "platform/device/app_focus.h"
@@ -695,6 +696,41 @@ TEST_F(Window, UiPassDrawsTextFillsAndButtonStates) {
     Input::feedPointerUp(kr.center());
     ASSERT_TRUE(loop.frame());
     EXPECT_EQ(clicks, 1);
+  });
+}
+
+// The engine's notice is drawn over a full-screen page along the bottom edge, and goes when withdrawn.
+TEST_F(Window, TheNoticeShowsOverEveryPageUntilWithdrawn) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(640, 360));
+    RenderSettings::current().fogColor = {0, 0, 0, 1};
+    Object& root = world.create("Page");
+    root.add<Canvas>();
+    Object& panel = world.create("Panel", &root);
+    panel.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {1280, 720});
+    panel.add<Image>().color = {0.2f, 0.4f, 1.0f, 1.0f};  // a blue page over the whole screen
+    auto inkAtBottom = [&] {
+      const Picture im = frameImage();
+      int warm = 0;
+      for (int y = im.h - 30; y < im.h; ++y)
+        for (int x = 0; x < im.w; ++x) {
+          const Vec3 c = im.at(x, y);
+          if (c.r > 0.8f && c.g > 0.6f && c.b < 0.7f) ++warm;  // the notice's letters
+        }
+      return std::pair{warm, im.mean(0.0f, 0.95f, 1.0f, 1.0f)};
+    };
+    ASSERT_TRUE(loop.frame());
+    const auto [before, pageColour] = inkAtBottom();
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(pageColour.b, 0.8f);
+    Notice::post("test", "Progress cannot be saved: No space left on device");
+    ASSERT_TRUE(loop.frame());
+    const auto [shown, band] = inkAtBottom();
+    EXPECT_GT(shown, 100) << "letters in the band";
+    EXPECT_LT(band.b, 0.5f) << "the dark band covers the page";
+    Notice::withdraw("test");
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(inkAtBottom().first, 0);
   });
 }
 

@@ -1,4 +1,4 @@
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "race_fixture.h"
+#include "race/race_fixture.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
