@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/ui_system.h"
 #include "probes.h"
 
 namespace nb {
@@ -201,6 +202,11 @@ bool Driver::evaluate(const Expr& e, Value& v) {
       return true;
     }
     case Expr::Kind::CountTag: v.text = std::to_string(w.countWithTag(e.arg)); return true;
+    case Expr::Kind::Focus:
+      v.isText = true;
+      if (const UISystem* ui = w.system<UISystem>())
+        if (const Button* b = ui->keyFocus()) v.text = b->object().name;
+      return true;
     case Expr::Kind::Log: {
       v.isText = true;
       for (const LogEntry& entry : Log::entries()) {

@@ -57,6 +57,8 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
     return false;
   }
   dataFolder_ = folder;
+  // The terminal gets errors; the debug lines go to the log file unless asked for.
+  Log::setEchoDebug(options.verbose);
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
   Prefs::open(folder);
   StateRegistry::resetAll();
