@@ -2,6 +2,7 @@
 
 #include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -20,7 +21,7 @@ void EnemyHealth::ApplyDamage(float amount) {
   health -= amount;
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
-    RaceRecord::EnemyKilled += 1;
+    RaceRecord::EnemyKilled = addClamped(RaceRecord::EnemyKilled, 1);
     if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
     health = kTakenDown;
     if (InGameUIManager* m = InGameUIManager::Obj.get()) m->CheckTarget();
