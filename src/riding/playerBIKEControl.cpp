@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -315,7 +316,7 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
       CoinEffect->setActive(true);
       invoke<&playerBIKEControl::DisableCoinEffect>(1.0);
     }
-    RaceRecord::collectedCoinsCounts += static_cast<int>(kCoinValue);
+    RaceRecord::collectedCoinsCounts = addClamped(RaceRecord::collectedCoinsCounts, static_cast<int>(kCoinValue));
     return;
   }
   if (contains(o.name, "Magnet")) {
