@@ -73,6 +73,9 @@ int runGame(const nb::LaunchOptions& given) {
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
+    // Headless, nothing is drawn or played: meshes are made as their boxes, sounds as their
+    // lengths.
+    nb::buildArtForHeadless(options.headless);
     nb::World world;
     nb::registerScenes(world);
     world.addSystem(&autopilot);

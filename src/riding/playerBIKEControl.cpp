@@ -321,6 +321,9 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
   }
   if (contains(o.name, "Magnet")) {
     world().destroy(o);
+    // The magnet flag follows the magnet even when no coin is on the road to hear the event (the
+    // coins set it too), so coins created later start the right size.
+    coinControl::isONMagetPower = true;
     raise(switchOnMagnetPower);
     invoke<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + static_cast<float>(PrefKeys::get(PrefKeys::MagnetCount)));
   } else if (contains(o.name, "InstantNitrous")) {
@@ -337,8 +340,11 @@ void playerBIKEControl::DisableCoinEffect() {
   if (CoinEffect) CoinEffect->setActive(false);
 }
 
-void playerBIKEControl::EndMagnetPower() { raise(switchOFFMagnetPower); }
-void playerBIKEControl::switchoffmagnet() { raise(switchOFFMagnetPower); }
+void playerBIKEControl::EndMagnetPower() {
+  coinControl::isONMagetPower = false;
+  raise(switchOFFMagnetPower);
+}
+void playerBIKEControl::switchoffmagnet() { EndMagnetPower(); }
 
 // ---------------------------------------------------------------- inspector
 
