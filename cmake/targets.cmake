@@ -65,8 +65,11 @@ if(TARGET nb_missions AND TARGET nb_riding)
   endif()
 endif()
 
+# The page menu of the menu scene: the page manager and its pages, above the race pages it opens.
+nb_folder(nb_menus     src/menus            DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_audio nb_device)
+
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
