@@ -4,7 +4,6 @@
 
 #include "menus/UIManager.h"
 #include "missions/AdSeam.h"
-#include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
@@ -64,11 +63,6 @@ void LevelselectionPage::SelectLevel(int Index) {
 
 void LevelselectionPage::ShowMenu() {
   if (UIManager* m = UIManager::Obj.get()) m->ShowMenuPage();
-}
-
-void LevelselectionPage::inspect(Inspector& in) {
-  in.readOnly("totallevels", totallevels);
-  in.readOnly("unlokedlevelcount", unlokedlevelcount);
 }
 
 }  // namespace nb

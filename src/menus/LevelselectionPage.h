@@ -7,6 +7,7 @@
 //
 // CurrentLevel is read by the race (the level table row, the result pages, the theme's level-end
 // objects); it lasts for the application run and is not saved.
+#include "platform/core/inspector.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 
@@ -46,7 +47,12 @@ class LevelselectionPage : public Component {
   // Back to the main menu, when the page manager exists.
   void ShowMenu();
 
-  void inspect(Inspector& in) override;
+  // Inline, as every virtual of this class: the race's folders read CurrentLevel, and a class with
+  // no out-of-line virtual needs no link to this folder's library.
+  void inspect(Inspector& in) override {
+    in.readOnly("totallevels", totallevels);
+    in.readOnly("unlokedlevelcount", unlokedlevelcount);
+  }
 
  private:
   int totallevels = 0;

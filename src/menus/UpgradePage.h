@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/inspector.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/render/material.h"
@@ -77,7 +78,12 @@ class UpgradePage : public Component {
   void BuyBike();
 
   int index() const { return Index; }
-  void inspect(Inspector& in) override;
+  // Inline, as every virtual of this class: the player's bike reads SelecetedBikeNo, and a class
+  // with no out-of-line virtual needs no link to this folder's library.
+  void inspect(Inspector& in) override {
+    in.readOnly("Index", Index);
+    in.readOnly("BikePosi", BikePosi);
+  }
 
  private:
   // Start state of each bike's key: "Unlock" for the first, "Lock" for the rest.
