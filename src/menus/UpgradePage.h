@@ -33,8 +33,9 @@ class UpgradePage : public Component {
   static constexpr std::array<int, 10> speedBike{90, 110, 125, 135, 150, 165, 180, 200, 220, 250};
   static constexpr std::array<int, 10> AccBike{75, 130, 115, 140, 185, 135, 160, 190, 175, 210};
   static constexpr std::array<int, 10> SuspensionBike{63, 75, 86, 94, 106, 115, 126, 145, 168, 175};
-  // The tween that shows a bike: it turns in from this many degrees past its resting yaw (plus the
-  // resting rotation's x quaternion component) over kTurnInTime, and rises from this world height.
+  // The tween that shows a bike: it turns in to its resting yaw from a yaw of this many degrees
+  // (plus the resting rotation's x quaternion component) over kTurnInTime, and rises from this
+  // world height.
   static constexpr float kTurnInDegrees = 50.0f;
   static constexpr float kTurnInTime = 0.6f;
   static constexpr float kRiseFromY = -6.0f;
