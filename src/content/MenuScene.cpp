@@ -156,14 +156,13 @@ LevelselectionPage& levelPage(Object& canvas) {
   Object& root = *panel.parent();
   LevelselectionPage& p = root.add<LevelselectionPage>();
 
-  // The scroll position is the unlock count over the number of levels. The row is laid out so that
-  // this puts the highest open level in the middle of the view: the row is one tile step longer
-  // than the view for every level, and level 1 starts half a view (less half a tile and one step)
-  // in. So the player sees the next level to play, and dragging reaches every other.
+  // The scroll position is the unlock count over the number of levels. The row leads in by
+  // kLead, which is just enough for the highest open level to be in view at that position, from
+  // level 1 (near the left edge) to level 15 (the end of the row).
   constexpr float kViewWidth = 1160.0f;
   constexpr float kStep = kLevelTileSize.x + kLevelTileGap;
-  constexpr float contentWidth = kViewWidth + kLevelCount * kStep;
-  constexpr float kLead = kViewWidth * 0.5f + kStep - kLevelTileSize.x * 0.5f;
+  constexpr float kLead = 180.0f;
+  constexpr float contentWidth = 2.0f * kLead + kLevelCount * kLevelTileSize.x + (kLevelCount - 1) * kLevelTileGap;
   Object& view = uiObject(panel, "Levels", {0.5f, 0.5f}, {0.0f, 20.0f}, {kViewWidth, kLevelTileSize.y + 40.0f});
   view.get<RectTransform>()->clipsChildren = true;
   Object& list = uiObject(view, "LevelsParent", {0.0f, 0.5f}, {0.0f, 0.0f}, {contentWidth, kLevelTileSize.y + 40.0f},
@@ -194,7 +193,7 @@ LevelselectionPage& levelPage(Object& canvas) {
   Scrollbar& scroll = bar.add<Scrollbar>();
   Object& handle = bar.addChild("Handle");
   handle.add<RectTransform>();
-  addImage(handle, kGold, "rounded").raycastTarget = true;
+  addImage(handle, kGold, "rounded");  // lets the pointer through to the scrollbar
   scroll.handle = *handle.get<RectTransform>();
   scroll.content = *list.get<RectTransform>();
   scroll.setSize(kViewWidth / contentWidth);
