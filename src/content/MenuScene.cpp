@@ -382,8 +382,9 @@ void buildMenuScene(World& world) {
   UIManager& m = managerObj.add<UIManager>();
   managerObj.add<takeScreenShot>();
 
+  // The pages are laid out for 1280x720 and kept whole in a window of any shape.
   Object& canvas = world.create("MenuCanvas");
-  canvas.add<Canvas>();
+  canvas.add<Canvas>().scaleMode = CanvasScaleMode::FitInside;
   m._menupage = mainMenuPage(canvas, m);
   m._levelselectionpage = levelPage(canvas);
   m._settingpage = settingPage(canvas);
