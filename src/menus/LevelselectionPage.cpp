@@ -4,6 +4,7 @@
 
 #include "menus/UIManager.h"
 #include "missions/AdSeam.h"
+#include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
@@ -59,6 +60,11 @@ void LevelselectionPage::SelectLevel(int Index) {
   LoopManager::ThemeIndex = Index % 3;
   if (UIManager* m = UIManager::Obj.get()) m->ShowLoadingPage();
   world().loadScene(kRaceScene);
+}
+
+void LevelselectionPage::inspect(Inspector& in) {
+  in.readOnly("totallevels", totallevels);
+  in.readOnly("unlokedlevelcount", unlokedlevelcount);
 }
 
 void LevelselectionPage::ShowMenu() {

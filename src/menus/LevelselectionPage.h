@@ -7,19 +7,18 @@
 //
 // CurrentLevel is read by the race (the level table row, the result pages, the theme's level-end
 // objects); it lasts for the application run and is not saved.
-#include "platform/core/inspector.h"
 #include "platform/core/object.h"
-#include "platform/core/state.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
 class Scrollbar;
 
-class LevelselectionPage : public Component {
+// CurrentLevel, the level chosen last, comes from LevelselectionChoice (race/MenuChoices.h): the
+// race reads it there.
+class LevelselectionPage : public Component, public LevelselectionChoice {
  public:
   NB_COMPONENT(LevelselectionPage)
-  // The level chosen last (1-based); lasts for the application run, not saved.
-  NB_STATIC(LevelselectionPage, int, CurrentLevel, 1);
   // The page, set when it opens.
   NB_STATIC(LevelselectionPage, Handle<LevelselectionPage>, instance);
 
@@ -47,12 +46,7 @@ class LevelselectionPage : public Component {
   // Back to the main menu, when the page manager exists.
   void ShowMenu();
 
-  // Inline, as every virtual of this class: the race's folders read CurrentLevel, and a class with
-  // no out-of-line virtual needs no link to this folder's library.
-  void inspect(Inspector& in) override {
-    in.readOnly("totallevels", totallevels);
-    in.readOnly("unlokedlevelcount", unlokedlevelcount);
-  }
+  void inspect(Inspector& in) override;
 
  private:
   int totallevels = 0;

@@ -6,6 +6,7 @@
 #include "menus/LevelselectionPage.h"
 #include "menus/UIManager.h"
 #include "missions/AdSeam.h"
+#include "platform/core/inspector.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
@@ -139,6 +140,11 @@ void UpgradePage::BuyBike() {
   Prefs::setString(StoreManager::BikeUnlock[i], PrefKeys::kBikeOwned);
   AssignLocks();
   if (UpdateMyCoins* coins = UpdateMyCoins::Obj.get()) coins->UpdateCoins();
+}
+
+void UpgradePage::inspect(Inspector& in) {
+  in.readOnly("Index", Index);
+  in.readOnly("BikePosi", BikePosi);
 }
 
 }  // namespace nb

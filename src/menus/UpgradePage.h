@@ -11,21 +11,21 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/inspector.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/render/material.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
 class SkinnedMeshRenderer;
 class Text;
 
-class UpgradePage : public Component {
+// SelecetedBikeNo, the bike chosen for races, comes from UpgradeChoice (race/MenuChoices.h): the
+// race reads it there.
+class UpgradePage : public Component, public UpgradeChoice {
  public:
   NB_COMPONENT(UpgradePage)
-  // The bike chosen for races (0..9); lasts for the application run, not saved.
-  NB_STATIC(UpgradePage, int, SelecetedBikeNo, 0);
   // The page, set when it opens.
   NB_STATIC(UpgradePage, Handle<UpgradePage>, instance);
 
@@ -79,12 +79,7 @@ class UpgradePage : public Component {
   void BuyBike();
 
   int index() const { return Index; }
-  // Inline, as every virtual of this class: the player's bike reads SelecetedBikeNo, and a class
-  // with no out-of-line virtual needs no link to this folder's library.
-  void inspect(Inspector& in) override {
-    in.readOnly("Index", Index);
-    in.readOnly("BikePosi", BikePosi);
-  }
+  void inspect(Inspector& in) override;
 
  private:
   // Start state of each bike's key: "Unlock" for the first, "Lock" for the rest.

@@ -114,7 +114,9 @@ TEST_F(LevelPageTest, ChoosingALevel) {
     EXPECT_EQ(raceLoads, c.starts ? 1 : 0);
     EXPECT_EQ(LevelselectionPage::CurrentLevel, c.starts ? c.index : 9);
     EXPECT_EQ(LoopManager::ThemeIndex, c.starts ? c.theme : 7);
-    if (c.starts) EXPECT_EQ(world.sceneName(), "THEME_CITY");
+    if (c.starts) {
+      EXPECT_EQ(world.sceneName(), "THEME_CITY");
+    }
   }
 }
 

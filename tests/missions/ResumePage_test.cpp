@@ -2,6 +2,7 @@
 // gives back.
 #include "missions/ResumePage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
 #include "platform/core/log.h"
 
@@ -30,7 +31,7 @@ struct ResumeTest : MissionsTest {
   ScriptedVideo video;
   ResumeTest() {
     RewardedVideo::install(&video);
-    LevelselectionPage::CurrentLevel = 3;
+    MenuChoices::CurrentLevel = 3;
   }
 };
 
