@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/HudTemplates.h"
+#include "content/LevelRowFocus.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/meshes.h"
@@ -18,9 +19,11 @@
 #include "menus/UIManager.h"
 #include "menus/UpgradePage.h"
 #include "menus/takeScreenShot.h"
+#include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/page_keys.h"
 #include "platform/ui/ui.h"
 #include "race/UpdateMyCoins.h"
 #include "riding/SoundController.h"
@@ -138,8 +141,8 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   addImage(column, kColumn, "rounded").raycastTarget = true;
   addText(column, "Title", "NITRO BRAWL", 58.0f, {0.0f, 240.0f}, {400.0f, 80.0f}).color = kGold;
   addText(column, "Tagline", "RIDE. BRAWL. BURN NITROUS.", 20.0f, {0.0f, 190.0f}, {400.0f, 30.0f}).color = kGrey;
-  clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 95.0f}, kGo, kMenuButtonSize, 38.0f))
-      .bind<&UIManager::ShowLevelSelectionPage>(m);
+  Button& play = clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 95.0f}, kGo, kMenuButtonSize, 38.0f));
+  play.bind<&UIManager::ShowLevelSelectionPage>(m);
   clicks(addButton(column, "ShowUpgradePage", "GARAGE", {0.0f, 0.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowUpgradePage>(m);
   clicks(addButton(column, "ShowSettingPage", "SETTINGS", {0.0f, -95.0f}, kNeutral, kMenuButtonSize))
@@ -147,6 +150,10 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   clicks(addButton(column, "ShowStorePage", "STORE", {0.0f, -190.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowStorePage>(m);
   addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -280.0f}, {400.0f, 30.0f}).color = kGrey;
+  // Keys: Return plays, the arrows move among the four buttons, Escape quits the game.
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = play;
+  keys.onBack = [] { Application::quit(0); };
   root.setActive(false);
   return page;
 }
@@ -199,8 +206,16 @@ LevelselectionPage& levelPage(Object& canvas) {
   scroll.setSize(kViewWidth / contentWidth);
   p.HoriZontalBar = scroll;
 
-  clicks(addButton(panel, "ShowMenu", "BACK", {-470.0f, -235.0f}, kNeutral, {220.0f, 70.0f}))
-      .bind<&LevelselectionPage::ShowMenu>(p);
+  Button& back = clicks(addButton(panel, "ShowMenu", "BACK", {-470.0f, -235.0f}, kNeutral, {220.0f, 70.0f}));
+  back.bind<&LevelselectionPage::ShowMenu>(p);
+  // Keys: the focus starts on the highest open level and the row follows it; Escape goes back.
+  PageKeys& keys = root.add<PageKeys>();
+  keys.backButton = back;
+  LevelRowFocus& focus = root.add<LevelRowFocus>();
+  focus.keys = keys;
+  focus.LevelsParent = list;
+  focus.bar = scroll;
+  focus.view = *view.get<RectTransform>();
   addText(panel, "Hint", "FINISH A LEVEL TO OPEN THE NEXT", 22.0f, {120.0f, -235.0f}, {700.0f, 40.0f}).color = kGrey;
   root.setActive(false);
   return p;
@@ -221,8 +236,11 @@ SettingPage& settingPage(Object& canvas) {
   p.SoundTxt = label(sound, "SoundTxt", SettingPage::kSoundOnLabel, 34.0f, {0.0f, 0.5f}, {120.0f, 0.0f},
                      {260.0f, 60.0f}, TextAnchor::MiddleLeft, {0.0f, 0.5f});
 
-  clicks(addButton(panel, "ShowMenu", "BACK", {0.0f, -220.0f}, kNeutral, {220.0f, 70.0f}))
-      .bind<&SettingPage::ShowMenu>(p);
+  Button& back = clicks(addButton(panel, "ShowMenu", "BACK", {0.0f, -220.0f}, kNeutral, {220.0f, 70.0f}));
+  back.bind<&SettingPage::ShowMenu>(p);
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = *sound.get<Button>();
+  keys.backButton = back;
   root.setActive(false);
   return p;
 }
@@ -232,8 +250,8 @@ UpgradePage& garagePage(Object& canvas, UIManager& m) {
   root.add<RectTransform>().stretch();
   UpgradePage& p = root.add<UpgradePage>();
 
-  clicks(addButton(root, "ShowMenuPage", "BACK", {0.0f, 0.0f}, kNeutral, {180.0f, 64.0f}))
-      .bind<&UIManager::ShowMenuPage>(m);
+  Button& back = clicks(addButton(root, "ShowMenuPage", "BACK", {0.0f, 0.0f}, kNeutral, {180.0f, 64.0f}));
+  back.bind<&UIManager::ShowMenuPage>(m);
   // Top left, under the back button.
   root.findChild("ShowMenuPage")->get<RectTransform>()->place({0.0f, 1.0f}, {24.0f, -20.0f}, {180.0f, 64.0f}, {0.0f, 1.0f});
   label(root, "Title", "GARAGE", 54.0f, {0.5f, 1.0f}, {0.0f, -24.0f}, {500.0f, 70.0f}, TextAnchor::MiddleCenter,
@@ -254,10 +272,12 @@ UpgradePage& garagePage(Object& canvas, UIManager& m) {
 
   Object& prev = uiObject(root, "Prev", {0.0f, 0.5f}, {60.0f, -40.0f}, {96.0f, 96.0f}, {0.0f, 0.5f});
   addImage(prev, kGold, "arrowLeft").raycastTarget = true;
-  clicks(prev.add<Button>()).bind<&UpgradePage::Prev>(p);
+  Button& prevButton = clicks(prev.add<Button>());
+  prevButton.bind<&UpgradePage::Prev>(p);
   Object& next = uiObject(root, "Next", {1.0f, 0.5f}, {-60.0f, -40.0f}, {96.0f, 96.0f}, {1.0f, 0.5f});
   addImage(next, kGold, "arrowRight").raycastTarget = true;
-  clicks(next.add<Button>()).bind<&UpgradePage::Next>(p);
+  Button& nextButton = clicks(next.add<Button>());
+  nextButton.bind<&UpgradePage::Next>(p);
 
   // The buy/play button: "PLAY" on its face; the price panel covers it while the bike is locked.
   Button& play = clicks(addButton(root, "ShowLevelSelection", "PLAY", {0.0f, 0.0f}, kGo, {340.0f, 96.0f}, 40.0f));
@@ -269,6 +289,11 @@ UpgradePage& garagePage(Object& canvas, UIManager& m) {
   addImage(uiObject(price, "Padlock", {0.0f, 0.5f}, {24.0f, 0.0f}, {56.0f, 56.0f}, {0.0f, 0.5f}), kWhite, padlockSprite());
   p.PlayText = label(price, "PlayText", "PLAY", 38.0f, {0.0f, 0.5f}, {96.0f, 0.0f}, {230.0f, 70.0f},
                      TextAnchor::MiddleLeft, {0.0f, 0.5f});
+  // Keys: Left and Right step through the bikes, Return buys or plays, Escape goes back.
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = play;
+  keys.backButton = back;
+  keys.keys = {{Key::Left, prevButton}, {Key::Right, nextButton}, {Key::PadLeft, prevButton}, {Key::PadRight, nextButton}};
   root.setActive(false);
   return p;
 }
@@ -280,7 +305,11 @@ StorePage& storePage(Object& canvas, UIManager& m) {
   addText(panel, "Body", "EVERY COIN YOU PICK UP IN A RACE GOES TO YOUR WALLET WHEN YOU WIN THE LEVEL. SPEND IT ON "
                          "FASTER BIKES IN THE GARAGE.",
           28.0f, {0.0f, 30.0f}, {660.0f, 180.0f});
-  clicks(addButton(panel, "Close", "CLOSE", {-150.0f, -160.0f}, kNeutral)).bind<&StorePage::Close>(p);
+  Button& close = clicks(addButton(panel, "Close", "CLOSE", {-150.0f, -160.0f}, kNeutral));
+  close.bind<&StorePage::Close>(p);
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = close;
+  keys.backButton = close;
   clicks(addButton(panel, "ShowUpgradePage", "GARAGE", {150.0f, -160.0f}, kGo)).bind<&UIManager::ShowUpgradePage>(m);
   // Two entrances, played in turn: a pop-in and a drop from above.
   Animator& pop = panel.add<Animator>();
