@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "content/MenuScene.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
@@ -80,12 +81,13 @@ int runGame(const nb::LaunchOptions& given) {
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
-    // Until the menus exist, a launch with no scene given starts the level race, at level 1 or
-    // --level's, in that level's theme (level n mod 3), as the level selection would choose it.
-    if (options.scene.empty() && world.sceneIndex(nb::content::kThemeCityScene) >= 0)
-      options.scene = nb::content::kThemeCityScene;
-    if (options.level || (given.scene.empty() && options.scene == nb::content::kThemeCityScene)) {
-      nb::MenuChoices::CurrentLevel = options.level.value_or(1);
+    // A launch with no scene given starts at the menu (until the services scene, which hands
+    // over to it, is there); --level N races level N at once, in that level's theme (level n
+    // mod 3), as the level selection would choose it.
+    if (options.level && options.scene.empty()) options.scene = nb::content::kThemeCityScene;
+    if (options.scene.empty() && world.sceneIndex(nb::content::kMenuScene) >= 0) options.scene = nb::content::kMenuScene;
+    if (options.level) {
+      nb::MenuChoices::CurrentLevel = *options.level;
       nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;
     }
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
