@@ -51,6 +51,9 @@ endif()
 # Traffic, enemy bikers and combat: they read the bike's and the race's class-wide state.
 nb_folder(nb_opponents src/opponents        DEPS nb_riding nb_race nb_core nb_render nb_physics nb_tween nb_anim nb_audio)
 
+# Menus and progression: the page menu, its pages and the menu's backdrop race.
+nb_folder(nb_menus     src/menus            DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_audio)
+
 # Missions and race flow: the level table, the finish, the in-race manager and the race pages.
 nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_render nb_physics nb_ui nb_tween nb_audio)
 # The bike and the enemies call the in-race manager's inline handlers, and whatever creates one
@@ -66,7 +69,7 @@ if(TARGET nb_missions AND TARGET nb_riding)
 endif()
 
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_missions nb_menus nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.

@@ -1,0 +1,60 @@
+#include "menus/MenuBIKECamera.h"
+
+#include "menus/BIKESelection.h"
+#include "race/GamePlayController.h"
+
+namespace nb {
+
+void MenuBIKECamera::onCreated() {
+  if (!thisTransform) thisTransform = &object();
+}
+
+void MenuBIKECamera::onStart() {
+  GamePlayController::isGameEnded = false;
+  speed = kDriftSpeed;
+  Static = this;
+}
+
+void MenuBIKECamera::onAfterFrame() {
+  Object* cam = thisTransform.get();
+  if (!cam) return;
+  // A placement index outside the arrays is a setup fault: the camera keeps its last placement
+  // rather than reading past them.
+  const auto i = static_cast<size_t>(camIndex);
+  if (camIndex >= 0 && i < OffectTypes.size() && i < camRotations.size()) {
+    offset = OffectTypes[i];
+    cam->setRotation(euler(camRotations[i]));
+  }
+  const int bike = BIKESelection::BIKEIndex;
+  if (bike >= 0 && static_cast<size_t>(bike) < BIKEMeshObjs.size())
+    if (Object* model = BIKEMeshObjs[static_cast<size_t>(bike)].get()) model->setActive(true);
+
+  Object* target = camLookAt.get();
+  if (GamePlayController::isGameEnded || !target) {
+    cam->translate(cam->forward() * speed);
+    if (!justOnce) {
+      justOnce = true;
+      invoke<&MenuBIKECamera::disableScript>(kDriftSeconds);
+    }
+    return;
+  }
+  cam->setPosition(Vec3(offset.x, offset.y, target->position().z + offset.z));
+}
+
+void MenuBIKECamera::ChangeCamera() {
+  camIndex += 1;
+  if (camIndex > static_cast<int>(OffectTypes.size()) - 2) camIndex = 0;
+}
+
+void MenuBIKECamera::disableScript() { speed = 0.0f; }
+
+void MenuBIKECamera::inspect(Inspector& in) {
+  in("camIndex", camIndex);
+  in("justOnce", justOnce);
+  in("offset", offset);
+  in.readOnly("camLookAt", camLookAt);
+  in.readOnly("OffectTypes", OffectTypes);
+  in.readOnly("BIKEMeshObjs", BIKEMeshObjs);
+}
+
+}  // namespace nb
