@@ -41,6 +41,20 @@ void choose(int level) {
   LoopManager::ThemeIndex = level % 3;
 }
 
+// One frame per iteration, counting the heap allocations; with the world's size at the end.
+void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
+  long allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  state.counters["objects"] = static_cast<double>(loop.world().objectCount());
+}
+
 void BM_BuildLevelRaceScene(benchmark::State& state) {
   choose(12);
   World world;
@@ -63,16 +77,7 @@ void BM_LevelRaceFrame(benchmark::State& state) {
   loop.frame();
   InGameUIManager::Obj->CloseTargetpage();
   for (int i = 0; i < 60; ++i) loop.frame();  // the first spawns and the schedule running
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.counters["objects"] = static_cast<double>(world.objectCount());
+  timeFrames(state, loop);
 }
 BENCHMARK(BM_LevelRaceFrame)->Unit(benchmark::kMicrosecond);
 
@@ -83,16 +88,7 @@ void BM_MenuAttractFrame(benchmark::State& state) {
   HeadlessLoop loop(world, kDt);
   loop.buildStartScene(content::kMenuAttractScene);
   for (int i = 0; i < 60 * 60; ++i) loop.frame();  // its first minute: enemies out, what is passed going
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.counters["objects"] = static_cast<double>(world.objectCount());
+  timeFrames(state, loop);
 }
 BENCHMARK(BM_MenuAttractFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "menus/BIKESelection.h"
 #include "race/GamePlayController.h"
+#include "riding/BIKECamera.h"
 
 namespace nb {
 
@@ -18,13 +19,7 @@ void MenuBIKECamera::onStart() {
 void MenuBIKECamera::onAfterFrame() {
   Object* cam = thisTransform.get();
   if (!cam) return;
-  // A placement index outside the arrays is a setup fault: the camera keeps its last placement
-  // rather than reading past them.
-  const auto i = static_cast<size_t>(camIndex);
-  if (camIndex >= 0 && i < OffectTypes.size() && i < camRotations.size()) {
-    offset = OffectTypes[i];
-    cam->setRotation(euler(camRotations[i]));
-  }
+  applyCameraView(*cam, camIndex, OffectTypes, camRotations, offset);
   const int bike = BIKESelection::BIKEIndex;
   if (bike >= 0 && static_cast<size_t>(bike) < BIKEMeshObjs.size())
     if (Object* model = BIKEMeshObjs[static_cast<size_t>(bike)].get()) model->setActive(true);
@@ -41,10 +36,7 @@ void MenuBIKECamera::onAfterFrame() {
   cam->setPosition(Vec3(offset.x, offset.y, target->position().z + offset.z));
 }
 
-void MenuBIKECamera::ChangeCamera() {
-  camIndex += 1;
-  if (camIndex > static_cast<int>(OffectTypes.size()) - 2) camIndex = 0;
-}
+void MenuBIKECamera::ChangeCamera() { camIndex = nextCameraView(camIndex, OffectTypes.size()); }
 
 void MenuBIKECamera::disableScript() { speed = 0.0f; }
 

@@ -33,7 +33,9 @@ struct MenuPlayControllerTest : AttractTest {
   TextMesh* distance = nullptr;
   Object* gameEndMenu = nullptr;
 
-  MenuPlayControllerTest() {
+  MenuPlayControllerTest() { makeCameraAndControls(); }
+  // The main camera with its chase camera, and the race controls.
+  void makeCameraAndControls() {
     Object& cam = world.create("Main Camera");
     cam.tag = "MainCamera";
     cam.add<Camera>();
@@ -90,12 +92,7 @@ TEST_F(MenuPlayControllerTest, StartCreatesTheChosenBikeWhereItsTemplatePutsIt) 
     SCOPED_TRACE(chosen);
     world.clear();
     StateRegistry::resetAll();
-    Object& cam = world.create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.add<Camera>();
-    chase = &cam.add<BIKECamera>();
-    controls = &world.create("UIControl").add<UIControl>();
-    UIControl::Static = controls;
+    makeCameraAndControls();
     BIKESelection::BIKEIndex = chosen;
     MenuPlayController::collectedCoinsCounts = 350;
     make();
