@@ -1,7 +1,7 @@
 #include "menus/MenuBIKECamera.h"
 
 #include "menus/BIKESelection.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 
 namespace nb {
@@ -11,7 +11,7 @@ void MenuBIKECamera::onCreated() {
 }
 
 void MenuBIKECamera::onStart() {
-  GamePlayController::isGameEnded = false;
+  RaceRecord::isGameEnded = false;
   speed = kDriftSpeed;
   Static = this;
 }
@@ -25,7 +25,7 @@ void MenuBIKECamera::onAfterFrame() {
     if (Object* model = BIKEMeshObjs[static_cast<size_t>(bike)].get()) model->setActive(true);
 
   Object* target = camLookAt.get();
-  if (GamePlayController::isGameEnded || !target) {
+  if (RaceRecord::isGameEnded || !target) {
     cam->translate(cam->forward() * speed);
     if (!justOnce) {
       justOnce = true;

@@ -7,8 +7,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
-#include "race/Spawning.h"
+#include "missions/GamePlayController.h"
+#include "missions/Spawning.h"
 #include "riding/BIKECamera.h"
 #include "riding/UIControl.h"
 #include "riding/coinControl.h"
@@ -23,7 +23,7 @@ void MenuPlayController::onEnabled() {
   // and traffic skip their riding while either is: the backdrop's enemies would stand frozen at
   // their spawning height, under the road.
   playerBIKEControl::IsBikerDead = false;
-  GamePlayController::isMissionComplete = false;
+  RaceRecord::isMissionComplete = false;
 }
 
 void MenuPlayController::onDisabled() { playerBIKEControl::gameEnded.remove<&MenuPlayController::onGameEnd>(this); }

@@ -17,7 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs_fixture.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "race/LoopManager.h"
 #include "race/PrefKeys.h"
 #include "riding/playerBIKEControl.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menus/BIKESelection.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "support/test_world.h"
 
 namespace nb::test {
@@ -74,12 +74,12 @@ TEST_F(MenuBikeCameraTest, ChangeCameraNeverReachesTheLastPlacement) {
 }
 
 TEST_F(MenuBikeCameraTest, StartingClearsTheRideEndAndTheStoppedDrift) {
-  GamePlayController::isGameEnded = true;  // left so by the race before the menu
+  RaceRecord::isGameEnded = true;  // left so by the race before the menu
   MenuBIKECamera::speed = 0.0f;            // a drift that stopped
   make(3);
   EXPECT_FALSE(MenuBIKECamera::Static);
   frames(1);
-  EXPECT_FALSE(GamePlayController::isGameEnded);
+  EXPECT_FALSE(RaceRecord::isGameEnded);
   EXPECT_FLOAT_EQ(MenuBIKECamera::speed, MenuBIKECamera::kDriftSpeed);
   EXPECT_EQ(MenuBIKECamera::Static.get(), cam);
   EXPECT_FLOAT_EQ(camObj->position().z, 100.0f + cam->OffectTypes[0].z) << "it follows, it does not drift";
@@ -93,7 +93,7 @@ TEST_F(MenuBikeCameraTest, DriftsForwardForPointFourSecondsOnceTheRideEndedOrNot
     make(3);
     frames(1);  // started
     if (ended)
-      GamePlayController::isGameEnded = true;
+      RaceRecord::isGameEnded = true;
     else
       world.destroy(*lookAt);
     world.flushEndOfFrame();

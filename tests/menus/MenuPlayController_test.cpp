@@ -13,7 +13,7 @@
 #include "menus/BIKESelection.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
