@@ -3,6 +3,7 @@
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
 #include "content/MenuScene.h"
+#include "content/MenuAttractRace.h"
 #include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
 #include "content/meshes.h"
@@ -20,8 +21,10 @@ void registerScenes(World& world) {
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
-  // Development scenes, after the game's own: the procedural art on show ("MeshGallery").
+  // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
+  // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);
+  world.registerScene(content::kMenuAttractScene, content::buildMenuAttractScene);
 }
 
 void buildArtForHeadless(bool on) {
