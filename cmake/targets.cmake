@@ -23,7 +23,7 @@ nb_folder(nb_ui        src/platform/ui      DEPS nb_core nb_render nb_input)
 nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
-nb_folder(nb_device    src/platform/device  DEPS nb_core)
+nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
 nb_folder(nb_net       src/platform/net     DEPS nb_core)
 nb_folder(nb_headless  src/platform/headless DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
@@ -65,8 +65,11 @@ if(TARGET nb_missions AND TARGET nb_riding)
   endif()
 endif()
 
+# The services layer: the ad manager every page reports to, the ad network facade and the rewards.
+nb_folder(nb_services  src/services         DEPS nb_missions nb_race nb_core nb_prefs nb_ui nb_tween nb_device)
+
 # The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_services nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.
