@@ -405,6 +405,8 @@ void AdManager::inspect(Inspector& in) {
   in("IsMenuAdOpened", IsMenuAdOpened);
   in("IsMenuLoaded", IsMenuLoaded);
   for (size_t i = 0; i < AdInPages.size(); ++i) in("AdInPages" + std::to_string(i), AdInPages[i]);
+  // How far the hand-over's progress bar has filled, 0..1.
+  in.readOnly("LoadingProgress", LoadingBar ? LoadingBar->fillAmount() : 0.0f);
   in.readOnly("RotationAdsList", RotationAdsList);
   in.readOnly("RotationVideoAdsList", RotationVideoAdsList);
 }
