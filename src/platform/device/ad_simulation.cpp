@@ -71,7 +71,14 @@ struct Timeline {
   double now = 0.0;
   uint64_t seq = 0;
 
-  void after(double seconds, std::function<void()> fn) { items.push_back({now + seconds, ++seq, std::move(fn)}); }
+  void after(double seconds, std::function<void()> fn) {
+    items.push_back({clockNow() + seconds, ++seq, std::move(fn)});
+  }
+  // The world's real time when there is a world (an update may not have run yet this frame).
+  double clockNow() {
+    if (World* w = World::currentOrNull()) now = std::max(now, w->clock.realTime());
+    return now;
+  }
   void update(double realNow) {
     now = std::max(now, realNow);
     // Calls may add items: take the due ones out first, then call them in order.
@@ -343,6 +350,7 @@ class ScriptedSupply final : public AdSupply {
     (video ? ScriptedAds::videosShown : ScriptedAds::interstitialsShown) += 1;
     ScriptedAds::lastNetwork = static_cast<int>(n);
     const AdEnding e = video ? videoEnding() : interstitialEnding();
+    if (World* w = World::currentOrNull()) now_ = std::max(now_, w->clock.realTime());
     shown_.push_back({now_ + std::max(0.0, ScriptedAds::showSeconds), e, std::move(ended)});
     ScriptedAds::showing = true;
     Log::debugf("Scripted {} {} up", adNetworkName(n), video ? "rewarded video" : "interstitial");

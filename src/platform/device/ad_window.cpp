@@ -68,7 +68,10 @@ struct WindowAds::Shown {
 };
 
 WindowAds::WindowAds() = default;
-WindowAds::~WindowAds() { clear(); }
+WindowAds::~WindowAds() {
+  if (&AdSupply::current() == this) AdSupply::install(nullptr);
+  clear();
+}
 
 bool WindowAds::fills(AdNetwork network, AdKind kind) {
   const AdNetworkSettings& s = settingsOf(network);
@@ -95,6 +98,7 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
 
   Object& root = w->create(video ? "RewardedAd" : "InterstitialAd");
   root.keepOnLoad = true;
+  s->root = &root;
   Canvas& canvas = root.add<Canvas>();
   canvas.sortOrder = kSortOrder + static_cast<int>(shown_.size());
   Object& backdrop = ui::fill(root, "Backdrop");
