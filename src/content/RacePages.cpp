@@ -14,6 +14,7 @@
 #include "missions/TiltTuto.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
 
 namespace nb::content {
 
@@ -38,42 +39,18 @@ const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
 
 Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, const Vec2& position, const Vec2& size,
                  const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().place(anchor, position, size, pivot);
-  return o;
+  return ui::rect(parent, name, anchor, position, size, pivot);
 }
 
-Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr) {
-  Image& im = o.add<Image>();
-  im.color = color;
-  if (sprite) im.sprite = makeSprite(sprite);
-  return im;
-}
+Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr) { return ui::image(o, color, sprite); }
 
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  return t;
+  return ui::label(parent, name, text, fontSize, position, size, align);
 }
 
 Button& addButton(Object& parent, const char* name, const char* label, const Vec2& position, const Vec4& color) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, kButtonSize);
-  Image& face = addImage(o, color, "rounded");
-  face.raycastTarget = true;
-  Button& b = o.add<Button>();
-  Object& l = o.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
-  t.text = label;
-  t.fontSize = kButtonFont;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return b;
+  return ui::button(parent, name, label, position, kButtonSize, color, kButtonFont);
 }
 
 // A full-screen page: a dimmed backdrop that stops the pointer, a panel in the middle and a
