@@ -7,8 +7,8 @@
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
-#include "race/Spawning.h"
+#include "missions/GamePlayController.h"
+#include "missions/Spawning.h"
 #include "riding/playerBIKEControl.h"
 
 namespace {

@@ -25,51 +25,36 @@ nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
 nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
 nb_folder(nb_net       src/platform/net     DEPS nb_core)
-nb_folder(nb_headless  src/platform/headless DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
+# The frame loop both backends share: the engine systems every run puts into its world, the
+# session around the loop, the command line and the seam to the window backend.
+nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
+nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 
 # The window backend: SDL2 window and input, OpenGL 3.3 core through libepoxy, SDL2_mixer sound,
 # stb for fonts and screenshots, the DejaVu fonts.
 if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
   pkg_check_modules(NB_DESKTOP_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer epoxy stb)
-  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
+  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
 endif()
 
-# The game's components, one library per subsystem folder.
+# The game's folders, bottom to top (docs/layers.md). Each may include the engine layer and the
+# folders listed before it, never one listed after it; scripts/check_layers.sh reads this order.
+#   race       the race record, the menu choices the race reads, saved data, the road and its themes
+#   riding     the player's bike, its rider, camera and race controls
+#   opponents  traffic, enemy bikers and combat
+#   missions   the two race conductors (GamePlayController, InGameUIManager), the spawning they
+#              share, the level table, the finish and the race pages
+#   menus      the menu pages
+#   services   ads, push, game service, native plug-in
+#   content    scene data: templates and scene builders, from every folder
 nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_device)
 nb_folder(nb_riding    src/riding           DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_tween nb_audio)
-# The race controller calls the player's bike (ResetPlayer) and the bike reads the race statistics:
-# the two static libraries name each other, so either order links.
-if(TARGET nb_riding AND TARGET nb_race)
-  get_target_property(_nb_race_type nb_race TYPE)
-  get_target_property(_nb_riding_type nb_riding TYPE)
-  if(_nb_race_type STREQUAL "STATIC_LIBRARY" AND _nb_riding_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(nb_race PUBLIC nb_riding)
-  endif()
-endif()
-
-# Traffic, enemy bikers and combat: they read the bike's and the race's class-wide state.
 nb_folder(nb_opponents src/opponents        DEPS nb_riding nb_race nb_core nb_render nb_physics nb_tween nb_anim nb_audio)
-
-# Missions and race flow: the level table, the finish, the in-race manager and the race pages.
 nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_render nb_physics nb_ui nb_tween nb_audio)
-# The bike and the enemies call the in-race manager's inline handlers, and whatever creates one
-# (the riding and opponents tests' fixtures) needs its code: nb_riding names nb_missions, so either
-# order links, as with nb_race and nb_riding above.
-if(TARGET nb_missions AND TARGET nb_riding)
-  get_target_property(_nb_missions_type nb_missions TYPE)
-  if(_nb_missions_type STREQUAL "STATIC_LIBRARY" AND _nb_riding_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(nb_riding PUBLIC nb_missions)
-    # Three passes over the cycle: the last library of a pass may still need the first.
-    set_property(TARGET nb_missions PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-  endif()
-endif()
-
-# The services layer: the ad manager every page reports to, the ad network facade and the rewards.
-nb_folder(nb_services  src/services         DEPS nb_missions nb_race nb_core nb_prefs nb_ui nb_tween nb_device)
-
-# The game's scenes: one builder per scene name, registered in build order (src/content/scenes.h).
-nb_folder(nb_content   src/content          DEPS nb_services nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_menus     src/menus            DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
+nb_folder(nb_services  src/services         DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_services nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.

@@ -7,7 +7,6 @@
 #include "app/Autopilot.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
-#include "menus/LevelselectionPage.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
@@ -19,9 +18,10 @@
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_system.h"
-#include "race/GamePlayController.h"
 #include "race/LoopManager.h"
+#include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -62,7 +62,7 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
   r.storeCoinsBefore = PrefKeys::get(PrefKeys::STORECOINS);
 
   // The level chosen as the level-selection page chooses it.
-  LevelselectionPage::CurrentLevel = setup.level;
+  MenuChoices::CurrentLevel = setup.level;
   LoopManager::ThemeIndex = setup.level % 3;
 
   Autopilot autopilot;  // before the world, so it outlives it
@@ -117,9 +117,9 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
       }
     }
     if (r.end == AutoRaceResult::End::Unfinished) r.endTime = world.clock.time();
-    r.takedowns = GamePlayController::EnemyKilled;
+    r.takedowns = RaceRecord::EnemyKilled;
     r.position = InGameUIManager::PlayerRank;
-    r.coins = GamePlayController::collectedCoinsCounts;
+    r.coins = RaceRecord::collectedCoinsCounts;
     r.strikes = Autopilot::strikes;
     r.storeCoinsAfter = PrefKeys::get(PrefKeys::STORECOINS);
     r.levelsUnlocked = PrefKeys::get(PrefKeys::LEVELSUNLOCK);

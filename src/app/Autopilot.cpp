@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "content/RaceTemplates.h"
-#include "menus/LevelselectionPage.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelTable.h"
 #include "missions/TimerForMissionComplete.h"
@@ -17,7 +16,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"
 #include "riding/UIControl.h"
@@ -170,7 +170,7 @@ Autopilot::Parts* Autopilot::partsOf(Object& o) {
 
 void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
   boxCount_ = riderCount_ = pickupCount_ = 0;
-  const bool trafficStands = playerBIKEControl::IsBikerDead || GamePlayController::isMissionComplete;
+  const bool trafficStands = playerBIKEControl::IsBikerDead || RaceRecord::isMissionComplete;
   for (Object* o : w.roots()) {
     if (!o->activeInHierarchy() || o->isDestroying()) continue;
     const std::string_view tag = o->tag;
@@ -219,8 +219,8 @@ autopilot::Goal Autopilot::goal() const {
   autopilot::Goal g;
   const InGameUIManager* manager = InGameUIManager::Obj.get();
   if (!manager) return g;  // a race without a mission: fight whoever comes
-  const int level = LevelselectionPage::CurrentLevel;
-  g.takedowns = GamePlayController::EnemyKilled < LevelTable::row(manager->DamageAi, level);
+  const int level = MenuChoices::CurrentLevel;
+  g.takedowns = RaceRecord::EnemyKilled < LevelTable::row(manager->DamageAi, level);
   // The position counts once the riders ahead, and one more that may still come past or be placed
   // ahead, would put the bike behind the worst position allowed.
   int ahead = 0;
@@ -267,7 +267,7 @@ void Autopilot::logTrace(World& w, const autopilot::Bike& bike, bool burn) const
                                  " target={} chase={} cruise={} burn={} kills={} health={:.0f}",
                                  w.clock.time(), bike.x, bike.z, bike.speed, plan_.targetX, plan_.safe, plan_.clearTime,
                                  intent_.wantedX, intent_.target, intent_.chase, intent_.cruise, burn,
-                                 GamePlayController::EnemyKilled, health_ ? health_->health : 0.0f);
+                                 RaceRecord::EnemyKilled, health_ ? health_->health : 0.0f);
   for (size_t i = 0; i < riderCount_; ++i)
     line += fmt::format(" rider({:.1f} {:.1f} {:.0f}{})", riders_[i].x - bike.x, riders_[i].z - bike.z, riders_[i].speed,
                         riders_[i].alive ? "" : " down");
@@ -303,7 +303,7 @@ void Autopilot::endFrame(World& w) {
   playerBIKEControl* c = control_.get();
   const PlayerHealth* health = health_.get();
   const bool live = c->currentState == playerstates::playerLive && !playerBIKEControl::IsBikerDead &&
-                    !GamePlayController::isGameEnded && (!health || health->health > 0.0f) && c->isActiveAndEnabled();
+                    !RaceRecord::isGameEnded && (!health || health->health > 0.0f) && c->isActiveAndEnabled();
   if (!live) {
     standDown();
     return;

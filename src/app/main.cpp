@@ -11,17 +11,17 @@
 #include "app/Autopilot.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
-#include "menus/LevelselectionPage.h"
 #include "platform/core/log.h"
 #include "platform/device/ad_settings.h"
 #include "platform/device/ad_window.h"
 #include "platform/device/application.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
-#include "platform/headless/launch.h"
-#include "platform/headless/session.h"
-#include "platform/headless/window_loop.h"
+#include "platform/loop/launch.h"
+#include "platform/loop/session.h"
+#include "platform/loop/window_loop.h"
 #include "race/LoopManager.h"
+#include "race/MenuChoices.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ int runGame(const nb::LaunchOptions& given) {
     if (options.scene.empty() && world.sceneIndex(nb::content::kThemeCityScene) >= 0)
       options.scene = nb::content::kThemeCityScene;
     if (options.level || (given.scene.empty() && options.scene == nb::content::kThemeCityScene)) {
-      nb::LevelselectionPage::CurrentLevel = options.level.value_or(1);
-      nb::LoopManager::ThemeIndex = nb::LevelselectionPage::CurrentLevel % 3;
+      nb::MenuChoices::CurrentLevel = options.level.value_or(1);
+      nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;
     }
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
       std::cerr << "nitrobrawl: no scene is called '" << options.scene << "'";

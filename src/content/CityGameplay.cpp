@@ -9,7 +9,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "riding/UIControl.h"
 
 namespace nb::content {

@@ -3,15 +3,14 @@
 // This is the class's start, holding only the chosen index the race controller reads; the garage
 // work completes it.
 #include "platform/core/object.h"
-#include "platform/core/state.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
-class BIKESelection : public Component {
+class BIKESelection : public Component, public BIKESelectionChoice {
  public:
   NB_COMPONENT(BIKESelection)
-  // The selected bike of the 3D garage; lasts for the application run.
-  NB_STATIC(BIKESelection, int, BIKEIndex, 0);
+  // BIKEIndex comes from BIKESelectionChoice (race/MenuChoices.h): the race reads it there.
 };
 
 }  // namespace nb

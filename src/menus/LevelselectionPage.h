@@ -3,15 +3,14 @@
 // This is the class's start, holding only the chosen level the race reads (the theme's level-end
 // objects, the level table row, the result pages); the level-selection work completes it.
 #include "platform/core/object.h"
-#include "platform/core/state.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
-class LevelselectionPage : public Component {
+class LevelselectionPage : public Component, public LevelselectionChoice {
  public:
   NB_COMPONENT(LevelselectionPage)
-  // The level chosen last (1-based); lasts for the application run, not saved.
-  NB_STATIC(LevelselectionPage, int, CurrentLevel, 1);
+  // CurrentLevel comes from LevelselectionChoice (race/MenuChoices.h): the race reads it there.
 };
 
 }  // namespace nb

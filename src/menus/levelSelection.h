@@ -5,16 +5,14 @@
 #include <string>
 
 #include "platform/core/object.h"
-#include "platform/core/state.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
-class levelSelection : public Component {
+class levelSelection : public Component, public levelSelectionChoice {
  public:
   NB_COMPONENT(levelSelection)
-  // The environment race scene chosen last; empty until the chooser first starts. It stays set
-  // across scene loads.
-  NB_STATIC(levelSelection, std::string, levelName);
+  // levelName comes from levelSelectionChoice (race/MenuChoices.h): the race reads it there.
 };
 
 }  // namespace nb

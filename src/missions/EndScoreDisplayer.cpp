@@ -8,8 +8,8 @@
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/SoundController.h"
 
 namespace nb {
@@ -36,8 +36,8 @@ std::string EndScoreDisplayer::metres(double value) { return fmt::format("{}m", 
 void EndScoreDisplayer::onEnabled() {
   if (coinsText) coinsText->setText("0");
   if (distancetext) distancetext->setText("0");
-  if (GamePlayController::isMissionComplete)
-    GamePlayController::collectedCoinsCounts += GamePlayController::EnemyKilled * kTakedownBonus;
+  if (RaceRecord::isMissionComplete)
+    RaceRecord::collectedCoinsCounts += RaceRecord::EnemyKilled * kTakedownBonus;
 
   TweenOptions opt;
   opt.time = kCountTime;
@@ -45,10 +45,10 @@ void EndScoreDisplayer::onEnabled() {
   opt.ease = Ease::EaseInOutCubic;
   opt.onUpdate = [this](float v) { changeCoinText(v); };
   opt.onComplete = [this] { startDistanceCount(); };
-  tweens().valueTo(*this, coins, static_cast<float>(GamePlayController::collectedCoinsCounts), std::move(opt));
+  tweens().valueTo(*this, coins, static_cast<float>(RaceRecord::collectedCoinsCounts), std::move(opt));
   colourToRed(coinsText.get(), kCountDelay);
 
-  PrefKeys::set(PrefKeys::TotalCoins, PrefKeys::get(PrefKeys::TotalCoins) + GamePlayController::collectedCoinsCounts);
+  PrefKeys::set(PrefKeys::TotalCoins, PrefKeys::get(PrefKeys::TotalCoins) + RaceRecord::collectedCoinsCounts);
 }
 
 void EndScoreDisplayer::changeCoinText(float value) {
@@ -66,7 +66,7 @@ void EndScoreDisplayer::startDistanceCount() {
   opt.ease = Ease::EaseInOutCubic;
   opt.onUpdate = [this](float v) { changeDistanceText(v); };
   opt.onComplete = [this] { BestDistance(); };
-  tweens().valueTo(*this, 0.0f, static_cast<float>(GamePlayController::distanceTravelled), std::move(opt));
+  tweens().valueTo(*this, 0.0f, static_cast<float>(RaceRecord::distanceTravelled), std::move(opt));
   if (SoundController* s = SoundController::Static.get()) s->PlayPowerPickUp();
   colourToRed(distancetext.get(), 0.0f);
 }
@@ -80,13 +80,13 @@ void EndScoreDisplayer::changeDistanceText(float value) {
   }
   if (killedEnemy) {
     scratch_.clear();
-    fmt::format_to(std::back_inserter(scratch_), "{}", GamePlayController::EnemyKilled);
+    fmt::format_to(std::back_inserter(scratch_), "{}", RaceRecord::EnemyKilled);
     killedEnemy->setText(scratch_);
   }
 }
 
 void EndScoreDisplayer::BestDistance() {
-  const float distance = static_cast<float>(GamePlayController::distanceTravelled);
+  const float distance = static_cast<float>(RaceRecord::distanceTravelled);
   if (PrefKeys::get(PrefKeys::BestDistance) < distance) {
     if (NewSticker) {
       NewSticker->setActive(true);

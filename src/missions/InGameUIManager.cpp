@@ -1,16 +1,24 @@
 #include "missions/InGameUIManager.h"
 
-#include "menus/LoadingPage.h"
+#include <fmt/format.h>
+
 #include "missions/AdSeam.h"
+#include "missions/GamePlayController.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
 #include "missions/PausePage.h"
 #include "missions/ResumePage.h"
+#include "missions/Spawning.h"
 #include "platform/physics/rigidbody.h"  // before trafficCar.h, whose body() needs it
 #include "opponents/trafficCar.h"
 #include "platform/core/inspector.h"
 #include "platform/core/log.h"
-#include "race/Spawning.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
+#include "opponents/EnemyHealth.h"
+#include "riding/BIKECamera.h"
+#include "riding/NitrousIndicator.h"
+#include "riding/UIControl.h"
 #include "riding/coinControl.h"
 #include "riding/playerBIKEControl.h"
 
@@ -30,12 +38,12 @@ void stop(const Handle<AudioSource>& s) {
 
 void InGameUIManager::onCreated() {
   Obj = this;
-  GamePlayController::collectedCoinsCounts = 0;
+  RaceRecord::collectedCoinsCounts = 0;
   PlayerRank = 0;
-  GamePlayController::EnemyKilled = 0;
-  GamePlayController::isGameEnded = false;
+  RaceRecord::EnemyKilled = 0;
+  RaceRecord::isGameEnded = false;
   coinControl::isONMagetPower = false;
-  GamePlayController::isMissionComplete = false;
+  RaceRecord::isMissionComplete = false;
   NitrousIndicator::isOnce = false;
   LevelCompletePage::raceCredited = false;
   AllTrafficCars.reserve(kTrafficListReserve);
@@ -57,20 +65,44 @@ void InGameUIManager::onStart() {
 
   playerBIKEControl::gameEnded.add<&InGameUIManager::onGameEnd>(this);
   CheckTarget();
-  if (LevelselectionPage::CurrentLevel == 1)
+  if (MenuChoices::CurrentLevel == 1)
     startRoutine<&InGameUIManager::showHelp>();
   else
     ShowTarget();
-  AdSeam::RunActions(AdSeam::PageType::InGame, LevelselectionPage::CurrentLevel, 0);
+  AdSeam::RunActions(AdSeam::PageType::InGame, MenuChoices::CurrentLevel, 0);
 }
 
 void InGameUIManager::onFrame() {
   if (!coinsText) return;
-  GamePlayController::formatCoins(coinScratch_, GamePlayController::collectedCoinsCounts);
+  GamePlayController::formatCoins(coinScratch_, RaceRecord::collectedCoinsCounts);
   coinsText->setText(coinScratch_);
 }
 
-void InGameUIManager::onDisabled() { playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this); }
+void InGameUIManager::onEnabled() {
+  playerBIKEControl::hurt.add<&InGameUIManager::HurtSound>(this);
+  EnemyHealth::takenDown.add<&InGameUIManager::onTakenDown>(this);
+}
+
+void InGameUIManager::onDisabled() {
+  playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  playerBIKEControl::hurt.remove<&InGameUIManager::HurtSound>(this);
+  EnemyHealth::takenDown.remove<&InGameUIManager::onTakenDown>(this);
+}
+
+void InGameUIManager::CheckTarget() {
+  if (!TargetCount) return;
+  targetScratch_.clear();
+  fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", RaceRecord::EnemyKilled,
+                 LevelTable::row(DamageAi, MenuChoices::CurrentLevel));
+  TargetCount->setText(targetScratch_);
+}
+
+void InGameUIManager::HurtSound() { play(HurtClip); }
+
+void InGameUIManager::onTakenDown() {
+  HurtSound();
+  CheckTarget();
+}
 
 // ---- the target and the start
 
@@ -95,7 +127,7 @@ std::string InGameUIManager::targetText(int level) const {
 
 void InGameUIManager::ShowTarget() {
   if (TargetPage) TargetPage->setActive(true);
-  if (TargetText) TargetText->setText(targetText(LevelselectionPage::CurrentLevel));
+  if (TargetText) TargetText->setText(targetText(MenuChoices::CurrentLevel));
 }
 
 void InGameUIManager::CloseTargetpage() {
@@ -104,7 +136,7 @@ void InGameUIManager::CloseTargetpage() {
 }
 
 void InGameUIManager::StartGame() {
-  AiCount = LevelTable::row(LevelAiCount, LevelselectionPage::CurrentLevel);
+  AiCount = LevelTable::row(LevelAiCount, MenuChoices::CurrentLevel);
   if (!AiBikes.empty() && AiBikes[0]) {
     for (int i = 0; i < AiCount; ++i) {
       if (static_cast<size_t>(i) >= AiInitPosition.size()) {
@@ -215,6 +247,36 @@ void InGameUIManager::ShowLoadingPage() {
 
 void InGameUIManager::ShowPausepage() {
   if (_pausepage) _pausepage->Open();
+}
+
+// ---- the race screen's buttons
+
+void InGameUIManager::KickButton() {
+  UIControl::isKickActive = true;
+  UIControl::isPunchActive = false;
+  UIControl::isLeftKickActive = false;
+  UIControl::isRightPunchActive = false;
+  if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
+}
+
+void InGameUIManager::PunchButton() {
+  UIControl::isPunchActive = true;
+  UIControl::isKickActive = false;
+  UIControl::isLeftKickActive = false;
+  UIControl::isRightPunchActive = false;
+  if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
+}
+
+void InGameUIManager::NitroButton() {
+  NitrousIndicator* n = NitrousIndicator::Static.get();
+  if (NitrousIndicator::NitrousCount > 0.0f && !NitrousIndicator::isOnce && n) {
+    NitrousIndicator::NitrousCount -= 1.0f;
+    n->isNitrousOn = true;
+  }
+}
+
+void InGameUIManager::ChangeCamAngles() {
+  if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
 }
 
 void InGameUIManager::inspect(Inspector& in) {

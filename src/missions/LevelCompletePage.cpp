@@ -1,24 +1,24 @@
 #include "missions/LevelCompletePage.h"
 
-#include "menus/LevelselectionPage.h"
 #include "missions/AdSeam.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "race/StoreManager.h"
 
 namespace nb {
 
 void LevelCompletePage::Open() {
   object().setActive(true);
-  const int level = LevelselectionPage::CurrentLevel;
+  const int level = MenuChoices::CurrentLevel;
   // Replaying an older level unlocks nothing.
   if (level >= PrefKeys::get(PrefKeys::LEVELSUNLOCK)) PrefKeys::set(PrefKeys::LEVELSUNLOCK, level + 1);
   showFigures();
-  const int levelScore = GamePlayController::EnemyKilled * kScorePerTakedown;
+  const int levelScore = RaceRecord::EnemyKilled * kScorePerTakedown;
   if (!raceCredited) {
     raceCredited = true;
     TotalScore += levelScore;
-    StoreManager::ADDCOINS(GamePlayController::collectedCoinsCounts);
+    StoreManager::ADDCOINS(RaceRecord::collectedCoinsCounts);
   }
   set(LevelScore, std::to_string(levelScore));
   AdSeam::RunActions(AdSeam::PageType::LC, level, TotalScore);

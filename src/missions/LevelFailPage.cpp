@@ -1,14 +1,14 @@
 #include "missions/LevelFailPage.h"
 
-#include "menus/LevelselectionPage.h"
 #include "missions/AdSeam.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
 void LevelFailPage::Open() {
   showFigures();
   set(LevelScore, kFailScore);
-  AdSeam::RunActions(AdSeam::PageType::LF, LevelselectionPage::CurrentLevel, 0);
+  AdSeam::RunActions(AdSeam::PageType::LF, MenuChoices::CurrentLevel, 0);
 }
 
 }  // namespace nb

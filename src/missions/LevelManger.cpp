@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "menus/levelSelection.h"
 #include "platform/core/world.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
 void LevelManger::onEnabled() {
-  const std::string& name = levelSelection::levelName;
+  const std::string& name = MenuChoices::levelName;
   if (std::find(kRaceScenes.begin(), kRaceScenes.end(), name) != kRaceScenes.end()) world().loadScene(name);
 }
 

@@ -2,14 +2,14 @@
 
 #include <fmt/format.h>
 
-#include "menus/LevelselectionPage.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelTable.h"
 #include "opponents/BIKE_AI.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb {
@@ -43,20 +43,20 @@ void MissionComplete::playerCrossed(Collider& other) {
   playerBIKEControl* bike = other.object().getInParent<playerBIKEControl>();
   if (bike) bike->HideBat();
 
-  const int level = LevelselectionPage::CurrentLevel;
-  Log::debugf("KILLED:={}", GamePlayController::EnemyKilled);
+  const int level = MenuChoices::CurrentLevel;
+  Log::debugf("KILLED:={}", RaceRecord::EnemyKilled);
   Log::debugf("TARGET:={}", damageAiRow(level));
   Log::debugf("RANK:={}", InGameUIManager::PlayerRank);
   Log::debugf("TARGE TANK:={}", levelRankRow(level));
 
   InGameUIManager* manager = InGameUIManager::Obj.get();
-  if (judge(level, GamePlayController::EnemyKilled, InGameUIManager::PlayerRank)) {
+  if (judge(level, RaceRecord::EnemyKilled, InGameUIManager::PlayerRank)) {
     if (manager) manager->invoke<&InGameUIManager::ShowLevelCompletePage>(kResultDelay);
-    GamePlayController::isMissionComplete = true;
+    RaceRecord::isMissionComplete = true;
   } else if (manager) {
     manager->invoke<&InGameUIManager::ShowLevelFailPage>(kResultDelay);
   }
-  GamePlayController::isGameEnded = true;
+  RaceRecord::isGameEnded = true;
 
   // From here the bike passes through everything, so it crosses the line once.
   Collider* box = bike ? bike->collider() : nullptr;
@@ -67,7 +67,7 @@ void MissionComplete::playerCrossed(Collider& other) {
 void MissionComplete::enemyCrossed(Object& enemy) {
   if (BIKE_AI* ai = enemy.getInParent<BIKE_AI>()) ai->setEnabled(false);
   if (Rigidbody* body = enemy.getInParent<Rigidbody>()) body->constraints = Freeze::All;
-  if (!GamePlayController::isMissionComplete) InGameUIManager::PlayerRank += 1;
+  if (!RaceRecord::isMissionComplete) InGameUIManager::PlayerRank += 1;
 }
 
 Routine MissionComplete::waitForComplete(Handle<playerBIKEControl> bike) {

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -17,8 +17,8 @@ void show(Text* t, std::string& scratch, int value) {
 }  // namespace
 
 void PauseInfo::onFrame() {
-  show(coinsTxt.get(), scratch_, GamePlayController::collectedCoinsCounts);
-  show(killedTxt.get(), scratch_, GamePlayController::EnemyKilled);
+  show(coinsTxt.get(), scratch_, RaceRecord::collectedCoinsCounts);
+  show(killedTxt.get(), scratch_, RaceRecord::EnemyKilled);
 }
 
 }  // namespace nb

@@ -5,7 +5,7 @@
 #include "missions/InGameUIManager.h"
 #include "platform/core/world.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -17,8 +17,8 @@ void ResultPage::set(const Handle<Text>& t, const std::string& s) {
 
 void ResultPage::showFigures() {
   object().setActive(true);
-  set(TotalHurt, std::to_string(GamePlayController::EnemyKilled));
-  set(CoinsEarned, std::to_string(GamePlayController::collectedCoinsCounts));
+  set(TotalHurt, std::to_string(RaceRecord::EnemyKilled));
+  set(CoinsEarned, std::to_string(RaceRecord::collectedCoinsCounts));
   set(Rank, rankText(InGameUIManager::PlayerRank));
 }
 

@@ -1,11 +1,11 @@
 #include "missions/ResumePage.h"
 
-#include "menus/LevelselectionPage.h"
 #include "missions/AdSeam.h"
 #include "missions/InGameUIManager.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "race/MenuChoices.h"
 
 namespace nb {
 
@@ -16,7 +16,7 @@ void ResumePage::Open() {
   world().clock.setTimeScale(1.0f);
   fillamount = kFull;
   invokeRepeating<&ResumePage::StartCountDown>(0.0, kStepSeconds);
-  AdSeam::RunActions(AdSeam::PageType::PreLF, LevelselectionPage::CurrentLevel, 0);
+  AdSeam::RunActions(AdSeam::PageType::PreLF, MenuChoices::CurrentLevel, 0);
 }
 
 void ResumePage::StartCountDown() {

@@ -8,7 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -70,7 +70,7 @@ void BIKE_AI::onEnabled() {
 // ---------------------------------------------------------------- each frame
 
 void BIKE_AI::onFrame() {
-  if (playerBIKEControl::IsBikerDead || GamePlayController::isMissionComplete) return;
+  if (playerBIKEControl::IsBikerDead || RaceRecord::isMissionComplete) return;
   if (currentState == playerstates::playerLive) {
     LiveUpdate();
     playerIFixedUpdate();

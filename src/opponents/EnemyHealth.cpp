@@ -1,12 +1,11 @@
 #include "opponents/EnemyHealth.h"
 
-#include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
-#include "race/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 
 namespace nb {
@@ -20,10 +19,9 @@ void EnemyHealth::ApplyDamage(float amount) {
   health -= amount;
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
-    GamePlayController::EnemyKilled += 1;
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+    RaceRecord::EnemyKilled += 1;
     health = kTakenDown;
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->CheckTarget();
+    takenDown.raise(&object());
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "platform/anim/clip_player.h"
 #include "platform/core/log.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"
 #include "riding/UIControl.h"
@@ -63,7 +63,7 @@ void MotorAnimation::choose(ClipPlayer* m) {
   const auto logged = [this] {
     Log::debugf("isRightPunchActive>>>>>>>{}", animations.rightPunch ? animations.rightPunch->name : std::string());
   };
-  if (GamePlayController::isMissionComplete) {
+  if (RaceRecord::isMissionComplete) {
     playClip(m, animations.Action, kRideSpeed, kRideFade);
   } else if (UIControl::isKickActive || UIControl::isLeftKickActive) {
     playClip(m, animations.leftKick, kAttackSpeed, kAttackFade);

@@ -5,7 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb {
@@ -26,7 +26,7 @@ void trafficCar::onCreated() {
 }
 
 void trafficCar::onFrame() {
-  if (playerBIKEControl::IsBikerDead || GamePlayController::isMissionComplete) return;
+  if (playerBIKEControl::IsBikerDead || RaceRecord::isMissionComplete) return;
   const float dt = world().clock.deltaTime();
   if (Object* self = thisTrans.get()) self->translate(Vec3(0.0f, 0.0f, 1.0f) * (dt * speed));
   const Quat spin = euler(wheelTurnSpeed * dt * kWheelFactor, 0.0f, 0.0f);

@@ -1,6 +1,6 @@
 #include "race/Themes.h"
 
-#include "menus/LevelselectionPage.h"
+#include "race/MenuChoices.h"
 #include "race/Trackpiece.h"
 
 namespace nb {
@@ -13,7 +13,7 @@ constexpr int kFirstLevelsEnd = 3;
 void Themes::onCreated() { _instance = this; }
 
 void Themes::onStart() {
-  const bool later = LevelselectionPage::CurrentLevel > kFirstLevelsEnd;
+  const bool later = MenuChoices::CurrentLevel > kFirstLevelsEnd;
   if (LevelComplete_2) LevelComplete_2->setActive(later);
   if (LevelComplete_1) LevelComplete_1->setActive(!later);
 }

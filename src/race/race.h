@@ -1,10 +1,10 @@
 #pragma once
-// The race core: the race statistics and the race controller, the saved keys and the wallet, the
-// spawning rules both race drivers share, and the endless road with its themes and bend.
-#include "race/GamePlayController.h"
+// The bottom of the game: the race record (statistics and the ride-end signal), the menu choices
+// the race reads, the saved keys and the wallet, and the endless road with its themes and bend.
 #include "race/LoopManager.h"
+#include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
-#include "race/Spawning.h"
+#include "race/RaceRecord.h"
 #include "race/StoreManager.h"
 #include "race/TotalCoins.h"
 #include "race/UpdateMyCoins.h"

@@ -1,13 +1,13 @@
 #include "race/skyFollow.h"
 
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
 void skyFollow::onCreated() { thisTransform = object(); }
 
 void skyFollow::onAfterFrame() {
-  if (GamePlayController::isGameEnded) return;
+  if (RaceRecord::isGameEnded) return;
   Object* target = targetTrans.get();
   Object* self = thisTransform.get();
   if (!target || !self) return;

@@ -1,7 +1,7 @@
 #include "riding/BIKECamera.h"
 
 #include "platform/core/inspector.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
@@ -24,7 +24,7 @@ void BIKECamera::onAfterFrame() {
     offset = OffectTypes[i];
     cam->setRotation(euler(camRotations[i]));
   }
-  if (!GamePlayController::isGameEnded && targetTrans) {
+  if (!RaceRecord::isGameEnded && targetTrans) {
     const Vec3 bike = targetTrans->position();
     cam->setPosition(Vec3(bike.x + offset.x, offset.y, bike.z + offset.z));
     return;

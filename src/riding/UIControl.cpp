@@ -1,13 +1,13 @@
 #include "riding/UIControl.h"
 
-#include "menus/BIKESelection.h"
 #include "platform/core/inspector.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
+#include "race/RaceRecord.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/playerBIKEControl.h"
 
@@ -48,7 +48,7 @@ void UIControl::onGameEnd() {
 void UIControl::showCoinAwardMessage() {
   if (messageParent && messageParent->activeSelf()) return;
   if (coinMessageText) coinMessageText->setText(kCoinAwardText);
-  GamePlayController::collectedCoinsCounts += kCoinAward;
+  RaceRecord::collectedCoinsCounts += kCoinAward;
   if (messageParent) messageParent->setActive(true);
 }
 
@@ -89,7 +89,7 @@ void UIControl::showNitrousPicture(size_t i) {
 void UIControl::moveNeedle() {
   if (!speedoMeterNeedle || neddleIndex < 0 || static_cast<size_t>(neddleIndex) >= needleRotations.size()) return;
   // The garage's bike index shifts the reading a little; the random term makes the needle quiver.
-  const float target = needleRotations[static_cast<size_t>(neddleIndex)] + static_cast<float>(BIKESelection::BIKEIndex) +
+  const float target = needleRotations[static_cast<size_t>(neddleIndex)] + static_cast<float>(MenuChoices::BIKEIndex) +
                        static_cast<float>(Random::range(-3, 3));
   speedoMeterNeedle->setRotation(slerp(speedoMeterNeedle->rotation(), euler(0.0f, 0.0f, target), kNeedleBlend));
 }

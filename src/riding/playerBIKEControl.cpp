@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "menus/UpgradePage.h"
-#include "missions/InGameUIManager.h"
 #include "platform/core/inspector.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
@@ -13,8 +11,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "race/GamePlayController.h"
+#include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"
@@ -98,16 +97,11 @@ void playerBIKEControl::onCreated() {
   }
   collider_ = solid ? solid : any;
 
-  const int bike = UpgradePage::SelecetedBikeNo;
+  const int bike = MenuChoices::SelecetedBikeNo;
   if (bike >= 0 && bike < static_cast<int>(BikeSpeed.size())) carSpeed = BikeSpeed[bike];
   applySkins();
   isBloodShown = false;
 
-  GamePlayController* race = GamePlayController::instance.get();
-  if (!initParticalSystem && race && race->initParticalSystem) {
-    initParticalSystem = race->initParticalSystem;
-    initParticalSystem->setActive(false);
-  }
   IsBikerDead = false;
   if (CoinEffect) CoinEffect->setActive(false);
   Screen::setKeepAwake(true);
@@ -115,7 +109,7 @@ void playerBIKEControl::onCreated() {
 }
 
 void playerBIKEControl::applySkins() {
-  const int bike = UpgradePage::SelecetedBikeNo;
+  const int bike = MenuChoices::SelecetedBikeNo;
   if (bike < 0) return;
   const auto i = static_cast<size_t>(bike);
   if (Bike && i < AllBikeMat.size()) Bike->setMaterial(AllBikeMat[i]);
@@ -151,7 +145,7 @@ void playerBIKEControl::onFrame() {
   PlayerHealth* h = health();
   if (h && h->health <= 0.0f) {
     isDoubleSpeed = 1.0f;
-    GamePlayController::isGameEnded = true;
+    RaceRecord::isGameEnded = true;
     raise(gameEnded);
     shakeMainCamera(0.6f);
     if (SoundController* s = SoundController::Static.get()) s->PlayBIKECrashSound();
@@ -277,7 +271,7 @@ void playerBIKEControl::bringBikeToGround() {
 
 void playerBIKEControl::ResetPlayer() {
   IsBikerDead = false;
-  GamePlayController::isGameEnded = false;
+  RaceRecord::isGameEnded = false;
   currentState = playerstates::playerLive;
   if (Collider* c = collider()) c->setEnabled(true);
   if (PlayerHealth* h = health()) h->health = PlayerHealth::kFullHealth;
@@ -328,7 +322,7 @@ void playerBIKEControl::onContactBegin(const Contact& c) {
     if (traffic) {
       if (PlayerHealth* h = health()) h->ApplyDamage(kTrafficDamage);
       shakeMainCamera(0.001f);
-      if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+      raise(hurt);
     }
     if (!isBloodShown) {
       isBloodShown = true;
@@ -366,7 +360,7 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
       CoinEffect->setActive(true);
       invoke<&playerBIKEControl::DisableCoinEffect>(1.0);
     }
-    GamePlayController::collectedCoinsCounts += static_cast<int>(kCoinValue);
+    RaceRecord::collectedCoinsCounts += static_cast<int>(kCoinValue);
     return;
   }
   if (contains(o.name, "Magnet")) {

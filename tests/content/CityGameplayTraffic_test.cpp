@@ -11,7 +11,7 @@
 #include "opponents/JustOneHeavyVechileOnScene.h"
 #include "opponents/trafficCar.h"
 #include "platform/ui/button.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "race_scene_fixture.h"
 #include "riding/playerBIKEControl.h"
 

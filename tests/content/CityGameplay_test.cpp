@@ -4,7 +4,7 @@
 
 #include "platform/physics/physics.h"
 #include "platform/ui/ui.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "riding/playerBIKEControl.h"
 #include "support/test_world.h"
 

@@ -16,7 +16,7 @@
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "riding/BIKECamera.h"
 #include "riding/CloseCall.h"
 #include "riding/NitrousIndicator.h"

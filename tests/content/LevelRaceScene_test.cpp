@@ -7,6 +7,7 @@
 #include "content/THEME_CITY.h"
 #include "menus/LevelselectionPage.h"
 #include "menus/LoadingPage.h"
+#include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"

@@ -7,7 +7,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "race/Spawning.h"
+#include "missions/Spawning.h"
 #include "support/test_world.h"
 
 namespace nb::content {

@@ -21,7 +21,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"

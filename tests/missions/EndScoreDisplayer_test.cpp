@@ -2,6 +2,7 @@
 // second balance, the distance count-up, the best distance and the full-screen ad signal.
 #include "missions/EndScoreDisplayer.h"
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
 #include "race/PrefKeys.h"
 

@@ -2,6 +2,7 @@
 // level-complete page at once, without judging.
 #include "missions/FinishTrigger.h"
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
+#include "opponents/EnemyHealth.h"
 #include "opponents/trafficCar.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 
 namespace nb::test {
@@ -301,6 +304,36 @@ TEST_F(ManagerTest, TheResultPagesPlayTheirJingleStopTheMusicAndEndTheResumeOffe
     levelCompClip->stop();
     levelFailClip->stop();
   }
+}
+
+TEST_F(ManagerTest, WhileEnabledItHearsTheBikesHurtAndTheTakedowns) {
+  struct Case {
+    const char* name;
+    bool takedown;  // else the bike's hurt
+    bool enabled;
+    int hurtPlays;
+    bool counterRefreshed;
+  };
+  const Case cases[] = {
+      {"the bike hurt", false, true, 1, false},
+      {"a takedown", true, true, 1, true},
+      {"a takedown, switched off", true, false, 0, false},
+      {"the bike hurt, switched off", false, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recordingAudioBackend().clear();
+    manager->setEnabled(c.enabled);
+    RaceRecord::EnemyKilled = 1;
+    targetCount->text = "";
+    if (c.takedown)
+      EnemyHealth::takenDown.raise(&world.create("EnemyBiker"));
+    else
+      playerBIKEControl::hurt.raise();
+    EXPECT_EQ(plays("hurt"), c.hurtPlays);
+    EXPECT_EQ(targetCount->text.rfind("TARGET:  1/", 0) == 0, c.counterRefreshed) << targetCount->text;
+  }
+  manager->setEnabled(true);
 }
 
 TEST_F(ManagerTest, TheCoinCounterShowsThreeDigitsAtLeast) {

@@ -9,7 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 
 namespace nb::test {
 namespace {

@@ -2,6 +2,7 @@
 // race.
 #include "missions/PausePage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions/PauseInfo.h"
 #include "missions_fixture.h"
 

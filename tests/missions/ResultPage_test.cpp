@@ -2,6 +2,7 @@
 // credit once per race, and the way back to the menu.
 #include "missions/ResultPage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
 #include "missions_fixture.h"

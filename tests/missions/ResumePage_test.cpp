@@ -2,6 +2,7 @@
 // gives back.
 #include "missions/ResumePage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
 #include "platform/core/log.h"
 

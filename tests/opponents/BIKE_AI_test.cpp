@@ -10,7 +10,7 @@
 
 #include "combat_fixture.h"
 #include "platform/render/renderer.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 
 namespace nb::test {
 namespace {
@@ -187,7 +187,7 @@ TEST_F(BikeAiTest, NoRidingStepWhileTheRiderIsDeadOrTheMissionComplete) {
     const Vec3 velocity = e.body->velocity();
     const Vec3 seen = e.ai->relativePoint;
     ASSERT_GT(velocity.z, 0.0f);
-    (dead ? playerBIKEControl::IsBikerDead : GamePlayController::isMissionComplete) = true;
+    (dead ? playerBIKEControl::IsBikerDead : RaceRecord::isMissionComplete) = true;
     p.root->setPosition(e.root->position() + Vec3(-2.0f, 0.0f, 0.0f));  // alongside: would punch
     e.body->setVelocity(velocity * 0.5f);
     steps(3);
@@ -195,7 +195,7 @@ TEST_F(BikeAiTest, NoRidingStepWhileTheRiderIsDeadOrTheMissionComplete) {
     EXPECT_EQ(e.ai->relativePoint, seen);
     EXPECT_FALSE(e.ai->isPunchActive);
     playerBIKEControl::IsBikerDead = false;
-    GamePlayController::isMissionComplete = false;
+    RaceRecord::isMissionComplete = false;
     world.destroy(*p.root);
     world.destroy(*e.root);
     world.flushEndOfFrame();

@@ -7,7 +7,7 @@
 
 #include "combat_fixture.h"
 #include "platform/core/log.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding/UIControl.h"
 
 namespace nb::test {
@@ -47,7 +47,7 @@ TEST_F(MotorAnimationTest, FirstRuleThatHoldsChoosesTheClip) {
     Log::clearMemory();
     player.anim->punchEnable = false;
     model().stop();
-    GamePlayController::isMissionComplete = c.missionComplete;
+    RaceRecord::isMissionComplete = c.missionComplete;
     UIControl::isKickActive = c.kick;
     UIControl::isLeftKickActive = c.leftKick;
     UIControl::isPunchActive = c.punch;
@@ -82,7 +82,7 @@ TEST_F(MotorAnimationTest, AnAttackHoldsOneSecondThenTheRequestsClear) {
 TEST_F(MotorAnimationTest, NitrousHoldsTheNosPoseAndStartsNoAttack) {
   nitrous->isNitrousOn = true;
   UIControl::isKickActive = true;
-  GamePlayController::isMissionComplete = true;
+  RaceRecord::isMissionComplete = true;
   runGame(1.0);
   EXPECT_EQ(playing(), "Nos");
   EXPECT_FALSE(player.anim->punchEnable);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "traffic_fixture.h"
 
 using namespace nb;
@@ -50,7 +50,7 @@ TEST_F(TrafficCarTest, AllTrafficStandsStillFromTheFrameEitherFlagIsSet) {
     bool* field;
   };
   const Case cases[] = {{"IsBikerDead", &playerBIKEControl::IsBikerDead},
-                        {"isMissionComplete", &GamePlayController::isMissionComplete}};
+                        {"isMissionComplete", &RaceRecord::isMissionComplete}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
     auto a = vehicle(Vec3(-3.0f, 4.2f, 50.0f), 10.0f);

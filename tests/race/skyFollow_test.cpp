@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "support/test_world.h"
 
 using namespace nb;
@@ -25,12 +25,12 @@ TEST_F(SkyFollowTest, FollowsAlongAndAcrossAtAFixedHeightUntilTheRideEnds) {
   bike.setPosition(Vec3(-4.0f, 10.0f, 250.0f));
   world.frame(kDt);
   EXPECT_EQ(sky.position(), Vec3(-3.0f, 40.0f, 245.0f)) << "height is absolute";
-  GamePlayController::isGameEnded = true;
+  RaceRecord::isGameEnded = true;
   bike.setPosition(Vec3(0.0f, 3.05f, 400.0f));
   world.frame(kDt);
   EXPECT_EQ(sky.position(), Vec3(-3.0f, 40.0f, 245.0f));
   // A target that goes away is skipped.
-  GamePlayController::isGameEnded = false;
+  RaceRecord::isGameEnded = false;
   world.destroy(bike);
   world.frame(kDt);  // the bike goes at this frame's end
   EXPECT_EQ(sky.position(), Vec3(1.0f, 40.0f, 395.0f));

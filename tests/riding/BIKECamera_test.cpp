@@ -1,6 +1,6 @@
 #include "riding/BIKECamera.h"
 
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {
@@ -79,7 +79,7 @@ TEST_F(CameraTest, AfterTheRideEndsItGlidesForwardForPointFourSecondsOnce) {
   BIKECamera& cam = make(3);
   Object& o = cam.object();
   frames(1);
-  GamePlayController::isGameEnded = true;
+  RaceRecord::isGameEnded = true;
   target->setPosition(Vec3(2.0f, 3.05f, 130.0f));  // the wreck slides on; the camera does not follow
   const Vec3 start = o.position();
   const Vec3 forward = o.forward();
@@ -101,10 +101,10 @@ TEST_F(CameraTest, AfterTheRideEndsItGlidesForwardForPointFourSecondsOnce) {
   EXPECT_FLOAT_EQ(BIKECamera::speed, 0.0f);
 
   // A resume: it follows again; a second ride end does not glide.
-  GamePlayController::isGameEnded = false;
+  RaceRecord::isGameEnded = false;
   frames(1);
   expectNear(o.position(), Vec3(2.0f, 6.0f, 120.0f));
-  GamePlayController::isGameEnded = true;
+  RaceRecord::isGameEnded = true;
   frames(30);
   expectNear(o.position(), Vec3(2.0f, 6.0f, 120.0f));
   EXPECT_TRUE(cam.justOnce);

@@ -3,7 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {
@@ -48,12 +48,12 @@ TEST_F(CloseCallTest, OnlyMoreThanTwentyUnitsBetweenEntryAndExitPays) {
   CloseCall& zone = world.create("CloseCall").add<CloseCall>();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GamePlayController::collectedCoinsCounts = 0;
+    RaceRecord::collectedCoinsCounts = 0;
     message->setActive(false);
     const uint64_t since = Log::nextSeq();
     const Vec3 from(1.0f, 3.05f, 100.0f);
     passThrough(zone, c.tag, from, from + c.travel);
-    EXPECT_EQ(GamePlayController::collectedCoinsCounts, c.pays ? 50 : 0);
+    EXPECT_EQ(RaceRecord::collectedCoinsCounts, c.pays ? 50 : 0);
     EXPECT_EQ(message->activeSelf(), c.pays);
     EXPECT_EQ(Log::contains(" close call added coins ", since), c.pays);
   }
@@ -63,7 +63,7 @@ TEST_F(CloseCallTest, WithoutTheRaceControlsAnExitPaysNothing) {
   UIControl::Static = nullptr;
   CloseCall& zone = world.create("CloseCall").add<CloseCall>();
   passThrough(zone, "Player", Vec3(0.0f), Vec3(0.0f, 0.0f, 30.0f));
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 0);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 0);
 }
 
 // A zone beside a frozen traffic vehicle, ridden through by the bike under the physics.
@@ -91,7 +91,7 @@ TEST_F(CloseCallTest, RidingAlongAZoneBesideAVehiclePaysOnceAndEnteringEndsTheBu
   EXPECT_GT(b.root->position().z, 30.0f - 15.0f - 2.0f);
 
   for (int i = 0; i < 400 && b.root->position().z < 60.0f; ++i) steps(1);
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 50);
   EXPECT_TRUE(message->activeSelf());
   EXPECT_FALSE(b.control->collisionOccur) << "the zone is no obstacle";
 }

@@ -4,7 +4,7 @@
 
 #include "menus/BIKESelection.h"
 #include "platform/ui/text.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {
@@ -116,16 +116,16 @@ TEST_F(ControlsTest, TheCloseCallAwardPaysOnceWhileItsMessageShows) {
 
   controls->showCoinAwardMessage();
   EXPECT_EQ(text.text, "+ 10");
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 50);
   EXPECT_TRUE(group.activeSelf());
 
   frames(60);
   controls->showCoinAwardMessage();  // a second close call while the message still shows
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 50);
 
   group.setActive(false);  // the message's display ended
   controls->showCoinAwardMessage();
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 100);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 100);
 }
 
 // ---------------------------------------------------------------- enabling and the ride end

@@ -1,7 +1,7 @@
 #include "riding/coinControl.h"
 
 #include "platform/physics/collider.h"
-#include "race/GamePlayController.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {
@@ -142,14 +142,14 @@ TEST_F(CoinTest, TheMagnetCollectsACoinBesideTheBike) {
     Handle<Object> k = coin(Vec3(4.0f, 3.8f, 0.0f)).object();
     if (magnet) pickup("Magnet", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
     steps(10);
-    EXPECT_EQ(GamePlayController::collectedCoinsCounts, magnet ? 50 : 0);
+    EXPECT_EQ(RaceRecord::collectedCoinsCounts, magnet ? 50 : 0);
     EXPECT_EQ(static_cast<bool>(k), !magnet) << "a collected coin flies into the bike and goes";
     EXPECT_EQ(plays("coinHit"), magnet ? 1 : 0);
     if (k) world.destroy(*k);
     world.destroy(*b.root);
     steps(1);
     playerBIKEControl::switchOFFMagnetPower.raise();
-    GamePlayController::collectedCoinsCounts = 0;
+    RaceRecord::collectedCoinsCounts = 0;
     recordingAudioBackend().clear();
   }
 }

@@ -6,8 +6,9 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 #include "riding_fixture.h"
 
@@ -45,23 +46,6 @@ TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
   EXPECT_FALSE(b.coinEffect->activeSelf());
   EXPECT_TRUE(Screen::keepAwake());
   EXPECT_FLOAT_EQ(c.control->carSpeed, 7.5f);
-}
-
-TEST_F(BikeTest, ABikeWithoutABloodEffectAdoptsTheRaceControllersAndHidesIt) {
-  Object& holder = world.create("GamePlayController");
-  holder.setActive(false);  // only its fields are needed here
-  auto& race = holder.add<GamePlayController>();
-  Object& sceneBlood = world.create("initParticalSystem");
-  race.initParticalSystem = sceneBlood;
-  GamePlayController::instance = &race;
-
-  Bike own = makeBike();
-  EXPECT_EQ(own.control->initParticalSystem.get(), own.blood);
-  EXPECT_TRUE(sceneBlood.activeSelf());
-
-  Bike adopting = makeBike(Vec3(0, 3.05f, 0), [](Bike& bk) { bk.control->initParticalSystem = nullptr; });
-  EXPECT_EQ(adopting.control->initParticalSystem.get(), &sceneBlood);
-  EXPECT_FALSE(sceneBlood.activeSelf());
 }
 
 TEST_F(BikeTest, EnablingFindsTheLastActiveEffectAndAimsTheChaseCamera) {
@@ -260,6 +244,8 @@ TEST_F(BikeTest, ContactsStopAndBrakeTheBikeAndOnlyTrafficHurts) {
     NitrousIndicator::Static = nitrous;
     SoundController::Static = sound;
     InGameUIManager::Obj = manager;
+    manager->setEnabled(false);  // the reset dropped its handlers: listening again
+    manager->setEnabled(true);
     recordingAudioBackend().clear();
     Bike b = makeBike();
     Object& other = obstacle("Other", c.tag, Vec3(0.0f, 3.8f, 1.2f));
@@ -268,7 +254,7 @@ TEST_F(BikeTest, ContactsStopAndBrakeTheBikeAndOnlyTrafficHurts) {
     EXPECT_EQ(UIControl::isBrakesOn, c.stops);
     EXPECT_FLOAT_EQ(b.health->health, c.health);
     EXPECT_EQ(plays("hurt"), c.hurt);
-    EXPECT_EQ(GamePlayController::isGameEnded, c.hurt > 0);
+    EXPECT_EQ(RaceRecord::isGameEnded, c.hurt > 0);
     EXPECT_TRUE(b.control->isRoutineRunning<&playerBIKEControl::waitForReset>());
     world.destroy(other);
     world.destroy(*b.root);
@@ -348,7 +334,7 @@ TEST_F(BikeTest, TheRideEndRepeatsEveryFrameUntilTheRiderIsDead) {
   frames(30);
   EXPECT_EQ(ended.count, 30);
   EXPECT_EQ(plays("crash"), 30);
-  EXPECT_TRUE(GamePlayController::isGameEnded);
+  EXPECT_TRUE(RaceRecord::isGameEnded);
   EXPECT_EQ(b.control->currentState, playerstates::Playerdead);
   EXPECT_FALSE(b.box->enabled());
   EXPECT_TRUE(b.control->enabled());
@@ -423,7 +409,7 @@ TEST_F(BikeTest, ResetRidesOnFromWhereTheBikeStandsAndASecondPlainCrashPlaysNoFa
 
   b.control->ResetPlayer();
   EXPECT_FALSE(playerBIKEControl::IsBikerDead);
-  EXPECT_FALSE(GamePlayController::isGameEnded);
+  EXPECT_FALSE(RaceRecord::isGameEnded);
   EXPECT_EQ(b.control->currentState, playerstates::playerLive);
   EXPECT_TRUE(b.box->enabled());
   EXPECT_FLOAT_EQ(b.health->health, 100.0f);
@@ -449,7 +435,7 @@ TEST_F(BikeTest, ACoinOverlappingForManyStepsCountsOnce) {
   auto& cc = coin.add<coinControl>();
   cc.setEnabled(false);  // held where it lies: a flying coin would reach the bike and go at once
   steps(10);
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 50);
   EXPECT_TRUE(cc.moveToPlayer);
   EXPECT_EQ(coin.get<BoxCollider>(), nullptr);  // the pick-up volume is gone, the coin is not
   EXPECT_TRUE(coin.activeSelf());
@@ -459,7 +445,7 @@ TEST_F(BikeTest, CoinsCountEvenWhenTwoPhysicsStepsFallInOneFrame) {
   makeBike(Vec3(0.0f, 3.05f, 0.0f), [](Bike& bk) { bk.control->turnSpeed = 0.0f; });
   pickup("Coin", "coin", Vec3(0.0f, 3.8f, 0.0f));
   frames(1, 0.05f);  // a long frame: two physics steps before the end-of-frame destroy
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 50);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 50);
 }
 
 TEST_F(BikeTest, TheCoinFlashStaysOnASecondAfterTheLastCoin) {
@@ -473,7 +459,7 @@ TEST_F(BikeTest, TheCoinFlashStaysOnASecondAfterTheLastCoin) {
   EXPECT_TRUE(b.coinEffect->activeSelf());
   steps(25);
   EXPECT_FALSE(b.coinEffect->activeSelf());
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 100);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 100);
 }
 
 TEST_F(BikeTest, TheFirstScheduledMagnetEndTurnsTheMagnetOff) {
@@ -528,7 +514,7 @@ TEST_F(BikeTest, OtherTriggersAreIgnored) {
   Object& zone = pickup("CloseCall", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
   steps(5);
   EXPECT_NE(zone.get<BoxCollider>(), nullptr);
-  EXPECT_EQ(GamePlayController::collectedCoinsCounts, 0);
+  EXPECT_EQ(RaceRecord::collectedCoinsCounts, 0);
   EXPECT_EQ(plays("pickup"), 0);
 }
 

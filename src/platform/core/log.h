@@ -32,7 +32,9 @@ class Log {
   // True when an entry with exactly this text was logged since entry number `since`.
   static bool contains(std::string_view text, uint64_t since = 0);
   static void clearMemory();
-  // Opens (appending) the log file; pass an empty path to close it.
+  // Opens (appending) the log file; pass an empty path to close it. Only a regular file is
+  // written, never through a symbolic link: anything else is an error logged, and the log then
+  // goes to standard error (and memory) only.
   static void setFile(const std::string& path);
   // Standard error echo; tests turn it off to keep their output short.
   static void setEcho(bool on);

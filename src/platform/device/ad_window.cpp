@@ -11,6 +11,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/page_keys.h"
 #include "platform/ui/ui_build.h"
 
 namespace nb {
@@ -107,6 +108,10 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
             TextAnchor::MiddleLeft)
       .color = Vec4(1.0f, 1.0f, 1.0f, 0.7f);
   std::shared_ptr<bool> pressed = s->pressed;
+  // The page's keys: its one button is the default and the back button (Escape and the pad's B
+  // are also read in update(), since an interstitial's card has no button at first).
+  PageKeys& keys = root.add<PageKeys>();
+  keys.navigate = false;
 
   if (!video) {
     ui::label(backdrop, "Title", card.title, 110.0f, {0.0f, 110.0f}, {1100.0f, 150.0f}).color = card.accent;
@@ -118,6 +123,8 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
     close.onClick([pressed] { *pressed = true; });
     close.object().setActive(AdSettings::current().closeButtonSeconds <= 0.0);
     s->closeBtn = &close.object();
+    keys.defaultButton = &close;
+    keys.backButton = &close;
   } else {
     // The clip: a road seen from above, its lane dashes running down, a bike weaving on it.
     Object& road = ui::rect(backdrop, "Road", {0.5f, 0.5f}, {0.0f, 0.0f}, {kRoadWidth, 720.0f});
@@ -142,6 +149,8 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
     s->progress = &fill;
     Button& skip = ui::button(backdrop, "SkipAd", "SKIP", {480.0f, -260.0f}, kSkipSize, Vec4(0.0f, 0.0f, 0.0f, 0.6f), 30.0f);
     skip.onClick([pressed] { *pressed = true; });
+    keys.defaultButton = &skip;
+    keys.backButton = &skip;
   }
   Log::debugf("{} {} on screen", adNetworkName(network), video ? "rewarded video" : "interstitial");
   shown_.push_back(std::move(s));
@@ -151,8 +160,12 @@ void WindowAds::update(double realNow) {
   now_ = std::max(now_, realNow);
   const AdSettings& settings = AdSettings::current();
   // Escape ends the topmost ad only, and the page beneath does not see that press.
-  const bool escape = Input::keyWentDown(Key::Escape);
-  if (escape && !shown_.empty()) Input::swallowKey(Key::Escape);
+  bool escape = false;
+  for (Key k : {Key::Escape, Key::PadB}) {
+    if (!Input::keyWentDown(k) || shown_.empty()) continue;
+    escape = true;
+    Input::swallowKey(k);
+  }
 
   std::vector<std::pair<EndedFn, AdEnding>> ending;
   for (size_t i = 0; i < shown_.size();) {

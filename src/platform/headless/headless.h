@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/core/world.h"
-#include "systems.h"
+#include "platform/loop/systems.h"
 
 namespace nb {
 

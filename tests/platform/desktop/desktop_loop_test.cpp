@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/headless/window_loop.h"
+#include "platform/loop/window_loop.h"
 #include "support/test_world.h"
 
 namespace nb {

@@ -1,13 +1,13 @@
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 
 #include <fmt/format.h>
 
-#include "menus/BIKESelection.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "race/Spawning.h"
+#include "missions/Spawning.h"
+#include "race/MenuChoices.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
@@ -60,7 +60,7 @@ void GamePlayController::onStart() {
   if (!bikeScript) {
     if (Camera* cam = Camera::main()) bikeScript = cam->object().get<BIKECamera>();
   }
-  const int index = BIKESelection::BIKEIndex;
+  const int index = MenuChoices::BIKEIndex;
   if (index < 0 || static_cast<size_t>(index) >= playerBIKEs.size() || !playerBIKEs[static_cast<size_t>(index)]) {
     Log::error(fmt::format("GamePlayController: no player bike template for BIKEIndex {}", index));
     return;
@@ -69,6 +69,12 @@ void GamePlayController::onStart() {
   Object& bike = world().instantiate(playerBIKEs[static_cast<size_t>(index)], start);
   bike.setPosition(start);
   playerObj = bike;
+  // A bike without a blood effect of its own takes the scene's, hidden.
+  playerBIKEControl* control = bike.getInChildren<playerBIKEControl>(true);
+  if (control && !control->initParticalSystem && initParticalSystem) {
+    control->initParticalSystem = initParticalSystem;
+    initParticalSystem->setActive(false);
+  }
   // The bike publishes its position from its first frame on, which is after this controller's
   // first meter reading: start the meter from where the bike stands, not from the last race.
   playerBIKEControl::thisPosition = start;

@@ -1,9 +1,7 @@
 #pragma once
-// The race statistics, and the race controller of the environment race scenes.
-//
-// The statistics are class-wide: the single shared record of the race in progress, read and
-// written by every race component, in every race scene, whether or not a controller is present.
-// They survive scene loads and are reset at each race start.
+// The race controller of the environment race scenes: one of the two conductors of a race (the
+// in-race manager conducts the level races). It resets the race record (race/RaceRecord.h) at each
+// race start.
 //
 // As a scene component the controller creates the chosen bike at the start marker, shows the coin
 // counter, the distance meter and the game-over label, runs the spawning steps once OnGameStart
@@ -15,29 +13,22 @@
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
 class BIKECamera;
 class Text;
 
-class GamePlayController : public Component {
+class GamePlayController : public Component, public RaceRecord {
  public:
   NB_COMPONENT(GamePlayController)
 
-  // ---- class-wide: the race statistics and the single instance
+  // ---- class-wide: the single instance
   // The controller of the current scene; absent in scenes without one.
   NB_STATIC(GamePlayController, Handle<GamePlayController>, instance);
-  // Coins earned in this race (+50 per coin and per close call).
-  NB_STATIC(GamePlayController, int, collectedCoinsCounts, 0);
-  // The distance meter in metres; recomputed each frame by the controller, never reset.
-  NB_STATIC(GamePlayController, int, distanceTravelled, 0);
-  // True once the ride ended (crash with health gone, or the finish line).
-  NB_STATIC(GamePlayController, bool, isGameEnded, false);
-  // Enemy bikers taken down in this race.
-  NB_STATIC(GamePlayController, int, EnemyKilled, 0);
-  // True once the finish line was crossed with the mission met.
-  NB_STATIC(GamePlayController, bool, isMissionComplete, false);
+  // The race statistics (collectedCoinsCounts, distanceTravelled, isGameEnded, EnemyKilled,
+  // isMissionComplete) are RaceRecord's (race/RaceRecord.h), under this class's name.
 
   // ---- editor fields
   std::vector<Template> trafficCars;        // index 0 is never spawned: at least 11
@@ -87,7 +78,8 @@ class GamePlayController : public Component {
   void onEnabled() override;
   void onDisabled() override;
   // at start (every object of the scene exists): the chase camera, the player's bike at the start
-  // marker, handed to the race controls and the camera
+  // marker (given the scene's blood effect when it has none), handed to the race controls and the
+  // camera
   void onStart() override;
   // each frame: coin counter, distance meter, game-over label, the distance itself
   void onFrame() override;

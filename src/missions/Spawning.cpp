@@ -1,4 +1,4 @@
-#include "race/Spawning.h"
+#include "missions/Spawning.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "systems.h"
+#include "platform/loop/systems.h"
 
 namespace nb {
 

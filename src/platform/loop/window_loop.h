@@ -8,9 +8,9 @@
 // (HeadlessLoop::stopRequested) or options.script ends: a script runs through the driver
 // (platform/driver/driver.h) on a DriverHost whose screenshots() is ScreenshotSink::current().
 // Returns 0, or the driver's status. The app closes the session (writing the store) afterwards.
-#include "launch.h"
 #include "platform/core/world.h"
-#include "session.h"
+#include "platform/loop/launch.h"
+#include "platform/loop/session.h"
 
 namespace nb {
 

@@ -1,4 +1,4 @@
-#include "launch.h"
+#include "platform/loop/launch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "race/Spawning.h"
+#include "missions/Spawning.h"
 
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "platform/core/log.h"
-#include "race_fixture.h"
+#include "race/race_fixture.h"
 #include "riding/NitrousIndicator.h"
 
 namespace nb {

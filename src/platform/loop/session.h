@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "launch.h"
+#include "platform/loop/launch.h"
 
 namespace nb {
 

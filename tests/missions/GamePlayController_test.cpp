@@ -1,4 +1,4 @@
-#include "race/GamePlayController.h"
+#include "missions/GamePlayController.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
-#include "race_fixture.h"
+#include "race/race_fixture.h"
 #include "riding/BIKECamera.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/UIControl.h"
@@ -110,6 +110,37 @@ TEST_F(ControllerTest, StartResetsTheRaceAndPlacesTheChosenBike) {
   EXPECT_EQ(controls->playerRigidBody.get(), bike.get<Rigidbody>());
   EXPECT_EQ(gpc->bikeScript.get(), camera);
   EXPECT_EQ(camera->targetTrans.get(), &bike);
+}
+
+TEST_F(ControllerTest, ABikeWithoutABloodEffectTakesTheScenesAndHidesIt) {
+  struct Case {
+    const char* name;
+    bool ownBlood;
+  };
+  for (const Case& c : {Case{"own blood effect", true}, Case{"none of its own", false}}) {
+    SCOPED_TRACE(c.name);
+    world.clear();
+    StateRegistry::resetAll();
+    build();
+    Object& sceneBlood = world.create("initParticalSystem");
+    gpc->initParticalSystem = sceneBlood;
+    Object* own = nullptr;
+    gpc->playerBIKEs[0] = [&](Object& bike) {
+      bike.name = "Bike0";
+      bike.add<Rigidbody>();
+      auto& control = bike.add<playerBIKEControl>();
+      if (c.ownBlood) {
+        own = &bike.addChild("initParticalSystem");
+        control.initParticalSystem = *own;
+      }
+    };
+    frames(1);
+    ASSERT_TRUE(gpc->playerObj);
+    auto* control = gpc->playerObj->get<playerBIKEControl>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->initParticalSystem.get(), c.ownBlood ? own : &sceneBlood);
+    EXPECT_EQ(sceneBlood.activeSelf(), c.ownBlood);
+  }
 }
 
 TEST_F(ControllerTest, NoTemplateForTheChosenIndexCreatesNoBike) {

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "platform/loop/session.h"
 
 #include <chrono>
 #include <system_error>

@@ -1,0 +1,212 @@
+#include "content/meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/meshes_kit.h"
+
+namespace nb::content {
+
+using namespace kit;
+
+// --- MeshBuilder -------------------------------------------------------------------------------
+
+MeshBuilder::MeshBuilder(std::string name) : mesh_(std::make_shared<Mesh>()) { mesh_->name = std::move(name); }
+
+void MeshBuilder::setTransform(const Mat4& m) {
+  xf_ = m;
+  nxf_ = glm::transpose(glm::inverse(glm::mat3(m)));
+}
+
+size_t MeshBuilder::vertexCount() const { return mesh_->vertices.size(); }
+
+void MeshBuilder::emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& col,
+                       const Vec2& ua, const Vec2& ub, const Vec2& uc) {
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  v.push_back({a, n, col, ua});
+  v.push_back({b, n, col, ub});
+  v.push_back({c, n, col, uc});
+  mesh_->indices.push_back(base);
+  mesh_->indices.push_back(base + 1);
+  mesh_->indices.push_back(base + 2);
+}
+
+void MeshBuilder::tri(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec4& color, const Vec3& inside0) {
+  const Vec3 a = P(a0), b = P(b0), c = P(c0), inside = P(inside0);
+  Vec3 n = glm::cross(b - a, c - a);
+  const float len = glm::length(n);
+  if (len < 1e-12f) return;  // degenerate
+  n /= len;
+  // Wound counter-clockwise about its normal, so a renderer can leave out the faces turned away.
+  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f)
+    emit(a, c, b, -n, color, Vec2(0), Vec2(0), Vec2(0));
+  else
+    emit(a, b, c, n, color, Vec2(0), Vec2(0), Vec2(0));
+}
+
+void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0, const Vec4& color,
+                       const Vec3& inside0) {
+  // Four shared corners and two triangles: a third fewer vertices for the renderer to shade.
+  const Vec3 a = P(a0), b = P(b0), c = P(c0), d = P(d0), inside = P(inside0);
+  Vec3 n = glm::cross(b - a, c - a);
+  if (glm::dot(n, n) < 1e-24f) n = glm::cross(c - a, d - a);
+  const float len = glm::length(n);
+  if (len < 1e-12f) return;  // degenerate
+  n /= len;
+  const bool flip = glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f;
+  if (flip) n = -n;
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  v.push_back({a, n, color, Vec2(0)});
+  v.push_back({b, n, color, Vec2(0)});
+  v.push_back({c, n, color, Vec2(0)});
+  v.push_back({d, n, color, Vec2(0)});
+  // Wound counter-clockwise about the normal (a, d, c, b when it was turned round).
+  if (flip)
+    for (uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) mesh_->indices.push_back(base + i);
+  else
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+}
+
+void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, const Vec4& color, float uvScale) {
+  const Vec3 n = glm::normalize(nxf_ * Vec3(0, 1, 0));
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  auto uv = [&](float x, float z) { return Vec2(x / uvScale, z / uvScale); };
+  v.push_back({P({x0, y, z0}), n, color, uv(x0, z0)});
+  v.push_back({P({x1, y, z0}), n, color, uv(x1, z0)});
+  v.push_back({P({x1, y, z1}), n, color, uv(x1, z1)});
+  v.push_back({P({x0, y, z1}), n, color, uv(x0, z1)});
+  // Wound counter-clockwise about the normal.
+  const bool ccw = glm::dot(glm::cross(v[base + 1].position - v[base].position, v[base + 2].position - v[base].position), n) >= 0.0f;
+  if (ccw)
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+  else
+    for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh_->indices.push_back(base + i);
+}
+
+void MeshBuilder::zStrip(float xa, float ya, float xb, float yb, float z0, float z1, int segments, const Vec3& normal,
+                         const Vec4& color, float uvScale) {
+  segments = std::max(segments, 1);
+  const Vec3 n = glm::normalize(nxf_ * normal);
+  auto& v = mesh_->vertices;
+  const uint32_t base = static_cast<uint32_t>(v.size());
+  const float across = std::sqrt((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya));
+  for (int i = 0; i <= segments; ++i) {
+    const float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(segments);
+    v.push_back({P({xa, ya, z}), n, color, Vec2(xa / uvScale, z / uvScale)});
+    v.push_back({P({xb, yb, z}), n, color, Vec2((xa + across) / uvScale, z / uvScale)});
+  }
+  // Wind each slice so its face agrees with the normal.
+  const Vec3 e0 = P({xb, yb, z0}) - P({xa, ya, z0}), e1 = P({xa, ya, z1}) - P({xa, ya, z0});
+  const bool flip = glm::dot(glm::cross(e0, e1), n) < 0.0f;
+  for (int i = 0; i < segments; ++i) {
+    const uint32_t a = base + static_cast<uint32_t>(i) * 2, b = a + 1, c = a + 3, d = a + 2;
+    if (flip)
+      for (uint32_t k : {a, c, b, a, d, c}) mesh_->indices.push_back(k);
+    else
+      for (uint32_t k : {a, b, c, a, c, d}) mesh_->indices.push_back(k);
+  }
+}
+
+void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color) { box(c, s, color, color); }
+
+void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color, const Vec4& top) {
+  const Vec3 h = s * 0.5f;
+  auto v = [&](float x, float y, float z) { return c + Vec3(x * h.x, y * h.y, z * h.z); };
+  quad(v(-1, 1, -1), v(1, 1, -1), v(1, 1, 1), v(-1, 1, 1), top, c);        // top
+  if (!grounded_) quad(v(-1, -1, -1), v(1, -1, -1), v(1, -1, 1), v(-1, -1, 1), color, c);  // bottom
+  quad(v(-1, -1, 1), v(1, -1, 1), v(1, 1, 1), v(-1, 1, 1), color, c);      // front (+z)
+  quad(v(-1, -1, -1), v(1, -1, -1), v(1, 1, -1), v(-1, 1, -1), color, c);  // back
+  quad(v(1, -1, -1), v(1, -1, 1), v(1, 1, 1), v(1, 1, -1), color, c);      // right (+x)
+  quad(v(-1, -1, -1), v(-1, -1, 1), v(-1, 1, 1), v(-1, 1, -1), color, c);  // left
+}
+
+void MeshBuilder::cylinder(const Vec3& c, float r, float len, int sides, int axis, const Vec4& color,
+                           const Vec4& capColor) {
+  sides = std::max(sides, 3);
+  auto at = [&](float ang, float along) {
+    const float u = std::cos(ang) * r, w = std::sin(ang) * r;
+    switch (axis) {
+      case 0: return c + Vec3(along, u, w);
+      case 1: return c + Vec3(u, along, w);
+      default: return c + Vec3(u, w, along);
+    }
+  };
+  const float h = len * 0.5f;
+  Vec3 capA = c, capB = c;
+  capA[axis] -= h;
+  capB[axis] += h;
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+    quad(at(a0, -h), at(a1, -h), at(a1, h), at(a0, h), color, c);
+    if (!(grounded_ && axis == 1)) tri(capA, at(a0, -h), at(a1, -h), capColor, c + (c - capA));
+    tri(capB, at(a0, h), at(a1, h), capColor, c + (c - capB));
+  }
+}
+
+void MeshBuilder::cone(const Vec3& c, float r, float h, int sides, const Vec4& color, float r2) {
+  sides = std::max(sides, 3);
+  const Vec3 apex = c + Vec3(0, h, 0);
+  const Vec3 inside = c + Vec3(0, h * 0.3f, 0);
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
+    const Vec3 p0 = c + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r);
+    const Vec3 p1 = c + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r);
+    if (r2 > 0.0f) {
+      const Vec3 q0 = apex + Vec3(std::cos(a0) * r2, 0, std::sin(a0) * r2);
+      const Vec3 q1 = apex + Vec3(std::cos(a1) * r2, 0, std::sin(a1) * r2);
+      quad(p0, p1, q1, q0, color, inside);
+      tri(apex, q0, q1, color, inside);
+    } else {
+      tri(p0, p1, apex, color, inside);
+    }
+    if (!grounded_) tri(c, p0, p1, shade(color, 0.8f), inside + Vec3(0, h, 0));
+  }
+}
+
+void MeshBuilder::sphere(const Vec3& c, const Vec3& radii, int bands, int sides, const Vec4& color) {
+  bands = std::max(bands, 2);
+  sides = std::max(sides, 3);
+  auto at = [&](int b, int s) {
+    const float th = kPi * static_cast<float>(b) / static_cast<float>(bands);
+    const float ph = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sides);
+    return c + Vec3(std::sin(th) * std::cos(ph) * radii.x, std::cos(th) * radii.y,
+                    std::sin(th) * std::sin(ph) * radii.z);
+  };
+  // Sunk into the ground: the bands wholly below y = 0 (before the transform) are never seen.
+  const int lastBand = [&] {
+    if (!grounded_) return bands;
+    for (int b = 0; b < bands; ++b)
+      if (c.y + std::cos(kPi * static_cast<float>(b) / static_cast<float>(bands)) * radii.y < 0.0f) return b;
+    return bands;
+  }();
+  for (int b = 0; b < lastBand; ++b)
+    for (int s = 0; s < sides; ++s) {
+      if (b == 0)
+        tri(at(0, s), at(1, s), at(1, s + 1), color, c);
+      else if (b == bands - 1)
+        tri(at(b, s), at(b, s + 1), at(bands, s), color, c);
+      else
+        quad(at(b, s), at(b, s + 1), at(b + 1, s + 1), at(b + 1, s), color, c);
+    }
+}
+
+MeshPtr MeshBuilder::build() {
+  MeshPtr out = mesh_;
+  mesh_ = std::make_shared<Mesh>();
+  mesh_->name = out->name;
+  return out;
+}
+
+MaterialPtr vertexColorMaterial(std::string name, BlendMode blend, bool unlit) {
+  auto m = std::make_shared<Material>(std::move(name));
+  m->blend = blend;
+  m->unlit = unlit;
+  return m;
+}
+
+}  // namespace nb::content

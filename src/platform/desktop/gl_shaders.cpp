@@ -1,0 +1,147 @@
+#include "gl_shaders.h"
+
+#include "platform/render/bend.h"
+
+namespace nb::shaders {
+
+// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex. The
+// untextured variants fold the fog into the colour there too, and their fragment stage only
+// writes the colour: on the software renderer every value a pixel reads costs, so the opaque
+// variant reads three.
+const char* const kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModelView;
+uniform mat3 uNormalMat;  // used when uToSun.w is 1: a transform that is more than a turn and a scale
+uniform mat4 uProj;
+uniform vec4 uToSun;      // xyz: toward the sun, in the mesh's own space (w 0) or the world's (w 1)
+uniform vec3 uUp;         // the world's up, in the same space
+uniform vec2 uBend;    // the material's _QOffset x and y, or nothing when it does not bend
+uniform vec4 uUvXf;    // _MainTex offset (xy) and scale (zw)
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform vec2 uParams;  // x: unlit, y: 0 opaque, 1 alpha, 2 additive
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFog;     // start, 1 / (end - start), on
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+out float vFog;
+#endif
+void main() {
+  vec4 vp = uModelView * vec4(aPos, 1.0);
+  // The world bend: offsets grow with the square of the distance ahead of the camera.
+  float z = max(vp.z, 0.0) / BEND_UNIT;
+  vp.xy += uBend * (z * z);
+  gl_Position = uProj * vp;
+  vec4 base = aColor * uColor;
+  vec3 c = base.rgb;
+  float f = 0.0;
+  if (uParams.x < 0.5) {
+    // For a mesh only turned and scaled, the sun and the sky's up come in its own space and its
+    // unit normals are used as they are.
+    vec3 n = aNormal;
+    if (uToSun.w > 0.5) n = normalize(uNormalMat * aNormal);
+    float sun = max(dot(n, uToSun.xyz), 0.0);
+    float sky = 0.75 + 0.25 * dot(n, uUp);
+    c = c * (uAmbient * sky + uSunColor * sun * 0.8);
+    f = uFog.z * clamp((length(vp.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+  }
+  c += uEmission.rgb;
+  float a = uParams.y > 1.5 ? base.a * (1.0 - f) : base.a;
+#ifdef TEXTURED
+  vColor = vec4(c, a);
+  vFog = f;
+  vUv = aUv * uUvXf.zw + uUvXf.xy;
+#else
+  vColor = vec4(mix(c, uFogColor.rgb, f), a);
+#endif
+}
+)";
+
+const char* const kFragmentShaderOpaque = R"(
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor.rgb, 1.0); }
+)";
+
+const char* const kFragmentShaderBlended = R"(
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+const char* const kFragmentShaderTextured = R"(
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTex;
+uniform vec4 uFogColor;
+out vec4 outColor;
+void main() {
+  vec4 c = vColor * texture(uTex, vUv);
+  outColor = vec4(mix(c.rgb, uFogColor.rgb, vFog), c.a);
+}
+)";
+
+// The sky: the horizon-to-zenith gradient, the sun's glow and the haze at the horizon per
+// vertex of the sky sphere; per pixel only the clouds, read from their texture where the view
+// ray meets the cloud plane. The sun pass draws the sun's disc on its own fan, added on top.
+const char* const kSkyVertexShader = R"(
+layout(location = 0) in vec3 aDir;
+uniform mat4 uViewRotProj;
+uniform mat3 uSunBasis;
+uniform vec4 uZenith;
+uniform vec4 uHorizon;
+uniform vec4 uFogColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunPass;
+out vec3 vA;
+out vec3 vB;
+out vec3 vQ;
+void main() {
+  vec3 dir = normalize(uSunBasis * aDir);
+  vec4 p = uViewRotProj * vec4(dir, 1.0);
+  gl_Position = vec4(p.xy, p.w * 0.999999, p.w);  // just inside the far plane
+  float y = dir.y;
+  float hz = smoothstep(-0.02, 0.12, y);  // melts into the fog at the horizon so the far road has no seam
+  float s = max(dot(dir, -uSunDir), 0.0);
+  if (uSunPass > 0.5) {
+    vA = hz * uSunColor * (pow(s, 600.0) * 1.5);
+    vB = vec3(0.0);
+  } else {
+    vec3 g = mix(uHorizon.rgb, uZenith.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
+    vA = mix(uFogColor.rgb, g + uSunColor * (pow(s, 12.0) * 0.18), hz);
+    // Clouds whiten the gradient, fading toward the horizon.
+    vB = hz * (1.0 - g) * (0.7 * smoothstep(0.02, 0.25, y));
+  }
+  vQ = vec3(dir.x, dir.z, y);
+}
+)";
+
+const char* const kSkyFragmentShader = R"(
+in vec3 vA;
+in vec3 vB;
+in vec3 vQ;
+uniform sampler2D uClouds;
+uniform vec4 uCloudShift;  // xy: the drift on the cloud plane, z: one over the texture's period
+out vec4 outColor;
+void main() {
+  vec2 q = vQ.xy / max(vQ.z, 0.02) * 1.6 + uCloudShift.xy;
+  outColor = vec4(vA + vB * texture(uClouds, q * uCloudShift.z).r, 1.0);
+}
+)";
+
+std::string withHeader(const char* body, bool textured) {
+  std::string s = "#version 330 core\n";
+  s += "#define BEND_UNIT " + std::to_string(kBendDistanceUnit) + "\n";
+  if (textured) s += "#define TEXTURED 1\n";
+  return s + body;
+}
+
+}  // namespace nb::shaders
