@@ -14,6 +14,8 @@
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
+#include "platform/device/ad_settings.h"
+#include "platform/device/ad_window.h"
 #include "platform/device/application.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
@@ -69,8 +71,14 @@ int runGame(const nb::LaunchOptions& given) {
     return 2;
   }
   nb::HeadlessLoop::installStopSignals();
+  // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
+  nb::AdSettings::load(session.dataFolder().string());
   int status = 0;
   {
+    // In the window the ads are drawn there and ended by the player; headless, the scripted ads
+    // answer (ScriptedAds.*).
+    nb::WindowAds windowAds;
+    if (!options.headless) nb::AdSupply::install(&windowAds);
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -104,6 +112,7 @@ int runGame(const nb::LaunchOptions& given) {
 #endif
     }
     world.clear();
+    nb::AdSupply::install(nullptr);
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {

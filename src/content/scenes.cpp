@@ -2,8 +2,9 @@
 
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
-#include "content/MenuScene.h"
 #include "content/MenuAttractRace.h"
+#include "content/MenuScene.h"
+#include "content/ServicesScene.h"
 #include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
 #include "content/meshes.h"
@@ -21,6 +22,8 @@ void registerScenes(World& world) {
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
+  // The services scene, which hands over to "Menu": at build position 0 once "Menu" is there.
+  world.registerScene(content::kServicesScene, content::buildServices);
   // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
   // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);
