@@ -39,7 +39,7 @@ if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
 endif()
 
 # The game's folders, bottom to top (docs/layers.md). Each may include the engine layer and the
-# folders above it in this list, never one below it; scripts/check_layers.sh reads this order.
+# folders listed before it, never one listed after it; scripts/check_layers.sh reads this order.
 #   race       the race record, the menu choices the race reads, saved data, the road and its themes
 #   riding     the player's bike, its rider, camera and race controls
 #   opponents  traffic, enemy bikers and combat
@@ -52,16 +52,6 @@ nb_folder(nb_race      src/race             DEPS nb_core nb_prefs nb_input nb_re
 nb_folder(nb_riding    src/riding           DEPS nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_tween nb_audio)
 nb_folder(nb_opponents src/opponents        DEPS nb_riding nb_race nb_core nb_render nb_physics nb_tween nb_anim nb_audio)
 nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_render nb_physics nb_ui nb_tween nb_audio)
-# Until the bike stops reaching the conductors directly (HurtSound, the controller's blood effect),
-# nb_riding names nb_missions too: three passes over the cycle.
-if(TARGET nb_missions AND TARGET nb_riding)
-  get_target_property(_nb_missions_type nb_missions TYPE)
-  get_target_property(_nb_riding_type nb_riding TYPE)
-  if(_nb_missions_type STREQUAL "STATIC_LIBRARY" AND _nb_riding_type STREQUAL "STATIC_LIBRARY")
-    target_link_libraries(nb_riding PUBLIC nb_missions)
-    set_property(TARGET nb_missions PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
-  endif()
-endif()
 nb_folder(nb_menus     src/menus            DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
 nb_folder(nb_services  src/services         DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 nb_folder(nb_content   src/content          DEPS nb_services nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)

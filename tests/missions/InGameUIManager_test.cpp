@@ -1,15 +1,17 @@
 // The in-race manager: the race start, the help and target pages, the starting enemies and the
 // spawning, the resume offer after a ride end, and the result pages with their music.
-#include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 
 #include <string>
 #include <vector>
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
+#include "opponents/EnemyHealth.h"
 #include "opponents/trafficCar.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 
 namespace nb::test {
@@ -225,6 +227,31 @@ TEST_F(ManagerTest, TheSpawningSkipsItsWorkWhileTheRiderIsDown) {
   EXPECT_GT(tagged("coinSet"), 0u);
 }
 
+// A result page left open: nothing more is spawned ahead of the bike standing at the finish
+// (before, 300 s added some 75 vehicles and 60 coin sets).
+TEST_F(ManagerTest, AResultPageStopsTheSpawning) {
+  for (const bool completed : {true, false}) {
+    SCOPED_TRACE(completed ? "complete" : "fail");
+    world.clear();
+    StateRegistry::resetAll();
+    Object& m = world.create("InGameUIManager");
+    manager = &m.add<InGameUIManager>();
+    spawnables();
+    startRace();
+    run(40.0);
+    const size_t onRoad = tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker");
+    ASSERT_GT(onRoad, 0u);
+    if (completed)
+      manager->ShowLevelCompletePage();
+    else
+      manager->ShowLevelFailPage();
+    const size_t listed = manager->AllTrafficCars.size();
+    run(300.0);
+    EXPECT_LE(tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker"), onRoad);
+    EXPECT_EQ(manager->AllTrafficCars.size(), listed) << "no vehicle spawned since";
+  }
+}
+
 TEST_F(ManagerTest, TheResumePageOpensTwoSecondsAfterTheLastRaiseAndTakesTrafficCollidersAway) {
   spawnables();
   startRace();
@@ -302,6 +329,36 @@ TEST_F(ManagerTest, TheResultPagesPlayTheirJingleStopTheMusicAndEndTheResumeOffe
     levelCompClip->stop();
     levelFailClip->stop();
   }
+}
+
+TEST_F(ManagerTest, WhileEnabledItHearsTheBikesHurtAndTheTakedowns) {
+  struct Case {
+    const char* name;
+    bool takedown;  // else the bike's hurt
+    bool enabled;
+    int hurtPlays;
+    bool counterRefreshed;
+  };
+  const Case cases[] = {
+      {"the bike hurt", false, true, 1, false},
+      {"a takedown", true, true, 1, true},
+      {"a takedown, switched off", true, false, 0, false},
+      {"the bike hurt, switched off", false, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recordingAudioBackend().clear();
+    manager->setEnabled(c.enabled);
+    RaceRecord::EnemyKilled = 1;
+    targetCount->text = "";
+    if (c.takedown)
+      EnemyHealth::takenDown.raise(&world.create("EnemyBiker"));
+    else
+      playerBIKEControl::hurt.raise();
+    EXPECT_EQ(plays("hurt"), c.hurtPlays);
+    EXPECT_EQ(targetCount->text.rfind("TARGET:  1/", 0) == 0, c.counterRefreshed) << targetCount->text;
+  }
+  manager->setEnabled(true);
 }
 
 TEST_F(ManagerTest, TheCoinCounterShowsThreeDigitsAtLeast) {

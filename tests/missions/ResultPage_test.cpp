@@ -1,8 +1,8 @@
 // The level-complete and level-fail pages: the unlock, the score, the position line, the wallet
 // credit once per race, and the way back to the menu.
-#include "missions/GamePlayController.h"
 #include "missions/ResultPage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
 #include "missions_fixture.h"

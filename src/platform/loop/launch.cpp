@@ -179,6 +179,17 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
     error = "--frames and --seconds are for runs without a script; the script says how long to run";
     return false;
   }
+  // The same bound as a script's run: a count that would never end is a typo.
+  if (o.frames && *o.frames > kMaxRunFrames) {
+    error = "--frames " + std::to_string(*o.frames) + " is longer than a run may be (" +
+            std::to_string(kMaxRunFrames) + " frames)";
+    return false;
+  }
+  if (o.seconds && !(std::round(*o.seconds / static_cast<double>(o.dt)) <= static_cast<double>(kMaxRunFrames))) {
+    error = "--seconds " + formatValue(*o.seconds) + " at a frame time of " + formatValue(o.dt) +
+            " s is longer than a run may be (" + std::to_string(kMaxRunFrames) + " frames)";
+    return false;
+  }
   out = std::move(o);
   return true;
 }

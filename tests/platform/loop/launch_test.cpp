@@ -44,6 +44,8 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_FALSE(d.verbose);
 
   LaunchOptions f;
+  ASSERT_TRUE(parse({"--frames", "10000000"}, f, error)) << error;  // the longest run
+  ASSERT_TRUE(parse({"--dt", "0.5", "--seconds", "5000000"}, f, error)) << error;
   ASSERT_TRUE(parse({"--frames", "120"}, f, error));
   EXPECT_EQ(f.frames, 120u);
   ASSERT_TRUE(parse({"-h", "--seconds", "2.5"}, f, error));
@@ -74,6 +76,12 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
       {{"--level", "16"}, "--level needs a level from 1 to 15"},
       {{"--frames", "5", "--seconds", "1"}, "not both"},
       {{"--script", "a.nbs", "--frames", "5"}, "the script says how long"},
+      // No run a script could not make either: past kMaxRunFrames frames it would never end.
+      {{"--frames", "10000001"}, "--frames 10000001 is longer than a run may be"},
+      {{"--seconds", "1e300"}, "is longer than a run may be"},
+      {{"--dt", "1e-45", "--seconds", "1"}, "is longer than a run may be"},
+      {{"--seconds", "1", "--dt", "1e-8"}, "is longer than a run may be"},
+      {{"--dt", "0.5", "--seconds", "5000000.5"}, "is longer than a run may be"},
   };
   for (const auto& c : cases) {
     LaunchOptions o;
