@@ -337,7 +337,6 @@ void playerBIKEControl::DisableCoinEffect() {
 }
 
 void playerBIKEControl::EndMagnetPower() { raise(switchOFFMagnetPower); }
-void playerBIKEControl::switchoffmagnet() { raise(switchOFFMagnetPower); }
 
 // ---------------------------------------------------------------- inspector
 
