@@ -2,8 +2,9 @@
 // seed), registers the scenes and runs the frame loop: in the window when the build has one and
 // --headless is not given, else headless at a fixed frame time, under a script when --script is
 // given; with --autoplay the autopilot plays the race (app/Autopilot.h). Exits with the driver's
-// status (0, 1 or 2), 2 for a bad command line; when the game quit by itself (Application::quit)
-// and nothing failed, with the game's exit code.
+// status (0, 1 or 2), 2 for a bad command line or a data folder another game holds; when the game
+// quit by itself (Application::quit) and nothing failed, with the game's exit code; 3 when the
+// run ended well but its progress could not be saved.
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -29,6 +30,9 @@ constexpr bool kHaveWindow =
 #else
     false;
 #endif
+
+// The exit status of a run that ended well but whose progress could not be written.
+constexpr int kUnsavedStatus = 3;
 
 int runHeadless(nb::World& world, const nb::LaunchOptions& options) {
   nb::HeadlessLoop loop(world, options.dt);
@@ -69,6 +73,9 @@ int runGame(const nb::LaunchOptions& given) {
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
+    // Headless, nothing is drawn or played: meshes are made as their boxes, sounds as their
+    // lengths.
+    nb::buildArtForHeadless(options.headless);
     nb::World world;
     nb::registerScenes(world);
     world.addSystem(&autopilot);
@@ -97,7 +104,10 @@ int runGame(const nb::LaunchOptions& given) {
     world.clear();
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
-  session.close();
+  if (!session.close()) {
+    std::cerr << "nitrobrawl: this run's progress could not be saved (see the log)\n";
+    if (status == 0) status = kUnsavedStatus;
+  }
   return status;
 }
 

@@ -4,6 +4,8 @@
 #include "content/LevelRaceScene.h"
 #include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
+#include "content/meshes.h"
+#include "content/sounds.h"
 
 namespace nb {
 
@@ -17,5 +19,12 @@ void registerScenes(World& world) {
   // Development scenes, after the game's own: the procedural art on show ("MeshGallery").
   content::registerMeshGallery(world);
 }
+
+void buildArtForHeadless(bool on) {
+  content::MeshBuilder::setBoxesOnly(on);
+  content::setSoundsLengthsOnly(on);
+}
+
+bool artForHeadless() { return content::MeshBuilder::boxesOnly(); }
 
 }  // namespace nb

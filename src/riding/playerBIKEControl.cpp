@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -315,11 +316,14 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
       CoinEffect->setActive(true);
       invoke<&playerBIKEControl::DisableCoinEffect>(1.0);
     }
-    RaceRecord::collectedCoinsCounts += static_cast<int>(kCoinValue);
+    RaceRecord::collectedCoinsCounts = addClamped(RaceRecord::collectedCoinsCounts, static_cast<int>(kCoinValue));
     return;
   }
   if (contains(o.name, "Magnet")) {
     world().destroy(o);
+    // The magnet flag follows the magnet even when no coin is on the road to hear the event (the
+    // coins set it too), so coins created later start the right size.
+    coinControl::isONMagetPower = true;
     raise(switchOnMagnetPower);
     invoke<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + static_cast<float>(PrefKeys::get(PrefKeys::MagnetCount)));
   } else if (contains(o.name, "InstantNitrous")) {
@@ -336,7 +340,10 @@ void playerBIKEControl::DisableCoinEffect() {
   if (CoinEffect) CoinEffect->setActive(false);
 }
 
-void playerBIKEControl::EndMagnetPower() { raise(switchOFFMagnetPower); }
+void playerBIKEControl::EndMagnetPower() {
+  coinControl::isONMagetPower = false;
+  raise(switchOFFMagnetPower);
+}
 
 // ---------------------------------------------------------------- inspector
 

@@ -67,6 +67,24 @@ Key keyOf(SDL_Scancode s) {
   }
 }
 
+Key keyOf(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    default: return Key::None;
+  }
+}
+
 }  // namespace
 
 // The window's step in the frame's input stage: a focus change seen since the last frame is
@@ -309,8 +327,21 @@ void DesktopLoop::pumpEvents() {
         if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) == e.cdevice.which) {
           SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
           pad_ = nullptr;
+          // Its buttons held when it went will never come up.
+          for (int k = static_cast<int>(Key::PadA); k <= static_cast<int>(Key::PadRight); ++k)
+            Input::feedKey(static_cast<Key>(k), false);
         }
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        // Only the controller in use (the first one opened) plays.
+        if (!pad_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) !=
+                         e.cbutton.which)
+          break;
+        const Key k = keyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (k != Key::None) Input::feedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

@@ -1,12 +1,19 @@
 #include "platform/driver/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/core/inspector.h"
+#include "platform/core/notice.h"
 #include "platform/device/application.h"
 #include "platform/driver/probes.h"
 #include "platform/physics/physics.h"
@@ -451,6 +458,57 @@ TEST_F(DriverTest, AMissingScriptFileIsAnError) {
   Driver driver(host, out, err);
   EXPECT_EQ(driver.runFile("/nonexistent/script.nbs"), 2);
   EXPECT_NE(err.str().find("cannot open the script '/nonexistent/script.nbs'"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, AScriptThatIsAFolderIsAnError) {
+  const std::string folder = ::testing::TempDir() + "nb-driver-folder-script";
+  std::filesystem::create_directories(folder);
+  Driver driver(host, out, err);
+  EXPECT_EQ(driver.runFile(folder), 2);
+  EXPECT_NE(err.str().find("it is a folder"), std::string::npos) << err.str();
+  std::filesystem::remove(folder);
+}
+
+// A FIFO nobody writes to (opened with nobody at the other end, then with a writer that stays
+// silent): a stop signal still ends the wait, with the run reported as stopped. Were the signal
+// ignored, the test would hang.
+TEST_F(DriverTest, AStopEndsTheWaitForAScriptFromAFifo) {
+  const std::string fifo = ::testing::TempDir() + "nb-driver-fifo-" + std::to_string(getpid());
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool withWriter : {false, true}) {
+    SCOPED_TRACE(withWriter ? "a silent writer" : "no writer");
+    int writer = -1;
+    if (withWriter) {
+      const int keepOpen = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer open
+      writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      ::close(keepOpen);
+      ASSERT_GE(writer, 0);
+    }
+    std::thread stopper([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      HeadlessLoop::requestStop();
+    });
+    Driver driver(host, out, err);
+    err.str("");
+    const int status = driver.runFile(fifo);
+    stopper.join();
+    HeadlessLoop::clearStop();
+    if (writer >= 0) ::close(writer);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.str().find("stopped while the script was being read"), std::string::npos) << err.str();
+  }
+  ::unlink(fifo.c_str());
+}
+
+TEST_F(DriverTest, NoticeReadsWhatTheEngineTellsThePlayer) {
+  EXPECT_EQ(run("expect notice == "), 0) << err.str();
+  EXPECT_EQ(run("expect notice == Progress"), 1);
+  Notice::post("test", "Progress cannot be saved: disk full");
+  Notice::post("other", "second line");
+  EXPECT_EQ(run("print notice\nexpect notice == Progress cannot be saved: disk full\\nsecond line"), 0) << err.str();
+  EXPECT_EQ(out.str(), "notice = Progress cannot be saved: disk full\\nsecond line\n");
+  Notice::withdrawAll();
 }
 
 }  // namespace

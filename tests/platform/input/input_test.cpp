@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,24 @@ TEST_F(InputTest, AccelerationAppliesAtTheInputStep) {
   Input::beginFrame();
   EXPECT_EQ(Input::acceleration(), Vec3(0.5f, 0, -0.8f));
 }
+
+TEST_F(InputTest, AccelerationIsKeptToWhatASensorCanReport) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    Vec3 fed, read;
+  } cases[] = {
+      {Vec3(1e38f, 0, -1), Vec3(16, 0, -1)},
+      {Vec3(-inf, inf, -1), Vec3(-16, 16, -1)},
+      {Vec3(std::nanf(""), 0.5f, -20), Vec3(0, 0.5f, -16)},
+      {Vec3(15.5f, -16, 16), Vec3(15.5f, -16, 16)},
+  };
+  for (const auto& c : cases) {
+    Input::feedAcceleration(c.fed);
+    Input::beginFrame();
+    EXPECT_EQ(Input::acceleration(), c.read);
+  }
+}
+
 
 TEST_F(InputTest, ResetForgetsHeldStateAndQueuedEvents) {
   Input::feedKey(Key::A, true);
