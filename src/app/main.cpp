@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
 #include "platform/loop/session.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
@@ -67,7 +68,7 @@ int runGame(const nb::LaunchOptions& given) {
     std::cerr << "nitrobrawl: " << error << "\n";
     return 2;
   }
-  nb::HeadlessLoop::installStopSignals();
+  nb::StopRequest::installSignals();
   int status = 0;
   {
     // Always there (made before the world, so it outlives it), so a script can also switch it on

@@ -62,7 +62,7 @@ class DesktopLoop {
   // One frame: the measured (capped) time, World::frame (whose input step pumps the window's
   // events), then the buffer swap. False once the window was closed or a quit was asked for.
   bool frame();
-  // Frames until the window closes, a quit or a stop (HeadlessLoop::requestStop) is asked for,
+  // Frames until the window closes, a quit or a stop (StopRequest::request) is asked for,
   // or `maxFrames` (0: no limit) have run. Returns the frames run.
   uint64_t run(uint64_t maxFrames = 0);
 
