@@ -25,7 +25,7 @@ nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
 nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
 # The frame loop both backends share: the engine systems every run puts into its world, the
-# session around the loop, the command line and the seam to the window backend.
+# session around the loop, the command line, the stop request and the seam to the window backend.
 nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
 nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
@@ -34,7 +34,7 @@ nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 # stb for fonts and screenshots, the DejaVu fonts.
 if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
   pkg_check_modules(NB_DESKTOP_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer epoxy stb)
-  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
+  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
 endif()
 
 # The game's folders, bottom to top (docs/layers.md). Each may include the engine layer and the

@@ -21,6 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
 #include "platform/loop/session.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
@@ -70,7 +71,7 @@ int runGame(const nb::LaunchOptions& given) {
     std::cerr << "nitrobrawl: " << error << "\n";
     return 2;
   }
-  nb::HeadlessLoop::installStopSignals();
+  nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
   int status = 0;
