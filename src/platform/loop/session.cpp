@@ -8,6 +8,8 @@
 #include "platform/core/random.h"
 #include "platform/core/state.h"
 #include "platform/device/application.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs.h"
 
 namespace nb {
@@ -60,6 +62,11 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
   Prefs::open(folder);
   StateRegistry::resetAll();
+  // The desktop's own settings, after the fields' reset so their values hold for the run.
+  DesktopSettings::open(folder);
+  Application::fullScreen = DesktopSettings::fullScreen();
+  AudioListener::musicVolume = DesktopSettings::musicVolume();
+  AudioListener::effectsVolume = DesktopSettings::effectsVolume();
   Application::offline = options.offline;
   Application::developerKeys = options.developer;
   if (options.seed)
@@ -78,6 +85,7 @@ void Session::close() {
   if (!open_) return;
   open_ = false;
   Prefs::close();
+  DesktopSettings::close();
   Log::setFile("");
 }
 
