@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/DesktopSettingsPanel.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
 #include "content/MenuAttractRace.h"
@@ -236,6 +237,39 @@ SettingPage& settingPage(Object& canvas) {
   p.SoundImage = addImage(icon, kWhite, p.SoundOn);
   p.SoundTxt = label(sound, "SoundTxt", SettingPage::kSoundOnLabel, 34.0f, {0.0f, 0.5f}, {120.0f, 0.0f},
                      {260.0f, 60.0f}, TextAnchor::MiddleLeft, {0.0f, 0.5f});
+
+  // The desktop's own settings: full screen, and the music and effects volumes.
+  DesktopSettingsPanel& desk = panel.add<DesktopSettingsPanel>();
+  constexpr Vec2 kStepSize{64.0f, 64.0f};
+  label(panel, "FullScreenLabel", "FULL SCREEN", 30.0f, {0.5f, 0.5f}, {-140.0f, 30.0f}, {300.0f, 50.0f},
+        TextAnchor::MiddleLeft);
+  Button& full = clicks(addButton(panel, "ToggleFullScreen", "", {170.0f, 30.0f}, kNeutral, {220.0f, 64.0f}));
+  full.bind<&DesktopSettingsPanel::ToggleFullScreen>(desk);
+  Object& fullLabel = *full.object().findChild("Label");
+  fullLabel.name = "FullScreenTxt";
+  desk.FullScreenTxt = *fullLabel.get<Text>();
+  struct Row {
+    Button* down;
+    Button* up;
+    Text* value;
+  };
+  const auto row = [&](const char* title, const char* down, const char* up, const char* value, float y) {
+    label(panel, std::string(title) + "Label", title, 30.0f, {0.5f, 0.5f}, {-140.0f, y}, {300.0f, 50.0f},
+          TextAnchor::MiddleLeft);
+    Row r;
+    r.down = &clicks(addButton(panel, down, "-", {80.0f, y}, kNeutral, kStepSize, 40.0f));
+    r.up = &clicks(addButton(panel, up, "+", {260.0f, y}, kNeutral, kStepSize, 40.0f));
+    r.value = &label(panel, value, "100%", 30.0f, {0.5f, 0.5f}, {170.0f, y}, {110.0f, 50.0f}, TextAnchor::MiddleCenter);
+    return r;
+  };
+  const Row music = row("MUSIC", "MusicDown", "MusicUp", "MusicVolume", -50.0f);
+  music.down->bind<&DesktopSettingsPanel::MusicDown>(desk);
+  music.up->bind<&DesktopSettingsPanel::MusicUp>(desk);
+  desk.MusicVolume = *music.value;
+  const Row effects = row("EFFECTS", "EffectsDown", "EffectsUp", "EffectsVolume", -130.0f);
+  effects.down->bind<&DesktopSettingsPanel::EffectsDown>(desk);
+  effects.up->bind<&DesktopSettingsPanel::EffectsUp>(desk);
+  desk.EffectsVolume = *effects.value;
 
   Button& back = clicks(addButton(panel, "ShowMenu", "BACK", {0.0f, -220.0f}, kNeutral, {220.0f, 70.0f}));
   back.bind<&SettingPage::ShowMenu>(p);
