@@ -92,6 +92,10 @@ TEST_F(SessionTest, FreshDataEmptiesTheFolder) {
   ASSERT_TRUE(s.open(o, error)) << error;
   EXPECT_FALSE(Prefs::hasKey("STORECOINS"));
   EXPECT_FALSE(fs::exists(dir / "old"));
+  // The folder is emptied but for the lock this run holds: another game is still kept out.
+  EXPECT_TRUE(fs::exists(dir / DataFolderLock::kFileName));
+  Session other;
+  EXPECT_FALSE(other.open(options(), error)) << "the emptied folder is still held";
 }
 
 TEST_F(SessionTest, FreshDataWithoutAFolderNeverTouchesTheUsersOwn) {
@@ -155,20 +159,6 @@ TEST_F(SessionTest, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
   Session third;
   ASSERT_TRUE(third.open(options(), error)) << error;
   EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 5000);
-}
-
-TEST_F(SessionTest, FreshDataKeepsTheLockItHolds) {
-  fs::create_directories(dir);
-  std::ofstream(dir / "prefs.json") << R"({"STORECOINS": {"int": 9}})";
-  LaunchOptions o = options();
-  o.freshData = true;
-  Session s;
-  std::string error;
-  ASSERT_TRUE(s.open(o, error)) << error;
-  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
-  EXPECT_TRUE(fs::exists(dir / DataFolderLock::kFileName));
-  Session other;
-  EXPECT_FALSE(other.open(options(), error)) << "the emptied folder is still held";
 }
 
 TEST_F(SessionTest, ARunWhoseProgressCannotBeSavedSaysSo) {
