@@ -1,7 +1,7 @@
 #include "opponents/EnemyHealth.h"
 
-#include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -20,10 +20,9 @@ void EnemyHealth::ApplyDamage(float amount) {
   health -= amount;
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
-    RaceRecord::EnemyKilled += 1;
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+    RaceRecord::EnemyKilled = addClamped(RaceRecord::EnemyKilled, 1);
     health = kTakenDown;
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->CheckTarget();
+    takenDown.raise(&object());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/notice.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
@@ -98,10 +99,29 @@ void UiPass::drawTextMeshes(int width, int height) {
   (void)width;
 }
 
+void UiPass::drawFocusFrame(const UIDrawItem& it) {
+  // Four bars round the button, with a dark edge inside so the frame reads on a light button too.
+  const PixelRect& r = it.rect;
+  const float w = it.unit.x;
+  painter_.setClip(it.clip);
+  auto frame = [this](const PixelRect& o, float t, const Vec4& c) {
+    painter_.rect({o.x, o.y, o.w, t}, c);
+    painter_.rect({o.x, o.y + o.h - t, o.w, t}, c);
+    painter_.rect({o.x, o.y + t, t, o.h - 2.0f * t}, c);
+    painter_.rect({o.x + o.w - t, o.y + t, t, o.h - 2.0f * t}, c);
+  };
+  frame(r, w, it.color);
+  frame({r.x + w, r.y + w, r.w - 2.0f * w, r.h - 2.0f * w}, std::max(1.0f, w * 0.5f), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+}
+
 void UiPass::drawOverlay(int width, int height) {
   drawTextMeshes(width, height);
   if (UISystem* ui = world_.system<UISystem>()) {
     for (const UIDrawItem& it : ui->drawList()) {
+      if (it.kind == UIDrawItem::Kind::Focus) {
+        drawFocusFrame(it);
+        continue;
+      }
       if (!it.graphic.valid()) continue;
       painter_.setClip(it.clip);
       if (it.rotation != 0.0f) painter_.setRotation(it.pivot, it.rotation);
@@ -125,7 +145,25 @@ void UiPass::drawOverlay(int width, int height) {
     }
   }
   painter_.setClip({});
+  drawNotice(width, height);
   painter_.flush(width, height);
+}
+
+void UiPass::drawNotice(int width, int height) {
+  const std::string& notice = Notice::text();
+  if (notice.empty()) return;
+  // A dark band along the bottom edge, over everything: small, but never hidden by a page.
+  const float px = std::max(14.0f, 18.0f * static_cast<float>(height) / 720.0f);
+  const float lines = 1.0f + static_cast<float>(std::count(notice.begin(), notice.end(), '\n'));
+  const float bandH = px * (0.6f + 1.3f * lines);
+  const PixelRect band{0.0f, static_cast<float>(height) - bandH, static_cast<float>(width), bandH};
+  painter_.rect(band, Vec4(0.08f, 0.02f, 0.02f, 0.82f));
+  TextStyle st;
+  st.pixelSize = px;
+  st.color = Vec4(1.0f, 0.86f, 0.5f, 1.0f);
+  st.hAlign = 1;
+  st.vAlign = 1;
+  painter_.text(notice, band, st);
 }
 
 }  // namespace nb

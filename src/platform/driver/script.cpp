@@ -82,6 +82,8 @@ struct Parser {
         {"position", Expr::Kind::Position, true, "an object name"},
         {"count-tag", Expr::Kind::CountTag, true, "a tag"},
         {"log", Expr::Kind::Log, false, ""},
+        {"focus", Expr::Kind::Focus, false, ""},
+        {"notice", Expr::Kind::Notice, false, ""},
     };
     for (const Form& f : kForms) {
       if (word != f.word) continue;
@@ -98,7 +100,7 @@ struct Parser {
     if (!rest.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == word.size())
       return fail("unknown expression " + quoted(text) +
                   " (prefs KEY, CLASS.FIELD, scene, time, timescale, active NAME, text NAME, position NAME, "
-                  "count-tag TAG or log)");
+                  "count-tag TAG, log or notice)");
     e.kind = Expr::Kind::Field;
     e.arg = std::string(word);
     return true;

@@ -9,8 +9,11 @@
 
 namespace nb {
 
-int FileIo::openRead(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC); }
-int FileIo::openWrite(const char* path) { return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }
+int FileIo::openRead(const char* path) { return ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); }
+int FileIo::openWrite(const char* path) {
+  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+int FileIo::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int FileIo::openDir(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 ssize_t FileIo::read(int fd, void* buf, size_t n) { return ::read(fd, buf, n); }
 ssize_t FileIo::write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
@@ -22,8 +25,8 @@ int FileIo::unlink(const char* path) { return ::unlink(path); }
 int FileIo::renameNoReplace(const char* from, const char* to) {
   const int r = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
   if (r == 0 || (errno != EINVAL && errno != ENOSYS)) return r;
-  // The file system cannot rename without replacing: check first. Only this process writes in the
-  // data folder, so nothing can appear between the check and the rename.
+  // The file system cannot rename without replacing: check first. One game holds the data folder
+  // (DataFolderLock), so nothing can appear between the check and the rename.
   struct stat st;
   if (::lstat(to, &st) == 0) {
     errno = EEXIST;

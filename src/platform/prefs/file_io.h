@@ -3,6 +3,7 @@
 // interface so a test can make any single step fail (a full disk during the write, a rename that is
 // refused) and check that the old store survives. The default methods are the plain POSIX calls;
 // every method returns what that call returns and leaves errno set on failure.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace nb {
@@ -11,11 +12,16 @@ class FileIo {
  public:
   virtual ~FileIo() = default;
 
-  virtual int openRead(const char* path);   // O_RDONLY
-  virtual int openWrite(const char* path);  // create or truncate, owner read/write only
+  // Opens for reading without following a symbolic link at `path` (ELOOP) and without waiting on a
+  // FIFO or a device (non-blocking); the caller checks with fstat what it opened.
+  virtual int openRead(const char* path);
+  // Creates a new file, owner read/write only; fails with EEXIST when anything (a file, a folder,
+  // a symbolic link) is already there.
+  virtual int openWrite(const char* path);
   virtual int openDir(const char* path);    // O_RDONLY | O_DIRECTORY, for fsync
   virtual ssize_t read(int fd, void* buf, size_t n);
   virtual ssize_t write(int fd, const void* buf, size_t n);
+  virtual int fstat(int fd, struct stat* st);
   virtual int fsync(int fd);
   virtual int close(int fd);
   virtual int rename(const char* from, const char* to);

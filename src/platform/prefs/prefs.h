@@ -16,16 +16,23 @@
 //   }
 //
 // Nothing is lost. A change marks the store dirty; PrefsSystem writes it at the end of the same
-// frame, and the app calls Prefs::flush() at exit. A write goes to "prefs.json.tmp" in the same
-// folder, is fsync-ed, renamed over "prefs.json" and the folder is fsync-ed, so a crash or a kill at
-// any instant leaves either the old or the new store on disk. When a write fails (full disk,
-// read-only folder, any I/O error) the old file stays, the data stays in memory, an error is logged
-// once for the whole run of failures, and the write is tried again at the next frame's end.
+// frame, and the app calls Prefs::flush() at exit. A write goes to a new file
+// "prefs.json.tmp-<pid>-<n>" in the same folder (created only where nothing is, so never through a
+// planted link), is fsync-ed, renamed over "prefs.json" and the folder is fsync-ed, so a crash or a
+// kill at any instant leaves either the old or the new store on disk. When a write fails (full
+// disk, read-only folder, any I/O error) the old file stays, the data stays in memory, an error is
+// logged once for the whole run of failures, the player is told on screen (Notice: "Progress cannot
+// be saved: ...") and the write is tried again at the next frame's end; the notice goes once a
+// write succeeds. A folder that cannot be written is noticed the same way as soon as it is opened.
+// One game uses a data folder at a time (DataFolderLock below); two stores writing one folder
+// would each replace the other's changes.
 //
-// Opening: a missing store is a fresh install. A store that cannot be read or does not parse is
-// renamed aside to "prefs.json.broken-<UTC time>" (its bytes untouched), an error is logged and the
-// game starts from defaults. The broken file is never overwritten: when it cannot be moved aside,
-// nothing is written until it can.
+// Opening: a missing store is a fresh install. The store is read only from a regular file of at
+// most kMaxStoreBytes, never through a symbolic link (a FIFO, a device, a link or a huge file is
+// "unreadable"). A store that cannot be read or does not parse is renamed aside to
+// "prefs.json.broken-<UTC time>" (its bytes untouched), an error is logged and the game starts from
+// defaults. The broken file is never overwritten: when it cannot be moved aside, nothing is written
+// until it can. Temporary files left by writes cut short are removed.
 //
 // Keys and string values are UTF-8 text of any kind (quotes, line breaks, NUL, any script); a key
 // or value that is not valid UTF-8 is refused with an error logged. Floats come back bit for bit
@@ -53,6 +60,9 @@ enum class PrefsOpened {
   Corrupt,     // the store did not parse; moved aside, starting from defaults
   Unreadable,  // the store could not be read; moved aside, starting from defaults
 };
+
+// The largest store file read: thousands of times what the game keeps, far less than a runaway file.
+inline constexpr size_t kMaxStoreBytes = 16u << 20;
 
 // One store instance, bound to one data folder.
 class PrefStore {
@@ -96,12 +106,14 @@ class PrefStore {
   void put(std::string_view key, T&& value);
   bool writeFile(std::string& error);
   bool moveAside(std::string& asidePath, std::string& error);
-  bool readFile(std::string& bytes, int& error);
+  bool readFile(std::string& bytes, std::string& reason, int& error);
+  void removeStaleTemporaries();
   void syncFolder();
 
   FileIo* io_;
   PrefMap values_;
   std::string folder_, path_, tmpPath_;
+  uint64_t tmpCount_ = 0;  // makes each write's temporary name new
   std::string buffer_;  // the serialised store, reused between writes
   int folderFd_ = -1;
   bool dirty_ = false;
@@ -142,6 +154,33 @@ class PrefsSystem : public System {
 
  private:
   PrefStore* store_;
+};
+
+// One game per data folder. Two games on one folder would each write the whole store from their
+// own copy, so one's coins and unlocks would vanish. The lock is an exclusive flock on
+// "nitrobrawl.lock" in the folder (holding the holder's process id, for the message), taken before
+// anything else touches the folder and dropped by the kernel when the process ends, however it
+// ends. A second game is refused: it says so in one line and exits.
+class DataFolderLock {
+ public:
+  static constexpr const char* kFileName = "nitrobrawl.lock";
+  enum class Result {
+    Held,      // this process holds the folder
+    InUse,     // another process holds it; `message` says which
+    ReadOnly,  // the folder cannot be written, so nothing can be saved there by anyone: not locked
+    Failed,    // the lock file cannot be made or locked; `message` says why
+  };
+  DataFolderLock() = default;
+  ~DataFolderLock() { release(); }
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  Result acquire(const std::string& folder, std::string& message);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
 };
 
 // The data folder: `override` (the app's --data-dir) when it is not empty, else

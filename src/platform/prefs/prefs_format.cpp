@@ -1,8 +1,11 @@
 #include "prefs_format.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -60,6 +63,15 @@ void writeInt(std::string& out, int32_t v) {
 
 using Json = nlohmann::json;
 
+// The float nearest to a JSON number's text, as IEEE rounding gives it: a number below the
+// smallest float reads as a denormal or a signed zero, one beyond the largest as an infinity.
+// (from_chars refuses both, and a store holding 1e-40, which the game itself writes, would be
+// taken for corrupt.) The C locale, so a ',' locale cannot change what '.' means.
+float nearestFloat(const std::string& text) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return strtof_l(text.c_str(), nullptr, c);
+}
+
 // Reads the two levels of the store's shape straight off the parser, so a float is converted from
 // its own text (exact) and a duplicate key is seen.
 class Reader final : public nlohmann::json_sax<Json> {
@@ -80,10 +92,7 @@ class Reader final : public nlohmann::json_sax<Json> {
   bool number_float(number_float_t, const string_t& text) override {
     if (state_ != State::Value) return fail("number outside an entry");
     if (tag_ != PrefType::Float) return fail("non-integer number in an int entry");
-    float f;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return fail("float out of range: " + text);
-    return value(f);
+    return value(nearestFloat(text));
   }
   bool string(string_t& s) override {
     if (state_ != State::Value) return fail("string outside an entry");

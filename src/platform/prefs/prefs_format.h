@@ -14,7 +14,8 @@ namespace nb::prefs_format {
 void write(const PrefMap& values, std::string& out);
 // Parses a whole store. On failure returns false, leaves `out` unspecified and says why in `reason`.
 // Anything but the exact shape above is a failure: a duplicate key, an unknown type name, an
-// integer outside 32 bits, a float outside the float range, trailing text.
+// integer outside 32 bits or with a fraction, trailing text. A float entry takes any JSON number,
+// rounded to the nearest float (denormals and zeros below the range, infinities beyond it).
 bool read(std::string_view text, PrefMap& out, std::string& reason);
 // True for well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool validUtf8(std::string_view s);

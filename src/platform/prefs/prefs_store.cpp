@@ -1,9 +1,13 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/prefs_format.h"
 
@@ -11,9 +15,19 @@ namespace nb {
 namespace {
 
 constexpr const char* kStoreName = "prefs.json";
+// What the player sees while progress cannot be saved.
+constexpr const char* kNoticeSource = "prefs";
+constexpr const char* kTmpInfix = ".tmp-";
 
 std::string describe(const char* step, const std::string& path, int error) {
   return fmt::format("{} {}: {}", step, path, std::strerror(error));
+}
+
+// The reason of a failed step, without the path and the step ("create /x/prefs.json: ..." gives
+// "No space left on device"), for the player's notice.
+std::string lastError(const std::string& error) {
+  const size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
 bool sameFloat(float a, float b) {
@@ -35,6 +49,8 @@ void PrefStore::close() {
   path_.clear();
   tmpPath_.clear();
   dirty_ = failing_ = brokenInPlace_ = false;
+  tmpCount_ = 0;
+  Notice::withdraw(kNoticeSource);
 }
 
 PrefsOpened PrefStore::open(const std::string& folder) {
@@ -42,24 +58,31 @@ PrefsOpened PrefStore::open(const std::string& folder) {
   if (folder.empty()) return PrefsOpened::Fresh;
   folder_ = folder;
   path_ = (std::filesystem::path(folder) / kStoreName).string();
-  tmpPath_ = path_ + ".tmp";
 
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) Log::errorf("prefs: cannot create the data folder {}: {}", folder_, ec.message());
   folderFd_ = io_->openDir(folder_.c_str());
-  io_->unlink(tmpPath_.c_str());  // left by a write that was cut short
+  removeStaleTemporaries();
+  if (::access(folder_.c_str(), W_OK) != 0) {
+    const int e = errno;
+    if (e == EROFS || e == EACCES || e == EPERM) {
+      Log::errorf("prefs: the data folder {} cannot be written ({}); progress will not be saved", folder_,
+                  std::strerror(e));
+      failing_ = true;  // this error opens the run of failed saves
+      Notice::post(kNoticeSource, "Progress cannot be saved: the data folder is read-only");
+    }
+  }
 
   std::string bytes, reason;
   int readError = 0;
   PrefsOpened result;
-  if (!readFile(bytes, readError)) {
+  if (!readFile(bytes, reason, readError)) {
     if (readError == ENOENT) {
       Log::debugf("prefs: no store in {}, starting fresh", folder_);
       return PrefsOpened::Fresh;
     }
     result = PrefsOpened::Unreadable;
-    reason = std::strerror(readError);
   } else if (prefs_format::read(bytes, values_, reason)) {
     Log::debugf("prefs: loaded {} keys from {}", values_.size(), path_);
     return PrefsOpened::Loaded;
@@ -75,6 +98,7 @@ PrefsOpened PrefStore::open(const std::string& folder) {
   } else {
     brokenInPlace_ = true;
     failing_ = true;  // this error opens the run of failed saves
+    Notice::post(kNoticeSource, "Progress cannot be saved: the saved game cannot be moved aside");
     Log::errorf("prefs: {} {} ({}) and cannot be moved aside ({}); it is left untouched, the game starts "
                 "from defaults and nothing is saved until it can be moved",
                 path_, what, reason, moveError);
@@ -82,26 +106,53 @@ PrefsOpened PrefStore::open(const std::string& folder) {
   return result;
 }
 
-bool PrefStore::readFile(std::string& bytes, int& error) {
+bool PrefStore::readFile(std::string& bytes, std::string& reason, int& error) {
   const int fd = io_->openRead(path_.c_str());
   if (fd < 0) {
     error = errno;
+    reason = error == ELOOP ? "a symbolic link, not followed" : std::strerror(error);
     return false;
   }
+  auto refuse = [&](int e, std::string why) {
+    error = e;
+    reason = std::move(why);
+    io_->close(fd);
+    return false;
+  };
+  struct stat st {};
+  if (io_->fstat(fd, &st) != 0) return refuse(errno, std::strerror(errno));
+  // Only a regular file of sane size: a FIFO would block, a device or a growing file never end.
+  if (!S_ISREG(st.st_mode))
+    return refuse(EINVAL, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+  if (st.st_size > static_cast<off_t>(kMaxStoreBytes))
+    return refuse(EFBIG, fmt::format("{} bytes, more than a store can hold ({})", st.st_size, kMaxStoreBytes));
   char chunk[16384];
   for (;;) {
     const ssize_t n = io_->read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      io_->close(fd);
-      return false;
-    }
+    if (n < 0) return refuse(errno, std::strerror(errno));
     if (n == 0) break;
     bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() > kMaxStoreBytes)
+      return refuse(EFBIG, fmt::format("grew past {} bytes while being read", kMaxStoreBytes));
   }
   io_->close(fd);
   return true;
+}
+
+void PrefStore::removeStaleTemporaries() {
+  // Left by writes that were cut short. The data folder is one game's (DataFolderLock), so none of
+  // them is a write under way. Only files and links go: a folder of that name stays where it is.
+  const std::string prefix = std::string(kStoreName) + kTmpInfix;
+  const std::string oldName = std::string(kStoreName) + ".tmp";  // the single name of earlier builds
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 && name != oldName) continue;
+    std::error_code typeError;
+    if (it->is_directory(typeError) && !it->is_symlink(typeError)) continue;
+    io_->unlink(it->path().c_str());
+  }
 }
 
 bool PrefStore::moveAside(std::string& asidePath, std::string& error) {
@@ -153,7 +204,14 @@ bool PrefStore::writeFile(std::string& error) {
   }
 
   prefs_format::write(values_, buffer_);
-  const int fd = io_->openWrite(tmpPath_.c_str());
+  // A new name for every write, made only if nothing is there, so no other writer's file and no
+  // link planted at the name is ever written through.
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmpPath_ = fmt::format("{}{}{}-{}", path_, kTmpInfix, ::getpid(), tmpCount_++);
+    fd = io_->openWrite(tmpPath_.c_str());
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     error = describe("create", tmpPath_, errno);
     return false;
@@ -200,6 +258,7 @@ bool PrefStore::flush() {
       failing_ = false;
       Log::debugf("prefs: {} saved again", path_);
     }
+    Notice::withdraw(kNoticeSource);
     return true;
   }
   if (!failing_) {
@@ -207,6 +266,7 @@ bool PrefStore::flush() {
     Log::errorf("prefs: cannot save {} ({}); the data is kept in memory and saving is retried every frame",
                 path_, error);
   }
+  Notice::post(kNoticeSource, "Progress cannot be saved: " + lastError(error));
   return false;
 }
 

@@ -20,6 +20,7 @@
 #include "content/scenes.h"
 #include "menus/LevelselectionPage.h"
 #include "race/LoopManager.h"
+#include "platform/core/notice.h"
 #include "platform/ui/ui_system.h"
 #include "content/meshes.h"
 #include "platform/device/app_focus.h"
@@ -542,6 +543,71 @@ TEST_F(Window, EventsReachTheGame) {
   });
 }
 
+// A game controller made by SDL itself (a virtual joystick with a controller's buttons and axes),
+// so the tests need no hardware. Attach it after the window is open; the window opens it as the
+// player's controller when SDL reports it.
+struct VirtualPad {
+  int device = -1;
+  SDL_Joystick* joystick = nullptr;
+  VirtualPad() {
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+    d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+    d.name = "Test Pad";
+    device = SDL_JoystickAttachVirtualEx(&d);
+    if (device >= 0) joystick = SDL_JoystickOpen(device);
+  }
+  ~VirtualPad() { detach(); }
+  void detach() {
+    if (joystick) SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    device = -1;
+  }
+  bool ok() const { return joystick != nullptr; }
+  void set(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+};
+
+// A controller's buttons reach the game as keys, from the controller the window opened, and a
+// controller pulled out with a button held lets it go.
+TEST_F(Window, ControllerButtonsReachTheGameAsKeys) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.frame());  // the window hears of the new controller
+    struct Case {
+      SDL_GameControllerButton button;
+      Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},         {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+                 {SDL_CONTROLLER_BUTTON_START, Key::PadStart}, {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(keyName(c.key)));
+      pad.set(c.button, true);
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyWentDown(c.key));
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyHeld(c.key));
+      pad.set(c.button, false);
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyWentUp(c.key));
+    }
+    pad.set(SDL_CONTROLLER_BUTTON_A, true);
+    ASSERT_TRUE(loop.frame());
+    ASSERT_TRUE(Input::keyHeld(Key::PadA));
+    pad.detach();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.frame());
+    EXPECT_FALSE(Input::keyHeld(Key::PadA));
+  });
+}
+
 // The UI pass draws the UI model: text where its rectangle is and as wide as it measures, a bar
 // filled halfway, a quarter pie, and a button darkening as it is hovered and pressed.
 TEST_F(Window, UiPassDrawsTextFillsAndButtonStates) {
@@ -630,6 +696,41 @@ TEST_F(Window, UiPassDrawsTextFillsAndButtonStates) {
     Input::feedPointerUp(kr.center());
     ASSERT_TRUE(loop.frame());
     EXPECT_EQ(clicks, 1);
+  });
+}
+
+// The engine's notice is drawn over a full-screen page along the bottom edge, and goes when withdrawn.
+TEST_F(Window, TheNoticeShowsOverEveryPageUntilWithdrawn) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(640, 360));
+    RenderSettings::current().fogColor = {0, 0, 0, 1};
+    Object& root = world.create("Page");
+    root.add<Canvas>();
+    Object& panel = world.create("Panel", &root);
+    panel.add<RectTransform>().place({0.5f, 0.5f}, {0, 0}, {1280, 720});
+    panel.add<Image>().color = {0.2f, 0.4f, 1.0f, 1.0f};  // a blue page over the whole screen
+    auto inkAtBottom = [&] {
+      const Picture im = frameImage();
+      int warm = 0;
+      for (int y = im.h - 30; y < im.h; ++y)
+        for (int x = 0; x < im.w; ++x) {
+          const Vec3 c = im.at(x, y);
+          if (c.r > 0.8f && c.g > 0.6f && c.b < 0.7f) ++warm;  // the notice's letters
+        }
+      return std::pair{warm, im.mean(0.0f, 0.95f, 1.0f, 1.0f)};
+    };
+    ASSERT_TRUE(loop.frame());
+    const auto [before, pageColour] = inkAtBottom();
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(pageColour.b, 0.8f);
+    Notice::post("test", "Progress cannot be saved: No space left on device");
+    ASSERT_TRUE(loop.frame());
+    const auto [shown, band] = inkAtBottom();
+    EXPECT_GT(shown, 100) << "letters in the band";
+    EXPECT_LT(band.b, 0.5f) << "the dark band covers the page";
+    Notice::withdraw("test");
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(inkAtBottom().first, 0);
   });
 }
 

@@ -1,14 +1,22 @@
 #include "platform/driver/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/core/inspector.h"
+#include "platform/core/notice.h"
 #include "platform/device/application.h"
 #include "platform/driver/probes.h"
+#include "platform/loop/stop_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
@@ -81,6 +89,13 @@ struct DriverTest : test::WorldTest {
         Object& coin = w.create("coin" + std::to_string(i));
         coin.tag = "coin";
         coin.setActive(i < 2);
+      }
+      // Two rows whose children share their names, told apart by a path.
+      for (int i = 1; i <= 2; ++i) {
+        Object& row = w.create("Row" + std::to_string(i), &canvas);
+        row.addChild("Padlock").setActive(i == 1);
+        row.addChild("Label").add<Text>().text = i == 1 ? "one" : "two";
+        row.findChild("Label")->setLocalPosition(Vec3(static_cast<float>(i), 0, 0));
       }
       w.create("Bike").setPosition(Vec3(1.5f, 0, -20));
       Object& camera = w.create("Main Camera");
@@ -289,6 +304,14 @@ TEST_F(DriverTest, ExpectComparesNumbersAsNumbersAndTextsExactly) {
       {"expect text TargetText == Take down 3 bikers", 1},
       {"expect active Play == true", 0},
       {"expect active Play == false", 1},
+      {"expect active Row1/Padlock == true", 0},
+      {"expect active Row2/Padlock == false", 0},
+      {"expect active Row2/Padlock == true", 1},
+      {"expect active Row3/Padlock == false", 0},
+      {"expect active Row1/Nothing == false", 0},
+      {"expect text Row2/Label == two", 0},
+      {"expect text Row1/Label == two", 1},
+      {"expect position Row2/Label == 2 0 0", 0},
       {"expect DriverProbe.label == ready", 0},
       {"expect prefs Missing == ", 0},
   };
@@ -378,6 +401,8 @@ TEST_F(DriverTest, LinesItCannotReadOrCarryOutExitWithTwo) {
       {"print prefs two words", "one word"},
       {"print .field", "unknown expression"},
       {"print text Nowhere", "no UI text or 3D text is called 'Nowhere'"},
+      {"print text Row3/Label", "no UI text or 3D text is called 'Row3/Label'"},
+      {"print position Row1/Nothing", "no object is called 'Row1/Nothing'"},
       {"print position Nowhere", "no object is called 'Nowhere'"},
       {"print Nobody.field", "no class-wide field or component field"},
       {"expect scene", "expect needs EXPR == VALUE"},
@@ -421,9 +446,9 @@ TEST_F(DriverTest, AStartSceneThatCannotBeBuiltIsAnError) {
 }
 
 TEST_F(DriverTest, AStoppedRunEndsTheScript) {
-  HeadlessLoop::requestStop();
+  StopRequest::request();
   EXPECT_EQ(run("run 5\nset DriverProbe.level 2"), 2);
-  HeadlessLoop::clearStop();
+  StopRequest::clear();
   EXPECT_NE(err.str().find("t.nbs:1: the run was stopped"), std::string::npos) << err.str();
   EXPECT_EQ(DriverProbe::level, 1);
 }
@@ -451,6 +476,57 @@ TEST_F(DriverTest, AMissingScriptFileIsAnError) {
   Driver driver(host, out, err);
   EXPECT_EQ(driver.runFile("/nonexistent/script.nbs"), 2);
   EXPECT_NE(err.str().find("cannot open the script '/nonexistent/script.nbs'"), std::string::npos) << err.str();
+}
+
+TEST_F(DriverTest, AScriptThatIsAFolderIsAnError) {
+  const std::string folder = ::testing::TempDir() + "nb-driver-folder-script";
+  std::filesystem::create_directories(folder);
+  Driver driver(host, out, err);
+  EXPECT_EQ(driver.runFile(folder), 2);
+  EXPECT_NE(err.str().find("it is a folder"), std::string::npos) << err.str();
+  std::filesystem::remove(folder);
+}
+
+// A FIFO nobody writes to (opened with nobody at the other end, then with a writer that stays
+// silent): a stop signal still ends the wait, with the run reported as stopped. Were the signal
+// ignored, the test would hang.
+TEST_F(DriverTest, AStopEndsTheWaitForAScriptFromAFifo) {
+  const std::string fifo = ::testing::TempDir() + "nb-driver-fifo-" + std::to_string(getpid());
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool withWriter : {false, true}) {
+    SCOPED_TRACE(withWriter ? "a silent writer" : "no writer");
+    int writer = -1;
+    if (withWriter) {
+      const int keepOpen = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer open
+      writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      ::close(keepOpen);
+      ASSERT_GE(writer, 0);
+    }
+    std::thread stopper([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      StopRequest::request();
+    });
+    Driver driver(host, out, err);
+    err.str("");
+    const int status = driver.runFile(fifo);
+    stopper.join();
+    StopRequest::clear();
+    if (writer >= 0) ::close(writer);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.str().find("stopped while the script was being read"), std::string::npos) << err.str();
+  }
+  ::unlink(fifo.c_str());
+}
+
+TEST_F(DriverTest, NoticeReadsWhatTheEngineTellsThePlayer) {
+  EXPECT_EQ(run("expect notice == "), 0) << err.str();
+  EXPECT_EQ(run("expect notice == Progress"), 1);
+  Notice::post("test", "Progress cannot be saved: disk full");
+  Notice::post("other", "second line");
+  EXPECT_EQ(run("print notice\nexpect notice == Progress cannot be saved: disk full\\nsecond line"), 0) << err.str();
+  EXPECT_EQ(out.str(), "notice = Progress cannot be saved: disk full\\nsecond line\n");
+  Notice::withdrawAll();
 }
 
 }  // namespace

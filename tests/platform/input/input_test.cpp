@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,28 @@ TEST_F(InputTest, KeysFollowTheSameRuleAndStayApart) {
   EXPECT_FALSE(Input::keyWentDown(Key::Count));
 }
 
+TEST_F(InputTest, ASwallowedPressIsNotSeenAgainNorItsReleaseButTheNextPressIs) {
+  Input::feedKey(Key::Escape, true);
+  Input::beginFrame();
+  ASSERT_TRUE(Input::keyWentDown(Key::Escape));
+  Input::swallowKey(Key::Escape);
+  std::vector<Seen> got{keySeen(Key::Escape)};
+  Input::feedKey(Key::Escape, true);  // a key repeat of the same press
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::feedKey(Key::Escape, false);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::feedKey(Key::Escape, true);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::swallowKey(Key::Up);  // a key that is not down: nothing to take
+  Input::feedKey(Key::Up, true);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Up));
+  EXPECT_EQ(show(got), show({kNone, kNone, kNone, kDown, kDown}));
+}
+
 TEST_F(InputTest, ARepressAfterAReleaseWaitsAFrame) {
   Input::feedKey(Key::Space, true);
   Input::beginFrame();
@@ -153,6 +177,24 @@ TEST_F(InputTest, AccelerationAppliesAtTheInputStep) {
   Input::beginFrame();
   EXPECT_EQ(Input::acceleration(), Vec3(0.5f, 0, -0.8f));
 }
+
+TEST_F(InputTest, AccelerationIsKeptToWhatASensorCanReport) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    Vec3 fed, read;
+  } cases[] = {
+      {Vec3(1e38f, 0, -1), Vec3(16, 0, -1)},
+      {Vec3(-inf, inf, -1), Vec3(-16, 16, -1)},
+      {Vec3(std::nanf(""), 0.5f, -20), Vec3(0, 0.5f, -16)},
+      {Vec3(15.5f, -16, 16), Vec3(15.5f, -16, 16)},
+  };
+  for (const auto& c : cases) {
+    Input::feedAcceleration(c.fed);
+    Input::beginFrame();
+    EXPECT_EQ(Input::acceleration(), c.read);
+  }
+}
+
 
 TEST_F(InputTest, ResetForgetsHeldStateAndQueuedEvents) {
   Input::feedKey(Key::A, true);

@@ -205,7 +205,6 @@ TEST_F(PrefsTest, ACorruptStoreIsMovedAsideWithItsBytesAndTheGameStartsFromDefau
       "{\"STORECOINS\": {\"int\": 2147483648}}",
       "{\"STORECOINS\": {\"int\": 1.5}}",
       "{\"STORECOINS\": {\"int\": \"5\"}}",
-      "{\"NitrousGift\": {\"float\": 1e39}}",
       "{\"NitrousGift\": {\"float\": \"1.5\"}}",
       "{\"IsRated\": {\"string\": 5}}",
       "{\"IsRated\": {\"string\": [\"true\"]}}",
@@ -340,7 +339,7 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheOldStoreLogsOncePerRunAndRetries) {
     if (c.oldSurvives) {
       EXPECT_EQ(readBytes(folder / "prefs.json"), old);
     }
-    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp"));
+    EXPECT_EQ(filesStartingWith(folder.path(), "prefs.json.tmp"), std::vector<std::string>{});
     EXPECT_EQ(store.getInt("STORECOINS", 0), 2);
 
     // The disk recovers: the next frame's write succeeds and says so.
@@ -389,7 +388,7 @@ TEST_F(PrefsTest, AWriteTheFileSystemRefusesLeavesTheOldStore) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(readBytes(storePath()), old);
-  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(filesStartingWith(dir.path(), "prefs.json.tmp"), std::vector<std::string>{});
 }
 
 TEST_F(PrefsTest, AReadOnlyFolderLeavesTheOldStoreAndLogsTheError) {

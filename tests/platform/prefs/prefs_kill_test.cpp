@@ -82,7 +82,7 @@ TEST_F(PrefsTest, AWriterKilledAtAnyInstantLeavesAWholeStore) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with code " << WEXITSTATUS(status);
     ++kills;
-    if (fs::exists(dir / "prefs.json.tmp")) ++midWrite;
+    if (!filesStartingWith(dir.path(), "prefs.json.tmp").empty()) ++midWrite;
 
     ASSERT_TRUE(filesStartingWith(dir.path(), "prefs.json.broken").empty()) << "after kill " << kills;
     PrefStore check;
