@@ -93,12 +93,12 @@ set terminal pngcairo noenhanced size 800,480 font "DejaVu Sans,10"
 set grid
 set key top left
 set output "$plots/traffic.png"
-set title "A race frame against traffic vehicles (road_bench)"
-set logscale x
+set title "A race frame against traffic vehicles (road_bench; both axes logarithmic, linear cost is a slope of one)"
+set logscale xy
 set xlabel "traffic vehicles"
 set ylabel "microseconds per frame"
-plot "$out/traffic.dat" using 1:2 with linespoints lw 2 title "frame cost"
-unset logscale x
+plot "< awk '\$1 > 0' $out/traffic.dat" using 1:2 with linespoints lw 2 title "frame cost"
+unset logscale xy
 set output "$plots/minutes.png"
 set title "Frame cost over a ten-minute level 12 race (race_minutes_bench)"
 set xlabel "race minute"
