@@ -9,10 +9,13 @@
 #include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 #include "missions/TimerForMissionComplete.h"
+#include "opponents/BIKE_AI.h"
 #include "opponents/EnemyHealth.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "race/RaceRecord.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb {
@@ -33,11 +36,13 @@ std::string RaceStanding::ordinal(int n) {
   return fmt::format("{}{}", n, suffix);
 }
 
-int RaceStanding::positionAt(float playerZ, const std::vector<Handle<EnemyHealth>>& riders) {
-  int p = 1;
-  for (const Handle<EnemyHealth>& h : riders) {
-    const EnemyHealth* e = h.get();
-    if (e && e->health > 0.0f && e->object().position().z > playerZ) ++p;
+int RaceStanding::positionAt(float playerZ, int crossed, const std::vector<Rider>& riders) {
+  int p = 1 + std::max(crossed, 0);
+  for (const Rider& r : riders) {
+    const EnemyHealth* e = r.health.get();
+    if (!e || e->health <= 0.0f) continue;
+    if (const BIKE_AI* ai = r.ai.get(); ai && !ai->enabled()) continue;  // stopped at the line: counted
+    if (e->object().position().z > playerZ) ++p;
   }
   return p;
 }
@@ -53,7 +58,16 @@ void RaceStanding::refreshRiders() {
   world().findAllWithTag(kEnemyTag, found_);
   riders_.clear();
   for (Object* o : found_)
-    if (EnemyHealth* e = o->get<EnemyHealth>()) riders_.emplace_back(e);
+    if (EnemyHealth* e = o->get<EnemyHealth>()) riders_.push_back({Handle<EnemyHealth>(e), Handle<BIKE_AI>(o->get<BIKE_AI>())});
+}
+
+bool RaceStanding::bikeCrossed() const {
+  // The line switches the bike's collider off for good as the bike meets it.
+  const InGameUIManager* m = InGameUIManager::Obj.get();
+  const Object* bike = m ? m->PlayerObj.get() : nullptr;
+  const playerBIKEControl* control = bike ? bike->get<playerBIKEControl>() : nullptr;
+  const Collider* box = control ? control->collider() : nullptr;
+  return box && !box->enabled();
 }
 
 void RaceStanding::onFrame() {
@@ -66,8 +80,8 @@ void RaceStanding::onFrame() {
   const TimerForMissionComplete* t = timer.get();
   const Object* finish = t ? t->objMissionComplete.get() : nullptr;
   const bool finishShown = t && t->timeRemaining <= 0.0f && finish && finish->activeInHierarchy();
-  const bool crossed = finishShown && z > finish->position().z && InGameUIManager::PlayerRank > 0;
-  position_ = crossed ? InGameUIManager::PlayerRank : positionAt(z, riders_);
+  const bool crossed = finishShown && RaceRecord::isGameEnded && bikeCrossed();
+  position_ = crossed ? InGameUIManager::PlayerRank : positionAt(z, InGameUIManager::PlayerRank, riders_);
 
   if (Text* p = positionText.get(); p && position_ != shownPosition_) {
     shownPosition_ = position_;
