@@ -90,7 +90,9 @@ TEST_F(FeedbackTest, TheFirstRaceWithoutASoundDeviceSaysOnceThatTheGameIsSilent)
     ToastView& v = buildToastView(pages);
     w.frame(1.0f / 60.0f);
     EXPECT_EQ(v.strip->activeSelf(), c.says);
-    if (c.says) EXPECT_EQ(v.label->text, ToastView::kSilentText);
+    if (c.says) {
+      EXPECT_EQ(v.label->text, ToastView::kSilentText);
+    }
     EXPECT_EQ(Prefs::getInt(ToastView::kSilentToldKey), c.toldAfter);
   }
   AudioOutput::noDevice = false;
