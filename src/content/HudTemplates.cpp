@@ -261,14 +261,14 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     // riding and nitrous needle angles fall on it (about 140 and 220).
     for (int i = 0; i < kDialMarks; ++i) {
       const float angle = kDialStartAngle - kDialStep * static_cast<float>(i);  // degrees from up, counter-clockwise
-      const float r = kDialSize * 0.3f;
+      const float r = kDialSize * 0.385f;  // on the white ring
       const float rad = angle * (3.14159265f / 180.0f);
       Object& mark = uiObject(dial, "SpeedMark", {0.5f, 0.5f}, {-std::sin(rad) * r, std::cos(rad) * r}, {44.0f, 22.0f});
       Text& t = mark.add<Text>();
       t.text = std::to_string(i * kDialMarkSpeed);
-      t.fontSize = 15.0f;
+      t.fontSize = 14.0f;
       t.fontStyle = FontStyle::Bold;
-      t.color = Vec4(0.85f, 0.88f, 0.95f, 1.0f);
+      t.color = Vec4(0.1f, 0.11f, 0.16f, 1.0f);
       t.wrap = false;
     }
   }

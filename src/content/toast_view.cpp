@@ -1,5 +1,6 @@
 #include "content/toast_view.h"
 
+#include "content/key_caps.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/inspector.h"
 #include "platform/prefs/prefs.h"
@@ -52,13 +53,7 @@ ToastView& buildToastView(Object& canvas) {
   Image& back = strip.add<Image>();
   back.color = Vec4(0.07f, 0.08f, 0.11f, 0.94f);
   back.sprite = makeSprite("rounded");
-  Object& l = strip.addChild("ToastText");
-  l.add<RectTransform>().stretch(16.0f, 0.0f, 16.0f, 0.0f);
-  Text& t = l.add<Text>();
-  t.fontSize = 28.0f;
-  t.fontStyle = FontStyle::Bold;
-  t.color = Vec4(1.0f, 0.82f, 0.15f, 1.0f);
-  t.wrap = false;
+  Text& t = addFillingLabel(strip, "ToastText", "", 28.0f, Vec4(1.0f, 0.82f, 0.15f, 1.0f));
   strip.setActive(false);
   ToastView& v = root.add<ToastView>();
   v.strip = strip;
