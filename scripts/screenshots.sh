@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the window screenshots of the menu's pages (in the window, full screen and in portrait), a
 # race in each theme, the first race's controls panel, the HUD during nitrous, a crash, the resume
-# page and a result page, into ./shots/. Needs a display, or
+# page, a result page and the menu's backdrop race, into ./shots/. Needs a display, or
 # xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -8,6 +8,7 @@
 #include "content/DesktopSettingsPanel.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
+#include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/meshes.h"
@@ -434,17 +435,9 @@ void buildMenuScene(World& world) {
   rs.fog = false;
   rs.sky = skyMaterial(Theme::City);
 
-  // The backdrop's camera: the attract race behind the main menu takes it over.
-  Object& camera = world.create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.setPosition(Vec3(0.0f, 6.0f, -12.0f));
-  camera.setEulerAngles(Vec3(12.0f, 0.0f, 0.0f));
-  camera.add<Camera>();
-
   buildSoundController(world);
-
-  // ---- the attract race behind the main menu page: buildMenuAttractRace(world) goes here, once
-  // content/MenuAttractRace.h is there. It rides in front of "Main Camera" above.
+  // The backdrop race behind the main menu page, with its own "Main Camera".
+  buildMenuAttractRace(world);
 
   Object& managerObj = world.create("UIManager");
   UIManager& m = managerObj.add<UIManager>();

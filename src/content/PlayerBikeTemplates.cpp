@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/RiderTemplates.h"
+#include "content/mesh_parts.h"
 #include "opponents/MotorAnimation.h"
 #include "opponents/PlayerHitToEnemy.h"
 #include "opponents/TrafficCollision.h"
@@ -89,16 +90,6 @@ std::shared_ptr<const Art> makeArt() {
     art->riderSkins.push_back(std::move(r));
   }
   return art;
-}
-
-template <class R = MeshRenderer>
-R& addMesh(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  R& r = o.add<R>();
-  r.mesh = mesh;
-  r.materials = {mat};
-  return r;
 }
 
 // The bike and rider model under `bikeChild`: the bike body (bike skin), the wheels, the nitrous

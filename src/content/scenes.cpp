@@ -2,9 +2,13 @@
 
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
+#include "content/MenuAttractRace.h"
 #include "content/MenuScene.h"
+#include "content/ServicesScene.h"
 #include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
+#include "content/meshes.h"
+#include "content/sounds.h"
 
 namespace nb {
 
@@ -18,8 +22,19 @@ void registerScenes(World& world) {
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
-  // Development scenes, after the game's own: the procedural art on show ("MeshGallery").
+  // The services scene, which hands over to "Menu": at build position 0 once "Menu" is there.
+  world.registerScene(content::kServicesScene, content::buildServices);
+  // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
+  // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);
+  world.registerScene(content::kMenuAttractScene, content::buildMenuAttractScene);
 }
+
+void buildArtForHeadless(bool on) {
+  content::MeshBuilder::setBoxesOnly(on);
+  content::setSoundsLengthsOnly(on);
+}
+
+bool artForHeadless() { return content::MeshBuilder::boxesOnly(); }
 
 }  // namespace nb

@@ -227,6 +227,31 @@ TEST_F(ManagerTest, TheSpawningSkipsItsWorkWhileTheRiderIsDown) {
   EXPECT_GT(tagged("coinSet"), 0u);
 }
 
+// A result page left open: nothing more is spawned ahead of the bike standing at the finish
+// (before, 300 s added some 75 vehicles and 60 coin sets).
+TEST_F(ManagerTest, AResultPageStopsTheSpawning) {
+  for (const bool completed : {true, false}) {
+    SCOPED_TRACE(completed ? "complete" : "fail");
+    world.clear();
+    StateRegistry::resetAll();
+    Object& m = world.create("InGameUIManager");
+    manager = &m.add<InGameUIManager>();
+    spawnables();
+    startRace();
+    run(40.0);
+    const size_t onRoad = tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker");
+    ASSERT_GT(onRoad, 0u);
+    if (completed)
+      manager->ShowLevelCompletePage();
+    else
+      manager->ShowLevelFailPage();
+    const size_t listed = manager->AllTrafficCars.size();
+    run(300.0);
+    EXPECT_LE(tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker"), onRoad);
+    EXPECT_EQ(manager->AllTrafficCars.size(), listed) << "no vehicle spawned since";
+  }
+}
+
 TEST_F(ManagerTest, TheResumePageOpensTwoSecondsAfterTheLastRaiseAndTakesTrafficCollidersAway) {
   spawnables();
   startRace();

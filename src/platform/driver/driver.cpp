@@ -17,9 +17,11 @@
 #include "platform/core/notice.h"
 #include "platform/core/state.h"
 #include "platform/input/input.h"
+#include "platform/loop/stop_request.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "probes.h"
 
 namespace nb {
@@ -91,7 +93,7 @@ bool textOn(const Object& o, std::string& text) {
 bool readScript(int fd, std::string& text, std::string& reason) {
   char chunk[65536];
   for (;;) {
-    if (HeadlessLoop::stopRequested()) {
+    if (StopRequest::requested()) {
       reason = "stopped while the script was being read";
       return false;
     }
@@ -239,6 +241,11 @@ bool Driver::evaluate(const Expr& e, Value& v) {
       return true;
     }
     case Expr::Kind::CountTag: v.text = std::to_string(w.countWithTag(e.arg)); return true;
+    case Expr::Kind::Focus:
+      v.isText = true;
+      if (const UISystem* ui = w.system<UISystem>())
+        if (const Button* b = ui->keyFocus()) v.text = b->object().name;
+      return true;
     case Expr::Kind::Log: {
       v.isText = true;
       for (const LogEntry& entry : Log::entries()) {
