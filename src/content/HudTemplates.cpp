@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 
+#include "content/PageWidgets.h"
 #include "content/controls_hint.h"
 #include "content/key_caps.h"
 #include "content/keyboard_shortcuts.h"
@@ -96,12 +97,7 @@ Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const 
 // A round button face: a disc with a lighter rim, smooth at the edge.
 TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = widgets::squareTexture(name, kSize);
   const float c = (kSize - 1) * 0.5f;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {

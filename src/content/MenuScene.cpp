@@ -48,12 +48,7 @@ constexpr Vec2 kMenuButtonSize{340.0f, 78.0f};
 // Coverage of a 64x64 icon from a test of points in icon units (0..64, y up), 4x4 samples a pixel.
 TexturePtr iconTexture(const char* name, const std::function<bool(float, float)>& inside) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = squareTexture(name, kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       int hits = 0;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <memory>
+
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_build.h"
 
@@ -30,6 +32,16 @@ Text& addText(Object& parent, const std::string& name, const std::string& text, 
 Button& addButton(Object& parent, const std::string& name, const char* label, const Vec2& position, const Vec4& color,
                   const Vec2& size, float fontSize) {
   return ui::button(parent, name, label, position, size, color, fontSize);
+}
+
+TexturePtr squareTexture(const char* name, int size) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = size;
+  tex->height = size;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(size * size * 4));
+  return tex;
 }
 
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor, const Vec2& panelSize) {

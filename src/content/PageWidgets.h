@@ -42,6 +42,9 @@ Text& addText(Object& parent, const std::string& name, const std::string& text, 
 // A rounded button with a one-line label ("Label"), centred in the parent.
 Button& addButton(Object& parent, const std::string& name, const char* label, const Vec2& position, const Vec4& color,
                   const Vec2& size = kButtonSize, float fontSize = kButtonFont);
+// A transparent square RGBA picture of `size` pixels for a procedural icon or button face, not
+// repeated; the caller paints its pixels (the first row is the top).
+TexturePtr squareTexture(const char* name, int size);
 // A full-screen page root named `name` with a dimmed backdrop that stops the pointer, a panel of
 // `panelSize` in the middle and a title on it. Returns the panel; the page root is its parent.
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite,
