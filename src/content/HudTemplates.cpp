@@ -76,13 +76,7 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite = nullptr) {
 Text& addLabel(Object& parent, const char* name, const char* text, float fontSize, TextAnchor align) {
   Object& o = parent.addChild(name);
   o.add<RectTransform>().stretch();
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return widgets::boldText(o, text, fontSize, align, false);
 }
 
 Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,

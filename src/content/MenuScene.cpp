@@ -119,14 +119,7 @@ Button& clicks(Button& b) {
 
 Text& label(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& anchor,
             const Vec2& position, const Vec2& size, TextAnchor align, const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = uiObject(parent, name, anchor, position, size, pivot);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return boldText(uiObject(parent, name, anchor, position, size, pivot), text, fontSize, align, false);
 }
 
 // ---------------------------------------------------------------- the pages

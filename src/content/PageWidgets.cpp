@@ -1,8 +1,7 @@
 #include "content/PageWidgets.h"
 
-#include <utility>
-
 #include <memory>
+#include <utility>
 
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_build.h"
@@ -23,6 +22,16 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite) {
 }
 
 Image& addImage(Object& o, const Vec4& color, const char* sprite) { return ui::image(o, color, sprite); }
+
+Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align, bool wrap) {
+  Text& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = align;
+  t.fontStyle = FontStyle::Bold;
+  t.wrap = wrap;
+  return t;
+}
 
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align) {

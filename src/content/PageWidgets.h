@@ -36,6 +36,9 @@ Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, co
 // An image on `o`: a plain rectangle, a shape the window draws by name, or a sprite.
 Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr);
 Image& addImage(Object& o, const Vec4& color, SpritePtr sprite);
+// A bold text on `o` itself; `wrap` false lets a long line run past the rectangle.
+Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align = TextAnchor::MiddleCenter,
+               bool wrap = true);
 // A bold text on its own child, centred in the parent.
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter);
