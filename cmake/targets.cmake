@@ -23,7 +23,7 @@ nb_folder(nb_ui        src/platform/ui      DEPS nb_core nb_render nb_input)
 nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
-nb_folder(nb_device    src/platform/device  DEPS nb_core)
+nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
 # The frame loop both backends share: the engine systems every run puts into its world, the
 # session around the loop, the command line, the stop request and the seam to the window backend.
 nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
