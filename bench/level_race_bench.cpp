@@ -175,14 +175,16 @@ int main(int argc, char** argv) {
                 simulated, r.wallSeconds, r.wallSeconds > 0.0 ? simulated / r.wallSeconds : 0.0,
                 percentile(r.frameSeconds, 0.5) * 1e6, percentile(r.frameSeconds, 0.99) * 1e6,
                 percentile(r.frameSeconds, 1.0) * 1e6, r.takedowns, r.position);
-    std::printf("     at most %zu objects and %zu renderers in a frame\n", r.peakObjects, r.peakRenderers);
+    std::printf("     at most %zu objects and %zu renderers in a frame; the scene built in %.1f ms\n", r.peakObjects,
+                r.peakRenderers, r.buildSeconds * 1e3);
     all.insert(all.end(), r.frameSeconds.begin(), r.frameSeconds.end());
     frames += static_cast<double>(r.frames);
     wall += r.wallSeconds;
   }
-  std::printf("all runs: %.0f simulated seconds per wall second (goal 2000), frame median %.2f us, p99 %.2f us, "
-              "peak memory %.1f MB (goal under 64)\n",
-              wall > 0.0 ? frames / 60.0 / wall : 0.0, percentile(all, 0.5) * 1e6, percentile(all, 0.99) * 1e6,
+  const double median = percentile(all, 0.5), p99 = percentile(all, 0.99);
+  std::printf("all runs: %.0f simulated seconds per wall second (goal 2000), frame median %.2f us, p99 %.2f us "
+              "(%.1fx the median, goal at most 3x), peak memory %.1f MB (goal 32)\n",
+              wall > 0.0 ? frames / 60.0 / wall : 0.0, median * 1e6, p99 * 1e6, median > 0.0 ? p99 / median : 0.0,
               peakMegabytes());
 
   // What costs most: the same race once more, with the phases timed.

@@ -14,7 +14,7 @@
 #include "content/MenuAttractRace.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
-#include "menus/LevelselectionPage.h"
+#include "race/MenuChoices.h"
 #include "missions/InGameUIManager.h"
 #include "missions/ResumePage.h"
 #include "platform/core/log.h"
@@ -37,7 +37,7 @@ void choose(int level) {
   StateRegistry::resetAll();
   Prefs::deleteAll();
   Log::setEcho(false);
-  LevelselectionPage::CurrentLevel = level;
+  MenuChoices::CurrentLevel = level;
   LoopManager::ThemeIndex = level % 3;
 }
 

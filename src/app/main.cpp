@@ -2,16 +2,20 @@
 // seed), registers the scenes and runs the frame loop: in the window when the build has one and
 // --headless is not given, else headless at a fixed frame time, under a script when --script is
 // given; with --autoplay the autopilot plays the race (app/Autopilot.h). Exits with the driver's
-// status (0, 1 or 2), 2 for a bad command line; when the game quit by itself (Application::quit)
-// and nothing failed, with the game's exit code.
+// status (0, 1 or 2), 2 for a bad command line or a data folder another game holds; when the game
+// quit by itself (Application::quit) and nothing failed, with the game's exit code; 3 when the
+// run ended well but its progress could not be saved.
 #include <cmath>
 #include <iostream>
 #include <string>
 
 #include "app/Autopilot.h"
+#include "content/MenuScene.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
+#include "platform/device/ad_settings.h"
+#include "platform/device/ad_window.h"
 #include "platform/device/application.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
@@ -29,6 +33,9 @@ constexpr bool kHaveWindow =
 #else
     false;
 #endif
+
+// The exit status of a run that ended well but whose progress could not be written.
+constexpr int kUnsavedStatus = 3;
 
 int runHeadless(nb::World& world, const nb::LaunchOptions& options) {
   nb::HeadlessLoop loop(world, options.dt);
@@ -64,21 +71,31 @@ int runGame(const nb::LaunchOptions& given) {
     return 2;
   }
   nb::HeadlessLoop::installStopSignals();
+  // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
+  nb::AdSettings::load(session.dataFolder().string());
   int status = 0;
   {
+    // In the window the ads are drawn there and ended by the player; headless, the scripted ads
+    // answer (ScriptedAds.*).
+    nb::WindowAds windowAds;
+    if (!options.headless) nb::AdSupply::install(&windowAds);
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
+    // Headless, nothing is drawn or played: meshes are made as their boxes, sounds as their
+    // lengths.
+    nb::buildArtForHeadless(options.headless);
     nb::World world;
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
-    // Until the menus exist, a launch with no scene given starts the level race, at level 1 or
-    // --level's, in that level's theme (level n mod 3), as the level selection would choose it.
-    if (options.scene.empty() && world.sceneIndex(nb::content::kThemeCityScene) >= 0)
-      options.scene = nb::content::kThemeCityScene;
-    if (options.level || (given.scene.empty() && options.scene == nb::content::kThemeCityScene)) {
-      nb::MenuChoices::CurrentLevel = options.level.value_or(1);
+    // A launch with no scene given starts at the menu (until the services scene, which hands
+    // over to it, is there); --level N races level N at once, in that level's theme (level n
+    // mod 3), as the level selection would choose it.
+    if (options.level && options.scene.empty()) options.scene = nb::content::kThemeCityScene;
+    if (options.scene.empty() && world.sceneIndex(nb::content::kMenuScene) >= 0) options.scene = nb::content::kMenuScene;
+    if (options.level) {
+      nb::MenuChoices::CurrentLevel = *options.level;
       nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;
     }
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
@@ -95,9 +112,13 @@ int runGame(const nb::LaunchOptions& given) {
 #endif
     }
     world.clear();
+    nb::AdSupply::install(nullptr);
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
-  session.close();
+  if (!session.close()) {
+    std::cerr << "nitrobrawl: this run's progress could not be saved (see the log)\n";
+    if (status == 0) status = kUnsavedStatus;
+  }
   return status;
 }
 

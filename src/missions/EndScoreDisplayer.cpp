@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
@@ -37,7 +38,8 @@ void EndScoreDisplayer::onEnabled() {
   if (coinsText) coinsText->setText("0");
   if (distancetext) distancetext->setText("0");
   if (RaceRecord::isMissionComplete)
-    RaceRecord::collectedCoinsCounts += RaceRecord::EnemyKilled * kTakedownBonus;
+    RaceRecord::collectedCoinsCounts =
+        addClamped(RaceRecord::collectedCoinsCounts, mulClamped(RaceRecord::EnemyKilled, kTakedownBonus));
 
   TweenOptions opt;
   opt.time = kCountTime;
@@ -48,7 +50,7 @@ void EndScoreDisplayer::onEnabled() {
   tweens().valueTo(*this, coins, static_cast<float>(RaceRecord::collectedCoinsCounts), std::move(opt));
   colourToRed(coinsText.get(), kCountDelay);
 
-  PrefKeys::set(PrefKeys::TotalCoins, PrefKeys::get(PrefKeys::TotalCoins) + RaceRecord::collectedCoinsCounts);
+  PrefKeys::set(PrefKeys::TotalCoins, addClamped(PrefKeys::get(PrefKeys::TotalCoins), RaceRecord::collectedCoinsCounts));
 }
 
 void EndScoreDisplayer::changeCoinText(float value) {

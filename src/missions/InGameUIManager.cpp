@@ -160,6 +160,11 @@ void InGameUIManager::OnGameStart() {
                                                                                           Spawning::kCoinsLevel);
 }
 
+void InGameUIManager::stopSpawning() {
+  Spawning::stop<&InGameUIManager::generatePowerups, &InGameUIManager::generateAiBIKEs,
+                 &InGameUIManager::generateTrafficCars, &InGameUIManager::generateCoins>(*this);
+}
+
 // ---- spawning: the shared rules; nothing while the rider is down
 
 bool InGameUIManager::riderDown() const { return playerBIKEControl::IsBikerDead; }
@@ -227,6 +232,7 @@ void InGameUIManager::EnableAiColliders() { DisableAllAiColliders(true); }
 
 void InGameUIManager::ShowLevelCompletePage() {
   playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  stopSpawning();
   if (_levelcompletepage) _levelcompletepage->Open();
   play(LevelCompClip);
   stop(LevelFailClip);
@@ -235,6 +241,7 @@ void InGameUIManager::ShowLevelCompletePage() {
 
 void InGameUIManager::ShowLevelFailPage() {
   playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  stopSpawning();
   if (_levelfailpage) _levelfailpage->Open();
   stop(LevelCompClip);
   play(LevelFailClip);

@@ -8,7 +8,7 @@
 //
 // The race starts only when the target page is closed: until then nothing is spawned. The spawning
 // steps follow the rules both race drivers share (missions/Spawning.h); here they keep running through
-// a ride end and skip their work while the rider is down.
+// a ride end and skip their work while the rider is down, and stop when a result page opens.
 //
 // Hooks:
 //   onCreated   Obj = this; the race statistics, the magnet flag, the nitrous lock and the
@@ -114,6 +114,8 @@ class InGameUIManager : public Component {
   void StartGame();
   // Starts the four repeating spawning steps.
   void OnGameStart();
+  // Stops them, when a result page opens: the race is over, and what is on the road stays.
+  void stopSpawning();
   void generateTrafficCars();
   void generateAiBIKEs();
   void generatePowerups();

@@ -22,7 +22,7 @@ inline const std::vector<int> kLevelRank{4, 4, 4, 3, 3, 3, 2, 2, 2, 3, 3, 3, 1, 
 inline int row(const std::vector<int>& column, int level) {
   if (column.empty()) return 0;
   const int last = static_cast<int>(column.size()) - 1;
-  return column[static_cast<size_t>(std::clamp(level - 1, 0, last))];
+  return column[static_cast<size_t>(std::clamp(int64_t{level} - 1, int64_t{0}, int64_t{last}))];
 }
 
 }  // namespace nb::LevelTable

@@ -6,6 +6,7 @@
 #include "missions/LevelTable.h"
 #include "opponents/BIKE_AI.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "race/MenuChoices.h"
@@ -38,7 +39,7 @@ void MissionComplete::onTriggerEnter(Collider& other) {
 }
 
 void MissionComplete::playerCrossed(Collider& other) {
-  InGameUIManager::PlayerRank += 1;
+  InGameUIManager::PlayerRank = addClamped(InGameUIManager::PlayerRank, 1);
   Log::errorf("{}:Rank", InGameUIManager::PlayerRank);
   playerBIKEControl* bike = other.object().getInParent<playerBIKEControl>();
   if (bike) bike->HideBat();
@@ -67,7 +68,7 @@ void MissionComplete::playerCrossed(Collider& other) {
 void MissionComplete::enemyCrossed(Object& enemy) {
   if (BIKE_AI* ai = enemy.getInParent<BIKE_AI>()) ai->setEnabled(false);
   if (Rigidbody* body = enemy.getInParent<Rigidbody>()) body->constraints = Freeze::All;
-  if (!RaceRecord::isMissionComplete) InGameUIManager::PlayerRank += 1;
+  if (!RaceRecord::isMissionComplete) InGameUIManager::PlayerRank = addClamped(InGameUIManager::PlayerRank, 1);
 }
 
 Routine MissionComplete::waitForComplete(Handle<playerBIKEControl> bike) {

@@ -33,6 +33,16 @@ void start(C& c, const Schedule& coins) {
   c.template invokeRepeating<Coins>(coins.delay, coins.period);
 }
 
+// Stops the four: once a race's result is shown nothing more is spawned, so a result page left
+// open does not fill the road ahead of a bike that stands still.
+template <auto Powerups, auto Bikes, auto Traffic, auto Coins, class C>
+void stop(C& c) {
+  c.template cancelInvoke<Powerups>();
+  c.template cancelInvoke<Bikes>();
+  c.template cancelInvoke<Traffic>();
+  c.template cancelInvoke<Coins>();
+}
+
 // ---- the rules, one piece each
 // Traffic template indices 1..10: index 0 of the array is never spawned, so it needs 11 entries.
 inline constexpr int kTrafficIndexFirst = 1;

@@ -1,6 +1,7 @@
 #include "missions/TiltTuto.h"
 
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/tween/tween.h"
 #include "race/PrefKeys.h"
@@ -13,7 +14,7 @@ void TiltTuto::onEnabled() {
     world().destroy(object());
   } else {
     object().setLocalScale(Vec3(1.0f));
-    PrefKeys::set(PrefKeys::tiltPlayTimes, shown + 1);
+    PrefKeys::set(PrefKeys::tiltPlayTimes, addClamped(shown, 1));
   }
   if (description) {
     originalScale = description->localScale();

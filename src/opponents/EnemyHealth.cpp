@@ -1,6 +1,7 @@
 #include "opponents/EnemyHealth.h"
 
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -19,7 +20,7 @@ void EnemyHealth::ApplyDamage(float amount) {
   health -= amount;
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
-    RaceRecord::EnemyKilled += 1;
+    RaceRecord::EnemyKilled = addClamped(RaceRecord::EnemyKilled, 1);
     health = kTakenDown;
     takenDown.raise(&object());
   }

@@ -36,7 +36,6 @@ class StoreManager {
 };
 
 // Balances are 32-bit: a sum beyond the range stops at its end instead of wrapping to the other
-// sign, so a full wallet never turns negative.
-int clampToInt(int64_t v);
+// sign, so a full wallet never turns negative (addClamped, in platform/core/math.h).
 
 }  // namespace nb

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/math.h"
 #include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/ui/text.h"
@@ -21,12 +22,12 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int n) {
-  PrefKeys::set(PrefKeys::TotalCoins, clampToInt(int64_t{PrefKeys::get(PrefKeys::TotalCoins)} + n));
+  PrefKeys::set(PrefKeys::TotalCoins, addClamped(PrefKeys::get(PrefKeys::TotalCoins), n));
   UpdateCoins();
 }
 
 void TotalCoins::deductCoins(int n) {
-  PrefKeys::set(PrefKeys::TotalCoins, clampToInt(int64_t{PrefKeys::get(PrefKeys::TotalCoins)} - n));
+  PrefKeys::set(PrefKeys::TotalCoins, subClamped(PrefKeys::get(PrefKeys::TotalCoins), n));
   UpdateCoins();
 }
 

@@ -1,6 +1,7 @@
 #include "riding/UIControl.h"
 
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -48,7 +49,7 @@ void UIControl::onGameEnd() {
 void UIControl::showCoinAwardMessage() {
   if (messageParent && messageParent->activeSelf()) return;
   if (coinMessageText) coinMessageText->setText(kCoinAwardText);
-  RaceRecord::collectedCoinsCounts += kCoinAward;
+  RaceRecord::collectedCoinsCounts = addClamped(RaceRecord::collectedCoinsCounts, kCoinAward);
   if (messageParent) messageParent->setActive(true);
 }
 

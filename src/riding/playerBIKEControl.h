@@ -19,6 +19,7 @@
 #include "platform/core/state.h"
 #include "platform/render/material.h"
 #include "race/RaceRecord.h"
+#include "riding/BikeBody.h"
 
 namespace nb {
 
@@ -52,14 +53,14 @@ class playerBIKEControl : public Component {
   NB_STATIC(playerBIKEControl, bool, IsBikerDead, false);
 
   // The speed factors.
-  static constexpr float kNitrousFactor = 1.8f;
+  static constexpr float kNitrousFactor = BikeBody::kNitrousFactor;
   static constexpr float kBrakeDivisor = 4.0f;
   // The bike rides at this height whatever pushes it.
-  static constexpr float kRideHeight = 3.05f;
+  static constexpr float kRideHeight = BikeBody::kRideHeight;
   // The rider leans only while the bike's x lies strictly inside this bound.
   static constexpr float kLeanBound = 24.0f;
 
-  // ---- editor and run-time fields, in the order the bike's design lists them
+  // ---- editor and run-time fields
   Handle<Object> initParticalSystem;  // blood effect, shown 3.5 s after a contact
   float turnSpeed = 1.0f;             // overall velocity scale (lateral and forward)
   float carSpeed = 0.0f;              // base forward speed, from BikeSpeed at creation
@@ -103,7 +104,6 @@ class playerBIKEControl : public Component {
   void bringBikeToGround();
   void DisableCoinEffect();
   void EndMagnetPower();
-  void switchoffmagnet();  // the same as EndMagnetPower; nothing calls it
   // 2 s after a contact: the bike rides on (started by name on every contact).
   Routine waitForReset();
   // The blood effect for 3.5 s.

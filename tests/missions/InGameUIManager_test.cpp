@@ -95,7 +95,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
   InGameUIManager::PlayerRank = 3;
   coinControl::isONMagetPower = true;
   NitrousIndicator::isOnce = true;
-  LevelselectionPage::CurrentLevel = 6;
+  MenuChoices::CurrentLevel = 6;
 
   Object& marker = world.create("playerPosi");
   marker.setPosition(Vec3(1.0f, 3.05f, -40.0f));
@@ -130,7 +130,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
 }
 
 TEST_F(ManagerTest, LevelOneShowsTheTwoHelpScreensThenTheTargetSevenSecondsIn) {
-  LevelselectionPage::CurrentLevel = 1;
+  MenuChoices::CurrentLevel = 1;
   frames(1);
   EXPECT_FALSE(targetPage->activeSelf());
   EXPECT_EQ(targetCount->text, "TARGET:  0/1");
@@ -166,7 +166,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     targetPage->setActive(false);
     manager->CheckTarget();
     manager->ShowTarget();
@@ -175,7 +175,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
     EXPECT_EQ(targetCount->text, c.counter);
   }
   GamePlayController::EnemyKilled = 2;
-  LevelselectionPage::CurrentLevel = 5;
+  MenuChoices::CurrentLevel = 5;
   manager->CheckTarget();
   EXPECT_EQ(targetCount->text, "TARGET:  2/3");
 }
@@ -189,7 +189,7 @@ TEST_F(ManagerTest, NothingIsSpawnedUntilTheTargetPageIsClosedThenTheLevelsEnemi
     SCOPED_TRACE(c.level);
     world.clear();
     StateRegistry::resetAll();
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     Object& m = world.create("InGameUIManager");
     manager = &m.add<InGameUIManager>();
     Object& page = world.create("TargetPage");
@@ -225,6 +225,31 @@ TEST_F(ManagerTest, TheSpawningSkipsItsWorkWhileTheRiderIsDown) {
   run(5.0);
   EXPECT_GT(tagged("trafficCar"), 0u);
   EXPECT_GT(tagged("coinSet"), 0u);
+}
+
+// A result page left open: nothing more is spawned ahead of the bike standing at the finish
+// (before, 300 s added some 75 vehicles and 60 coin sets).
+TEST_F(ManagerTest, AResultPageStopsTheSpawning) {
+  for (const bool completed : {true, false}) {
+    SCOPED_TRACE(completed ? "complete" : "fail");
+    world.clear();
+    StateRegistry::resetAll();
+    Object& m = world.create("InGameUIManager");
+    manager = &m.add<InGameUIManager>();
+    spawnables();
+    startRace();
+    run(40.0);
+    const size_t onRoad = tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker");
+    ASSERT_GT(onRoad, 0u);
+    if (completed)
+      manager->ShowLevelCompletePage();
+    else
+      manager->ShowLevelFailPage();
+    const size_t listed = manager->AllTrafficCars.size();
+    run(300.0);
+    EXPECT_LE(tagged("trafficCar") + tagged("coinSet") + tagged("Magnet") + tagged("EnemyBiker"), onRoad);
+    EXPECT_EQ(manager->AllTrafficCars.size(), listed) << "no vehicle spawned since";
+  }
 }
 
 TEST_F(ManagerTest, TheResumePageOpensTwoSecondsAfterTheLastRaiseAndTakesTrafficCollidersAway) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menus/UpgradePage.h"
+#include "race/MenuChoices.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
@@ -25,7 +25,7 @@ using BikeTest = RidingTest;
 // ---------------------------------------------------------------- creation and enabling
 
 TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
-  UpgradePage::SelecetedBikeNo = 7;
+  MenuChoices::SelecetedBikeNo = 7;
   auto skin = [](int i) { return std::make_shared<Material>("skin" + std::to_string(i)); };
   Bike b = makeBike(Vec3(0, 3.05f, 0), [&](Bike& bk) {
     auto& bikeMesh = bk.bikeChild->addChild("Bike").add<SkinnedMeshRenderer>();
@@ -479,10 +479,14 @@ TEST_F(BikeTest, TheFirstScheduledMagnetEndTurnsTheMagnetOff) {
     pickup("Magnet", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
     steps(1);
     const double first = world.clock.time();
+    // No coin is on the road to hear the magnet: the flag that coins created later read is set
+    // all the same, and cleared at the end.
+    EXPECT_TRUE(coinControl::isONMagetPower);
     steps(100);  // 2 s
     pickup("Magnet", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
     steps(1);
     run(c.firstEnd + 2.5);
+    EXPECT_FALSE(coinControl::isONMagetPower);
     ASSERT_EQ(on.count, 2);
     ASSERT_EQ(off.count, 2);
     EXPECT_NEAR(off.times[0] - first, c.firstEnd, 0.03);

@@ -41,6 +41,15 @@ inline int roundToInt(double v) {
   return static_cast<int>(r);
 }
 
+// Counters and balances the game keeps from saved or script-set values never wrap: a sum or a
+// product past the int range stays at its nearest end.
+inline constexpr int clampToInt(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
+}
+inline constexpr int addClamped(int a, int b) { return clampToInt(int64_t{a} + int64_t{b}); }
+inline constexpr int subClamped(int a, int b) { return clampToInt(int64_t{a} - int64_t{b}); }
+inline constexpr int mulClamped(int a, int b) { return clampToInt(int64_t{a} * int64_t{b}); }
+
 inline float clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 

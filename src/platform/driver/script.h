@@ -10,12 +10,13 @@
 
 #include "platform/core/math.h"
 #include "platform/input/input.h"
+#include "platform/loop/launch.h"
 
 namespace nb {
 
 // What `print` and `expect` can look at.
 struct Expr {
-  enum class Kind { Prefs, Field, Scene, Time, TimeScale, Active, Text, Position, CountTag, Log, Notice };
+  enum class Kind { Prefs, Field, Scene, Time, TimeScale, Active, Text, Position, CountTag, Log, Notice, Focus };
   Kind kind = Kind::Scene;
   std::string arg;     // the key, field, object name or tag
   std::string source;  // as written, for "EXPR = VALUE" and failure messages
@@ -59,9 +60,8 @@ struct ScriptError {
 // Reads `text` into `out`. Returns the first line it cannot read, with the reason.
 std::optional<ScriptError> parseScript(std::string_view text, Script& out);
 
-// The longest single `run` or `frames`, in frames: past this a typo (an extra zero or three) would
-// hang the run rather than fail it. 10 million frames is about 46 hours at 60 frames a second.
-inline constexpr uint64_t kMaxScriptFrames = 10'000'000;
+// The longest single `run` or `frames`, in frames: the command line's limit (launch.h).
+inline constexpr uint64_t kMaxScriptFrames = kMaxRunFrames;
 // The longest script read: far beyond any hand-written one, short of an endless source.
 inline constexpr size_t kMaxScriptBytes = 64u << 20;
 

@@ -115,9 +115,11 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
       {"--offline", "", "run as if the device had no connection (no configuration feed, no ads)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.offline = true; }},
+      {"--verbose", "", "show the debug lines on the terminal too (they always go to the log file)",
+       [](LaunchOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
       {"--developer", "", "the developer keys answer (G adds coins, D deletes every saved key)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.developer = true; }},
-      {"--level", "N", "race level N (1 to 15) in its theme, as the level selection would choose it (default 1)",
+      {"--level", "N", "race level N (1 to 15) at once, in its theme, as the level selection would choose it (default: start at the menu)",
        [](LaunchOptions& o, std::string_view v, std::string& e) {
          uint64_t n;
          if (!readCount(v, n) || n < 1 || n > static_cast<uint64_t>(kMaxLevel)) {
@@ -175,6 +177,17 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
   }
   if (!o.script.empty() && (o.frames || o.seconds)) {
     error = "--frames and --seconds are for runs without a script; the script says how long to run";
+    return false;
+  }
+  // The same bound as a script's run: a count that would never end is a typo.
+  if (o.frames && *o.frames > kMaxRunFrames) {
+    error = "--frames " + std::to_string(*o.frames) + " is longer than a run may be (" +
+            std::to_string(kMaxRunFrames) + " frames)";
+    return false;
+  }
+  if (o.seconds && !(std::round(*o.seconds / static_cast<double>(o.dt)) <= static_cast<double>(kMaxRunFrames))) {
+    error = "--seconds " + formatValue(*o.seconds) + " at a frame time of " + formatValue(o.dt) +
+            " s is longer than a run may be (" + std::to_string(kMaxRunFrames) + " frames)";
     return false;
   }
   out = std::move(o);

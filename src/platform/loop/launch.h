@@ -11,6 +11,11 @@ namespace nb {
 // The levels of the level table.
 inline constexpr int kMaxLevel = 15;
 
+// The longest single run a command line (--frames, --seconds) or a script line (run, frames) may
+// ask for, in frames: past this a typo (an extra zero or three, a tiny --dt) would hang the run
+// rather than fail it. 10 million frames is about 46 hours at 60 frames a second.
+inline constexpr uint64_t kMaxRunFrames = 10'000'000;
+
 struct LaunchOptions {
   bool help = false;
   bool headless = false;       // --headless: no window, fixed frame time
@@ -26,6 +31,7 @@ struct LaunchOptions {
   bool autoplay = false;                // --autoplay: the race plays itself
   bool offline = false;                 // --offline: the device counts as having no connection
   bool developer = false;               // --developer: the developer keys answer
+  bool verbose = false;                 // --verbose: debug lines on the terminal too
   std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel
 };
 

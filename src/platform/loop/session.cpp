@@ -1,10 +1,12 @@
 #include "platform/loop/session.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
 #include "platform/core/log.h"
+#include "platform/core/notice.h"
 #include "platform/core/random.h"
 #include "platform/core/state.h"
 #include "platform/device/application.h"
@@ -17,15 +19,14 @@ namespace fs = std::filesystem;
 namespace {
 // Headless runs without --seed use this seed, so two runs of one script are the same run.
 constexpr uint64_t kHeadlessSeed = 1;
+constexpr const char* kNoticeSource = "data folder";
 
+// Everything in `dir` but the lock this session holds: removing the lock file would let another
+// game lock a new one beside it.
 bool emptyFolder(const fs::path& dir, std::string& error) {
   std::error_code ec;
-  if (!fs::exists(dir, ec)) return true;
-  if (!fs::is_directory(dir, ec)) {
-    error = "the data folder '" + dir.string() + "' is not a folder";
-    return false;
-  }
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == DataFolderLock::kFileName) continue;
     fs::remove_all(it->path(), ec);
     if (ec) break;
   }
@@ -42,23 +43,50 @@ Session::~Session() { close(); }
 bool Session::open(const LaunchOptions& options, std::string& error) {
   close();
   std::string override = options.dataDir;
+  std::error_code ec;
   if (!override.empty()) {
-    if (options.freshData && !emptyFolder(override, error)) return false;
+    if (fs::exists(override, ec) && !fs::is_directory(override, ec)) {
+      error = "the data folder '" + override + "' is not a folder";
+      return false;
+    }
   } else if (options.freshData) {
-    // A fresh install without naming a folder: a new one, never the player's own saved game.
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    override = (fs::temp_directory_path() /
-                ("nitrobrawl-fresh-" + std::to_string(::getpid()) + "-" + std::to_string(stamp)))
-                   .string();
+    // A fresh install without naming a folder: a new one, never the player's own saved game,
+    // made so that no one else can have it ready (mkdtemp), and removed at the end of the run.
+    std::string pattern = (fs::temp_directory_path(ec) / "nitrobrawl-fresh-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      error = "cannot make a temporary data folder in " + fs::temp_directory_path(ec).string();
+      return false;
+    }
+    override = pattern;
+    temporaryFolder_ = pattern;
   }
   const std::string folder = nb::dataFolder(override);
   if (folder.empty() && !options.dataDir.empty()) {
     error = "cannot make the data folder '" + options.dataDir + "'";
     return false;
   }
+  if (!folder.empty()) {
+    std::string message;
+    switch (lock_.acquire(folder, message)) {
+      case DataFolderLock::Result::Held: break;
+      case DataFolderLock::Result::ReadOnly: Log::debugf("Data folder not locked: {}", message); break;
+      case DataFolderLock::Result::InUse:
+      case DataFolderLock::Result::Failed:
+        error = message;
+        removeTemporaryFolder();
+        return false;
+    }
+    if (options.freshData && temporaryFolder_.empty() && !emptyFolder(folder, error)) {
+      lock_.release();
+      return false;
+    }
+  }
   dataFolder_ = folder;
+  // The terminal gets errors; the debug lines go to the log file unless asked for.
+  Log::setEchoDebug(options.verbose);
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
   Prefs::open(folder);
+  if (folder.empty()) Notice::post(kNoticeSource, "Progress cannot be saved: there is no data folder");
   StateRegistry::resetAll();
   Application::offline = options.offline;
   Application::developerKeys = options.developer;
@@ -74,11 +102,25 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
   return true;
 }
 
-void Session::close() {
-  if (!open_) return;
+bool Session::close() {
+  if (!open_) return true;
   open_ = false;
+  const bool saved = Prefs::flush();
+  if (!saved) Log::error("This run's progress could not be saved (see the errors above)");
   Prefs::close();
   Log::setFile("");
+  Notice::withdraw(kNoticeSource);
+  lock_.release();
+  removeTemporaryFolder();
+  return saved;
+}
+
+void Session::removeTemporaryFolder() {
+  if (temporaryFolder_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(temporaryFolder_, ec);
+  if (ec) Log::errorf("Cannot remove the temporary data folder {}: {}", temporaryFolder_.string(), ec.message());
+  temporaryFolder_.clear();
 }
 
 }  // namespace nb

@@ -19,7 +19,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--dt", "0.05", "--seed=42", "--data-dir", "/tmp/x", "--fresh-data", "--scene",
-                     "Menu", "--script", "-", "--autoplay", "--offline", "--level", "15"},
+                     "Menu", "--script", "-", "--autoplay", "--offline", "--level", "15", "--verbose"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.level, 15);
+  EXPECT_TRUE(o.verbose);
   EXPECT_FALSE(o.help);
 
   LaunchOptions d;
@@ -40,8 +41,11 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(d.dt, 1.0f / 60.0f);
   EXPECT_FALSE(d.seed);
   EXPECT_FALSE(d.level);
+  EXPECT_FALSE(d.verbose);
 
   LaunchOptions f;
+  ASSERT_TRUE(parse({"--frames", "10000000"}, f, error)) << error;  // the longest run
+  ASSERT_TRUE(parse({"--dt", "0.5", "--seconds", "5000000"}, f, error)) << error;
   ASSERT_TRUE(parse({"--frames", "120"}, f, error));
   EXPECT_EQ(f.frames, 120u);
   ASSERT_TRUE(parse({"-h", "--seconds", "2.5"}, f, error));
@@ -72,6 +76,12 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
       {{"--level", "16"}, "--level needs a level from 1 to 15"},
       {{"--frames", "5", "--seconds", "1"}, "not both"},
       {{"--script", "a.nbs", "--frames", "5"}, "the script says how long"},
+      // No run a script could not make either: past kMaxRunFrames frames it would never end.
+      {{"--frames", "10000001"}, "--frames 10000001 is longer than a run may be"},
+      {{"--seconds", "1e300"}, "is longer than a run may be"},
+      {{"--dt", "1e-45", "--seconds", "1"}, "is longer than a run may be"},
+      {{"--seconds", "1", "--dt", "1e-8"}, "is longer than a run may be"},
+      {{"--dt", "0.5", "--seconds", "5000000.5"}, "is longer than a run may be"},
   };
   for (const auto& c : cases) {
     LaunchOptions o;
@@ -86,7 +96,7 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
 TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
-                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level"}) {
+                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level", "--verbose"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;

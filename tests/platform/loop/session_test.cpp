@@ -1,7 +1,11 @@
 #include "platform/loop/session.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/notice.h"
 #include "platform/device/application.h"
 #include "platform/prefs/prefs.h"
 #include "support/test_world.h"
@@ -73,6 +78,7 @@ TEST_F(SessionTest, FreshDataWithoutAFolderNeverTouchesTheUsersOwn) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const std::string saved = xdg ? xdg : "";
   ::setenv("XDG_DATA_HOME", dir.string().c_str(), 1);
+  fs::path temporary;
   fs::create_directories(dir / "nitrobrawl");
   std::ofstream(dir / "nitrobrawl" / "prefs.json") << R"({"STORECOINS": {"int": 9}})";
   {
@@ -81,8 +87,10 @@ TEST_F(SessionTest, FreshDataWithoutAFolderNeverTouchesTheUsersOwn) {
     ASSERT_TRUE(s.open(o, error)) << error;
     EXPECT_FALSE(Prefs::hasKey("STORECOINS"));
     EXPECT_NE(s.dataFolder(), dir / "nitrobrawl");
-    fs::remove_all(s.dataFolder());
+    temporary = s.dataFolder();
+    EXPECT_TRUE(fs::is_directory(temporary));
   }
+  EXPECT_FALSE(fs::exists(temporary)) << "the temporary folder is removed at the end of the run";
   if (xdg) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
   EXPECT_TRUE(fs::exists(dir / "nitrobrawl" / "prefs.json"));
@@ -97,6 +105,85 @@ TEST_F(SessionTest, ADataFolderThatIsAFileIsRefused) {
   EXPECT_FALSE(s.open(o, error));
   EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
   fs::remove(dir);
+}
+
+// One game per data folder: a second session on it is refused in one line, and does not touch
+// the folder (not even for --fresh-data); once the first lets go, the folder is free.
+TEST_F(SessionTest, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
+  Session first;
+  std::string error;
+  ASSERT_TRUE(first.open(options(), error)) << error;
+  Prefs::setInt("STORECOINS", 5000);
+  ASSERT_TRUE(Prefs::flush());
+  LaunchOptions fresh = options();
+  fresh.freshData = true;
+  for (const LaunchOptions& o : {options(), fresh}) {
+    Session second;
+    error.clear();
+    EXPECT_FALSE(second.open(o, error));
+    EXPECT_NE(error.find("is in use by another game (process " + std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  }
+  EXPECT_TRUE(fs::exists(dir / "prefs.json"));
+  EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 5000) << "the first game's store is still open";
+  EXPECT_TRUE(first.close());
+  Session third;
+  ASSERT_TRUE(third.open(options(), error)) << error;
+  EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 5000);
+}
+
+TEST_F(SessionTest, FreshDataKeepsTheLockItHolds) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "prefs.json") << R"({"STORECOINS": {"int": 9}})";
+  LaunchOptions o = options();
+  o.freshData = true;
+  Session s;
+  std::string error;
+  ASSERT_TRUE(s.open(o, error)) << error;
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  EXPECT_TRUE(fs::exists(dir / DataFolderLock::kFileName));
+  Session other;
+  EXPECT_FALSE(other.open(options(), error)) << "the emptied folder is still held";
+}
+
+TEST_F(SessionTest, ARunWhoseProgressCannotBeSavedSaysSo) {
+  // No data folder at all (no HOME, no XDG_DATA_HOME): the player is told at once.
+  LaunchOptions o = options();
+  o.dataDir.clear();
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedHome = home ? home : "", savedXdg = xdg ? xdg : "";
+  ::setenv("HOME", "/proc/nonexistent", 1);
+  ::unsetenv("XDG_DATA_HOME");
+  {
+    Session s;
+    std::string error;
+    ASSERT_TRUE(s.open(o, error)) << error;
+    EXPECT_TRUE(s.dataFolder().empty());
+    EXPECT_EQ(Notice::text(), "Progress cannot be saved: there is no data folder");
+  }
+  EXPECT_EQ(Notice::text(), "");
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+
+  // A store that cannot be written at the end (a file-size limit refuses the write, as a full disk
+  // would): close says this run's progress is lost.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    Session child;
+    std::string error;
+    if (!child.open(options(), error)) ::_exit(2);
+    const rlimit limit{64, 64};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    Prefs::setString("big", std::string(10000, 'x'));
+    ::_exit(child.close() ? 4 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 struct SessionProbe {
