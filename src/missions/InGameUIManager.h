@@ -63,6 +63,11 @@ class InGameUIManager : public Component {
   // The two help screens of level 1: the first after 1 s, each for 3 s.
   static constexpr double kHelpFirstDelay = 1.0;
   static constexpr double kHelpScreenTime = 3.0;
+  // The takedown counter once the level's takedowns are reached: it shows the target, this mark
+  // after it, in this colour.
+  static constexpr const char* kTargetReachedMark = "  \u2713";
+  static constexpr Vec4 kTargetReachedColor{0.45f, 1.0f, 0.45f, 1.0f};
+  static constexpr Vec4 kTargetColor{1.0f, 1.0f, 1.0f, 1.0f};
   // Room kept for the race's traffic list, so spawning does not grow it in the first minutes.
   static constexpr size_t kTrafficListReserve = 256;
 
@@ -129,7 +134,8 @@ class InGameUIManager : public Component {
   // Level 1's help: the two screens, then the target.
   Routine showHelp();
 
-  // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required.
+  // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required; once they are
+  // reached, the required number twice and a check mark, in green.
   void CheckTarget();
   void HurtSound();
   // Heard from EnemyHealth.takenDown: the hurt sound, then the takedown counter.
