@@ -171,9 +171,14 @@ grep -q '^notice = Progress cannot be saved' "$out/odd-ro/out" || { echo "kills:
 mkdir -p "$out/odd-signal" && mkfifo "$out/odd-signal/script"
 "$game" --headless --data-dir "$out/odd-signal/a" --script "$out/odd-signal/script" >/dev/null 2>"$out/odd-signal/a.err" &
 fifo_pid=$!
-sleep 10 2>/dev/null | "$game" --headless --data-dir "$out/odd-signal/b" --script - >/dev/null 2>"$out/odd-signal/b.err" &
+sleep 40 2>/dev/null | "$game" --headless --data-dir "$out/odd-signal/b" --script - >/dev/null 2>"$out/odd-signal/b.err" &
 stdin_pid=$!
-sleep 3
+# Once both have opened their data folders they are waiting for their scripts.
+for _ in $(seq 1 600); do
+  [ -e "$out/odd-signal/a/nitrobrawl.log" ] && [ -e "$out/odd-signal/b/nitrobrawl.log" ] && break
+  sleep 0.05
+done
+sleep 0.5
 kill -TERM $fifo_pid
 kill -INT $stdin_pid
 wait $fifo_pid; fifo_status=$?
