@@ -102,6 +102,6 @@ void BM_RoadFrame(benchmark::State& state) {
   world.clear();
   world.removeSystem(&render);
 }
-BENCHMARK(BM_RoadFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoadFrame)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

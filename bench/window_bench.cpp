@@ -1,7 +1,8 @@
 // Frame time in the window at 1280x720: the development gallery (all ten traffic types, two
-// bikes, pickups, effects), the city race with its traffic, and the level race (its help screens
-// waited out and its target page closed, then ridden with its traffic), split into simulation,
-// issuing the drawing, and the buffer swap (where a software renderer finishes the picture).
+// bikes, pickups, effects), the city race with its traffic, the level race (its help screens
+// waited out and its target page closed, then ridden with its traffic) and the menu's backdrop
+// race ("MenuAttract", which runs behind the main menu), split into simulation, issuing the
+// drawing, and the buffer swap (where a software renderer finishes the picture).
 // Median and 99th percentile in milliseconds, and what the renderer drew in the last frame. It
 // needs a display; on a machine without one:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/window_bench
@@ -108,6 +109,9 @@ BENCHMARK(BM_CityRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LevelRaceFrame(benchmark::State& state) { runScene(state, "THEME_CITY", true); }
 BENCHMARK(BM_LevelRaceFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MenuAttractFrame(benchmark::State& state) { runScene(state, "MenuAttract"); }
+BENCHMARK(BM_MenuAttractFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRoadAndScenery(benchmark::State& state) {
   const auto theme = static_cast<nb::content::Theme>(state.range(0));

@@ -65,6 +65,13 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
   MenuChoices::CurrentLevel = setup.level;
   LoopManager::ThemeIndex = setup.level % 3;
 
+  // Nothing is drawn or played: meshes as their boxes, sounds as their lengths, as a headless
+  // launch makes them; the caller's setting is put back at the end.
+  struct HeadlessArt {
+    bool before = artForHeadless();
+    HeadlessArt() { buildArtForHeadless(true); }
+    ~HeadlessArt() { buildArtForHeadless(before); }
+  } art;
   Autopilot autopilot;  // before the world, so it outlives it
   {
     World world;
@@ -75,7 +82,9 @@ AutoRaceResult runAutoRace(const AutoRaceSetup& setup) {
     Autopilot::trace = setup.trace;
     HeadlessLoop loop(world, setup.dt);
     if (setup.last) world.addSystem(setup.last);
+    const WallClock::time_point buildStart = WallClock::now();
     if (!loop.buildStartScene(content::kThemeCityScene)) return r;
+    r.buildSeconds = std::chrono::duration<double>(WallClock::now() - buildStart).count();
 
     const uint64_t maxFrames = static_cast<uint64_t>(std::ceil(setup.maxSeconds / static_cast<double>(setup.dt)));
     if (setup.timeFrames) r.frameSeconds.reserve(static_cast<size_t>(maxFrames));

@@ -3,8 +3,9 @@
 // tool, the race benchmark and the tests run. It starts the way a launch does (an empty store kept
 // in memory, every class-wide field at its start, the seed), chooses the level as the level
 // selection page would (LevelselectionPage.CurrentLevel, LoopManager.ThemeIndex = level mod 3),
-// builds "THEME_CITY" and runs it at a fixed frame time until the level-complete or level-fail page
-// opens, or until the time limit.
+// builds "THEME_CITY" (its art as a headless launch makes it: meshes as boxes, sounds as lengths)
+// and runs it at a fixed frame time until the level-complete or level-fail page opens, or until
+// the time limit.
 //
 // The race is timed from the frame the target page closes (the race proper starts) to the frame a
 // result page opens; with `timeFrames` every frame of that stretch is timed on the wall clock.
@@ -55,6 +56,7 @@ struct AutoRaceResult {
   size_t peakObjects = 0;    // the most objects, and renderers the visibility pass tested, in a frame
   size_t peakRenderers = 0;
   double wallSeconds = 0.0;  // wall time of those frames
+  double buildSeconds = 0.0;  // wall time of building the race scene (meshes, sounds, templates)
   std::vector<double> frameSeconds;  // with timeFrames: the wall time of each of them
   std::vector<std::string> log;      // with trace
 };

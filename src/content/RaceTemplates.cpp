@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "race/Destroyer.h"
 #include "riding/coinControl.h"
 
 namespace nb::content {
@@ -38,8 +39,7 @@ enum { kTrafficMaterial = 0, kEnemyMaterial = 1, kCoinMaterial = 2, kPowerupMate
 // A copy of a mesh with every vertex moved by `by`.
 MeshPtr shiftedMesh(const MeshPtr& m, const Vec3& by) {
   auto out = std::make_shared<Mesh>(*m);
-  for (Vertex& v : out->vertices) v.position += by;
-  out->touch();
+  out->translate(by);
   return out;
 }
 
@@ -66,6 +66,23 @@ Object& addModel(Object& parent, const char* name, const MeshPtr& mesh, const Ma
   o.setLocalPosition(at);
   addRenderer(o, mesh, mat);
   return o;
+}
+
+// What a race leaves behind goes once it is out of view: a renderer on the root of a group (a coin
+// set, a power-up) whose mesh is only the box around the group's visible parts, so the group is
+// told it left the view when the last of it has, and a Destroyer that removes it then. The
+// renderer draws nothing; it has the parts' material, so it bends as they do.
+void addLeftBehindVolume(Object& root, const Bounds& parts, const MaterialPtr& mat) {
+  auto volume = std::make_shared<Mesh>();
+  volume->name = root.name + "Volume";
+  volume->setBoundsOnly(parts);
+  addRenderer(root, volume, mat);
+  root.add<Destroyer>();
+}
+
+// `local` moved by `at` and scaled by `scale`.
+Bounds placedBounds(const Bounds& local, const Vec3& at, float scale = 1.0f) {
+  return Bounds{at + local.min * scale, at + local.max * scale};
 }
 
 BoxCollider& addBox(Object& o, const Vec3& center, const Vec3& size, bool trigger) {
@@ -224,8 +241,17 @@ std::vector<Template> coinSetTemplates() {
   for (CoinPattern& pattern : coinPatterns()) {
     auto coins = std::make_shared<std::vector<Vec2>>(std::move(pattern.coins));
     const char* name = pattern.name;
-    out.push_back([mesh, mat, coins, name](Object& root) {
+    Bounds all;
+    for (size_t i = 0; i < coins->size(); ++i) {
+      const Vec2 at = (*coins)[i];
+      const Bounds b = placedBounds(mesh->bounds(), Vec3(at.x, kCoinHeightOverSet, at.y));
+      if (i == 0) all = b;
+      all.include(b.min);
+      all.include(b.max);
+    }
+    out.push_back([mesh, mat, coins, name, all](Object& root) {
       root.name = name;
+      addLeftBehindVolume(root, all, mat);
       for (const Vec2& at : *coins) {
         Object& c = root.addChild("Coin");
         c.tag = kCoinTag;
@@ -243,8 +269,10 @@ std::vector<Template> coinSetTemplates() {
 std::vector<Template> powerupTemplates() {
   const MaterialPtr& mat = spawnMaterials()[kPowerupMaterial];
   auto makePowerup = [mat](const char* name, MeshPtr mesh) -> Template {
-    return [mat, name, mesh](Object& root) {
+    const Bounds model = placedBounds(mesh->bounds(), Vec3(0.0f, kPowerupModelY, 0.0f), kPowerupModelScale);
+    return [mat, name, mesh, model](Object& root) {
       root.name = name;
+      addLeftBehindVolume(root, model, mat);
       Object& model = addModel(root, "Model", mesh, mat, Vec3(0.0f, kPowerupModelY, 0.0f));
       model.setLocalScale(Vec3(kPowerupModelScale));
       addBox(root, Vec3(0.0f, kPowerupModelY, 0.0f), kPowerupTriggerSize, true);

@@ -125,6 +125,7 @@ std::map<int, MeshPtr>& meshCache() {
 template <class F>
 MeshPtr cached(int key, F&& make) {
   auto& cache = meshCache();
+  if (MeshBuilder::boxesOnly()) key = -key;  // boxes and whole meshes are kept apart
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   MeshPtr m = make();

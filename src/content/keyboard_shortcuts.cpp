@@ -1,5 +1,6 @@
 #include "content/keyboard_shortcuts.h"
 
+#include "platform/ui/page_keys.h"
 #include "platform/ui/ui_system.h"
 
 namespace nb::content {
@@ -21,7 +22,7 @@ bool KeyboardShortcuts::clickButton(World& w, const std::string& name) {
   // The topmost button of that name decides, and only where a finger on it would reach it: one
   // under a page (or under anything else that stops the pointer) is not clicked through it.
   if (!b || !b->clickable() || !b->object().activeInHierarchy()) return false;
-  if (const UISystem* ui = w.system<UISystem>(); ui && ui->buttonAt(b->screenCenter()) != b) return false;
+  if (const UISystem* ui = w.system<UISystem>(); ui && !ui->reachable(*b)) return false;
   b->click();
   return true;
 }
@@ -32,7 +33,7 @@ void KeyboardShortcuts::onFrame() {
     if (!pauseOnFocusLoss.empty()) clickButton(world(), pauseOnFocusLoss);
   }
   for (const Shortcut& s : shortcuts)
-    if (Input::keyWentDown(s.key)) clickButton(world(), s.button);
+    if (Input::keyWentDown(s.key) && !PageKeys::tookKey(s.key)) clickButton(world(), s.button);
 }
 
 }  // namespace nb::content

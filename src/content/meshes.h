@@ -6,6 +6,7 @@
 // centred on its origin and faces +z. Sizes are world units (about a metre).
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,23 @@ class MeshBuilder {
   size_t vertexCount() const;
   MeshPtr build();
 
+  // A run that never draws (headless) builds every mesh as its box only: the same shapes are
+  // placed and the box is the one the vertices would have, but no vertex or triangle is kept.
+  // Set before anything is built (a builder follows the setting it was made under); the window
+  // and the tests build whole meshes.
+  static void setBoxesOnly(bool on);
+  static bool boxesOnly();
+
  private:
+  uint32_t put(const Vertex& v);  // the new vertex's index
+  void link(uint32_t base, std::initializer_list<uint32_t> corners);  // triangles' corners from base
   Vec3 P(const Vec3& p) const { return Vec3(xf_ * Vec4(p, 1.0f)); }
   void emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& col,
             const Vec2& ua, const Vec2& ub, const Vec2& uc);
   MeshPtr mesh_;
+  bool boxesOnly_ = false;
+  bool boxEmpty_ = true;
+  Bounds box_;
   bool grounded_ = false;
   Mat4 xf_{1.0f};
   glm::mat3 nxf_{1.0f};

@@ -11,7 +11,9 @@ using namespace kit;
 
 // --- MeshBuilder -------------------------------------------------------------------------------
 
-MeshBuilder::MeshBuilder(std::string name) : mesh_(std::make_shared<Mesh>()) { mesh_->name = std::move(name); }
+MeshBuilder::MeshBuilder(std::string name) : mesh_(std::make_shared<Mesh>()), boxesOnly_(boxesOnly()) {
+  mesh_->name = std::move(name);
+}
 
 void MeshBuilder::setTransform(const Mat4& m) {
   xf_ = m;
@@ -20,16 +22,36 @@ void MeshBuilder::setTransform(const Mat4& m) {
 
 size_t MeshBuilder::vertexCount() const { return mesh_->vertices.size(); }
 
+namespace {
+bool g_boxesOnly = false;
+}  // namespace
+
+void MeshBuilder::setBoxesOnly(bool on) { g_boxesOnly = on; }
+bool MeshBuilder::boxesOnly() { return g_boxesOnly; }
+
+uint32_t MeshBuilder::put(const Vertex& v) {
+  if (boxesOnly_) {
+    // The box the vertices would have, grown the way Mesh::bounds() grows it.
+    if (boxEmpty_) box_.min = box_.max = v.position;
+    box_.include(v.position);
+    boxEmpty_ = false;
+    return 0;
+  }
+  mesh_->vertices.push_back(v);
+  return static_cast<uint32_t>(mesh_->vertices.size() - 1);
+}
+
+void MeshBuilder::link(uint32_t base, std::initializer_list<uint32_t> corners) {
+  if (boxesOnly_) return;
+  for (uint32_t i : corners) mesh_->indices.push_back(base + i);
+}
+
 void MeshBuilder::emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& col,
                        const Vec2& ua, const Vec2& ub, const Vec2& uc) {
-  auto& v = mesh_->vertices;
-  const uint32_t base = static_cast<uint32_t>(v.size());
-  v.push_back({a, n, col, ua});
-  v.push_back({b, n, col, ub});
-  v.push_back({c, n, col, uc});
-  mesh_->indices.push_back(base);
-  mesh_->indices.push_back(base + 1);
-  mesh_->indices.push_back(base + 2);
+  const uint32_t base = put({a, n, col, ua});
+  put({b, n, col, ub});
+  put({c, n, col, uc});
+  link(base, {0u, 1u, 2u});
 }
 
 void MeshBuilder::tri(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec4& color, const Vec3& inside0) {
@@ -56,57 +78,54 @@ void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec
   n /= len;
   const bool flip = glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f;
   if (flip) n = -n;
-  auto& v = mesh_->vertices;
-  const uint32_t base = static_cast<uint32_t>(v.size());
-  v.push_back({a, n, color, Vec2(0)});
-  v.push_back({b, n, color, Vec2(0)});
-  v.push_back({c, n, color, Vec2(0)});
-  v.push_back({d, n, color, Vec2(0)});
+  const uint32_t base = put({a, n, color, Vec2(0)});
+  put({b, n, color, Vec2(0)});
+  put({c, n, color, Vec2(0)});
+  put({d, n, color, Vec2(0)});
   // Wound counter-clockwise about the normal (a, d, c, b when it was turned round).
   if (flip)
-    for (uint32_t i : {0u, 3u, 2u, 0u, 2u, 1u}) mesh_->indices.push_back(base + i);
+    link(base, {0u, 3u, 2u, 0u, 2u, 1u});
   else
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+    link(base, {0u, 1u, 2u, 0u, 2u, 3u});
 }
 
 void MeshBuilder::floorQuad(float x0, float x1, float z0, float z1, float y, const Vec4& color, float uvScale) {
   const Vec3 n = glm::normalize(nxf_ * Vec3(0, 1, 0));
-  auto& v = mesh_->vertices;
-  const uint32_t base = static_cast<uint32_t>(v.size());
   auto uv = [&](float x, float z) { return Vec2(x / uvScale, z / uvScale); };
-  v.push_back({P({x0, y, z0}), n, color, uv(x0, z0)});
-  v.push_back({P({x1, y, z0}), n, color, uv(x1, z0)});
-  v.push_back({P({x1, y, z1}), n, color, uv(x1, z1)});
-  v.push_back({P({x0, y, z1}), n, color, uv(x0, z1)});
+  const Vec3 p0 = P({x0, y, z0}), p1 = P({x1, y, z0}), p2 = P({x1, y, z1});
+  const uint32_t base = put({p0, n, color, uv(x0, z0)});
+  put({p1, n, color, uv(x1, z0)});
+  put({p2, n, color, uv(x1, z1)});
+  put({P({x0, y, z1}), n, color, uv(x0, z1)});
   // Wound counter-clockwise about the normal.
-  const bool ccw = glm::dot(glm::cross(v[base + 1].position - v[base].position, v[base + 2].position - v[base].position), n) >= 0.0f;
+  const bool ccw = glm::dot(glm::cross(p1 - p0, p2 - p0), n) >= 0.0f;
   if (ccw)
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh_->indices.push_back(base + i);
+    link(base, {0u, 1u, 2u, 0u, 2u, 3u});
   else
-    for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) mesh_->indices.push_back(base + i);
+    link(base, {0u, 2u, 1u, 0u, 3u, 2u});
 }
 
 void MeshBuilder::zStrip(float xa, float ya, float xb, float yb, float z0, float z1, int segments, const Vec3& normal,
                          const Vec4& color, float uvScale) {
   segments = std::max(segments, 1);
   const Vec3 n = glm::normalize(nxf_ * normal);
-  auto& v = mesh_->vertices;
-  const uint32_t base = static_cast<uint32_t>(v.size());
   const float across = std::sqrt((xb - xa) * (xb - xa) + (yb - ya) * (yb - ya));
+  uint32_t base = 0;
   for (int i = 0; i <= segments; ++i) {
     const float z = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(segments);
-    v.push_back({P({xa, ya, z}), n, color, Vec2(xa / uvScale, z / uvScale)});
-    v.push_back({P({xb, yb, z}), n, color, Vec2((xa + across) / uvScale, z / uvScale)});
+    const uint32_t first = put({P({xa, ya, z}), n, color, Vec2(xa / uvScale, z / uvScale)});
+    put({P({xb, yb, z}), n, color, Vec2((xa + across) / uvScale, z / uvScale)});
+    if (i == 0) base = first;
   }
   // Wind each slice so its face agrees with the normal.
   const Vec3 e0 = P({xb, yb, z0}) - P({xa, ya, z0}), e1 = P({xa, ya, z1}) - P({xa, ya, z0});
   const bool flip = glm::dot(glm::cross(e0, e1), n) < 0.0f;
   for (int i = 0; i < segments; ++i) {
-    const uint32_t a = base + static_cast<uint32_t>(i) * 2, b = a + 1, c = a + 3, d = a + 2;
+    const uint32_t a = static_cast<uint32_t>(i) * 2, b = a + 1, c = a + 3, d = a + 2;
     if (flip)
-      for (uint32_t k : {a, c, b, a, d, c}) mesh_->indices.push_back(k);
+      link(base, {a, c, b, a, d, c});
     else
-      for (uint32_t k : {a, b, c, a, c, d}) mesh_->indices.push_back(k);
+      link(base, {a, b, c, a, c, d});
   }
 }
 
@@ -197,8 +216,11 @@ void MeshBuilder::sphere(const Vec3& c, const Vec3& radii, int bands, int sides,
 
 MeshPtr MeshBuilder::build() {
   MeshPtr out = mesh_;
+  if (boxesOnly_ && !boxEmpty_) out->setBoundsOnly(box_);
   mesh_ = std::make_shared<Mesh>();
   mesh_->name = out->name;
+  box_ = Bounds{};
+  boxEmpty_ = true;
   return out;
 }
 

@@ -7,4 +7,10 @@ namespace nb {
 
 void registerScenes(World& world);
 
+// For a run that draws nothing and plays nothing (headless): every mesh is built as its box only
+// and every sound as its name and length only, which is all visibility and the counted audio
+// read. Set before the first scene is built; the window build makes them whole.
+void buildArtForHeadless(bool on);
+bool artForHeadless();
+
 }  // namespace nb

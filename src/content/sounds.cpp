@@ -339,10 +339,46 @@ AudioClipPtr synthesizeSound(std::string_view name) {
   return AudioClip::fromSamples(std::string(name), std::move(s));
 }
 
+namespace {
+bool g_lengthsOnly = false;
+
+// The frames each synthesiser above makes (the sounds' test holds them to it).
+size_t framesOf(std::string_view name) {
+  struct Length {
+    std::string_view name;
+    size_t frames;
+  };
+  static constexpr Length kLengths[] = {
+      {sound::kCrash, 57329},       {sound::kBrake, 24255},     {sound::kCoin, 9702},
+      {sound::kPickUp, 18522},      {sound::kClick, 2205},      {sound::kHurt, 15435},
+      {sound::kKickHit, 11025},     {sound::kPunchHit, 7056},   {sound::kBoostLoop, 88200},
+      {sound::kRaceMusic, 330750},  {sound::kLevelComplete, 67032}, {sound::kLevelFail, 77174},
+      {sound::kSlider, 3528},
+  };
+  for (const Length& l : kLengths)
+    if (l.name == name) return l.frames;
+  return 0;
+}
+}  // namespace
+
+AudioClipPtr soundPlaceholder(std::string_view name) {
+  const size_t frames = framesOf(name);
+  if (frames == 0) return nullptr;
+  auto c = std::make_shared<AudioClip>(std::string(name));
+  c->length = static_cast<double>(frames) / static_cast<double>(c->sampleRate);
+  return c;
+}
+
+void setSoundsLengthsOnly(bool on) {
+  if (on != g_lengthsOnly) bank().clear();
+  g_lengthsOnly = on;
+}
+
 AudioClipPtr gameSound(std::string_view name) {
   auto& b = bank();
   if (b.empty())
-    for (std::string_view n : gameSoundNames()) b.emplace(std::string(n), synthesizeSound(n));
+    for (std::string_view n : gameSoundNames())
+      b.emplace(std::string(n), g_lengthsOnly ? soundPlaceholder(n) : synthesizeSound(n));
   auto it = b.find(name);
   return it == b.end() ? nullptr : it->second;
 }

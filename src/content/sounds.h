@@ -35,4 +35,12 @@ void prepareGameSounds();
 // Makes one clip without caching it (for tests and the benchmark); null for an unknown name.
 AudioClipPtr synthesizeSound(std::string_view name);
 
+// For a run that plays nothing (headless, where the audio backend only counts what starts):
+// gameSound gives each clip as its name and length, with no samples, and synthesises nothing.
+// Switching drops the clips made so far.
+void setSoundsLengthsOnly(bool on);
+// The clip as its name and the length its synthesiser gives it, with no samples; null for an
+// unknown name.
+AudioClipPtr soundPlaceholder(std::string_view name);
+
 }  // namespace nb::content

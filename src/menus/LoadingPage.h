@@ -1,15 +1,14 @@
 #pragma once
 // The loading page: shown over the current page while a scene loads.
-// This is the class's start, the page protocol only; the menus' work completes it.
-#include "platform/core/object.h"
+// This is the class's start, the page protocol only (platform/ui/page.h); the menus' work
+// completes it.
+#include "platform/ui/page.h"
 
 namespace nb {
 
-class LoadingPage : public Component {
+class LoadingPage : public Page {
  public:
   NB_COMPONENT(LoadingPage)
-  void Open() { object().setActive(true); }
-  void Close() { object().setActive(false); }
 };
 
 }  // namespace nb

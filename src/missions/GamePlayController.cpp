@@ -69,6 +69,12 @@ void GamePlayController::onStart() {
   Object& bike = world().instantiate(playerBIKEs[static_cast<size_t>(index)], start);
   bike.setPosition(start);
   playerObj = bike;
+  // A bike without a blood effect of its own takes the scene's, hidden.
+  playerBIKEControl* control = bike.getInChildren<playerBIKEControl>(true);
+  if (control && !control->initParticalSystem && initParticalSystem) {
+    control->initParticalSystem = initParticalSystem;
+    initParticalSystem->setActive(false);
+  }
   // The bike publishes its position from its first frame on, which is after this controller's
   // first meter reading: start the meter from where the bike stands, not from the last race.
   playerBIKEControl::thisPosition = start;

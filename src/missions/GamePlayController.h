@@ -78,7 +78,8 @@ class GamePlayController : public Component, public RaceRecord {
   void onEnabled() override;
   void onDisabled() override;
   // at start (every object of the scene exists): the chase camera, the player's bike at the start
-  // marker, handed to the race controls and the camera
+  // marker (given the scene's blood effect when it has none), handed to the race controls and the
+  // camera
   void onStart() override;
   // each frame: coin counter, distance meter, game-over label, the distance itself
   void onFrame() override;

@@ -1,6 +1,7 @@
 #include "missions/InGameUIManager.h"
 
-#include "menus/LoadingPage.h"
+#include <fmt/format.h>
+
 #include "missions/AdSeam.h"
 #include "missions/GamePlayController.h"
 #include "missions/LevelCompletePage.h"
@@ -14,6 +15,10 @@
 #include "platform/core/log.h"
 #include "race/MenuChoices.h"
 #include "race/RaceRecord.h"
+#include "opponents/EnemyHealth.h"
+#include "riding/BIKECamera.h"
+#include "riding/NitrousIndicator.h"
+#include "riding/UIControl.h"
 #include "riding/coinControl.h"
 #include "riding/playerBIKEControl.h"
 
@@ -73,7 +78,31 @@ void InGameUIManager::onFrame() {
   coinsText->setText(coinScratch_);
 }
 
-void InGameUIManager::onDisabled() { playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this); }
+void InGameUIManager::onEnabled() {
+  playerBIKEControl::hurt.add<&InGameUIManager::HurtSound>(this);
+  EnemyHealth::takenDown.add<&InGameUIManager::onTakenDown>(this);
+}
+
+void InGameUIManager::onDisabled() {
+  playerBIKEControl::gameEnded.remove<&InGameUIManager::onGameEnd>(this);
+  playerBIKEControl::hurt.remove<&InGameUIManager::HurtSound>(this);
+  EnemyHealth::takenDown.remove<&InGameUIManager::onTakenDown>(this);
+}
+
+void InGameUIManager::CheckTarget() {
+  if (!TargetCount) return;
+  targetScratch_.clear();
+  fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", RaceRecord::EnemyKilled,
+                 LevelTable::row(DamageAi, MenuChoices::CurrentLevel));
+  TargetCount->setText(targetScratch_);
+}
+
+void InGameUIManager::HurtSound() { play(HurtClip); }
+
+void InGameUIManager::onTakenDown() {
+  HurtSound();
+  CheckTarget();
+}
 
 // ---- the target and the start
 
@@ -225,6 +254,36 @@ void InGameUIManager::ShowLoadingPage() {
 
 void InGameUIManager::ShowPausepage() {
   if (_pausepage) _pausepage->Open();
+}
+
+// ---- the race screen's buttons
+
+void InGameUIManager::KickButton() {
+  UIControl::isKickActive = true;
+  UIControl::isPunchActive = false;
+  UIControl::isLeftKickActive = false;
+  UIControl::isRightPunchActive = false;
+  if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
+}
+
+void InGameUIManager::PunchButton() {
+  UIControl::isPunchActive = true;
+  UIControl::isKickActive = false;
+  UIControl::isLeftKickActive = false;
+  UIControl::isRightPunchActive = false;
+  if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
+}
+
+void InGameUIManager::NitroButton() {
+  NitrousIndicator* n = NitrousIndicator::Static.get();
+  if (NitrousIndicator::NitrousCount > 0.0f && !NitrousIndicator::isOnce && n) {
+    NitrousIndicator::NitrousCount -= 1.0f;
+    n->isNitrousOn = true;
+  }
+}
+
+void InGameUIManager::ChangeCamAngles() {
+  if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
 }
 
 void InGameUIManager::inspect(Inspector& in) {

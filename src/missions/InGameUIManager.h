@@ -17,33 +17,25 @@
 //   onStart     target page hidden, isFromIngame; the bike at its start marker; listens to the
 //               bike's gameEnded; the takedown counter; the help (level 1) or the target; the page
 //               reported to the ad manager (InGame)
+//   onEnabled   listens to the bike's hurt (the hurt sound) and to EnemyHealth.takenDown (the hurt
+//               sound and the takedown counter)
 //   onFrame     the coin counter, three digits at least
-//   onDisabled  stops listening to gameEnded
-//
-// The small handlers the bike and the enemies call (HurtSound, CheckTarget) and the race buttons
-// stay inline, so the riding and opponents folders can call them without linking this library.
+//   onDisabled  stops listening to gameEnded, hurt and takenDown
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "missions/LevelTable.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/state.h"
 #include "platform/core/world.h"
+#include "platform/ui/page.h"
 #include "platform/ui/text.h"
-#include "race/MenuChoices.h"
-#include "race/RaceRecord.h"
-#include "riding/BIKECamera.h"
-#include "riding/NitrousIndicator.h"
-#include "riding/UIControl.h"
 
 namespace nb {
 
 class LevelCompletePage;
 class LevelFailPage;
-class LoadingPage;
 class PausePage;
 class ResumePage;
 
@@ -76,7 +68,7 @@ class InGameUIManager : public Component {
   // ---- editor fields
   Handle<LevelCompletePage> _levelcompletepage;
   Handle<LevelFailPage> _levelfailpage;
-  Handle<LoadingPage> _loadingpage;
+  Handle<Page> _loadingpage;         // the menus' LoadingPage
   Handle<PausePage> _pausepage;
   Handle<ResumePage> _resumepage;
   Handle<Text> coinsText;             // the race's coin counter
@@ -137,16 +129,10 @@ class InGameUIManager : public Component {
   Routine showHelp();
 
   // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required.
-  void CheckTarget() {
-    if (!TargetCount) return;
-    targetScratch_.clear();
-    fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", RaceRecord::EnemyKilled,
-                   LevelTable::row(DamageAi, MenuChoices::CurrentLevel));
-    TargetCount->setText(targetScratch_);
-  }
-  void HurtSound() {
-    if (HurtClip) HurtClip->play();
-  }
+  void CheckTarget();
+  void HurtSound();
+  // Heard from EnemyHealth.takenDown: the hurt sound, then the takedown counter.
+  void onTakenDown();
 
   // ---- the end of a ride
   // Heard from the bike's gameEnded: (re)schedules the resume page 2 s ahead, unless the rider is
@@ -170,36 +156,17 @@ class InGameUIManager : public Component {
   // ---- the race screen's buttons
   // A kick: the rider animation plays it. Clearing isNitrousOn only stops the burn from being
   // renewed: the speed factor stays 1.8 until the burn's scheduled end.
-  void KickButton() {
-    UIControl::isKickActive = true;
-    UIControl::isPunchActive = false;
-    UIControl::isLeftKickActive = false;
-    UIControl::isRightPunchActive = false;
-    if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
-  }
+  void KickButton();
   // A punch, the same way.
-  void PunchButton() {
-    UIControl::isPunchActive = true;
-    UIControl::isKickActive = false;
-    UIControl::isLeftKickActive = false;
-    UIControl::isRightPunchActive = false;
-    if (NitrousIndicator* n = NitrousIndicator::Static.get()) n->isNitrousOn = false;
-  }
+  void PunchButton();
   // A burn for one unit, refused while one runs (isOnce) or with nothing left; 0.5 left is allowed
   // and leaves -0.5.
-  void NitroButton() {
-    NitrousIndicator* n = NitrousIndicator::Static.get();
-    if (NitrousIndicator::NitrousCount > 0.0f && !NitrousIndicator::isOnce && n) {
-      NitrousIndicator::NitrousCount -= 1.0f;
-      n->isNitrousOn = true;
-    }
-  }
+  void NitroButton();
   // The chase camera's next view.
-  void ChangeCamAngles() {
-    if (BIKECamera* cam = BIKECamera::Static.get()) cam->ChangeCamera();
-  }
+  void ChangeCamAngles();
 
   void onCreated() override;
+  void onEnabled() override;
   void onStart() override;
   void onFrame() override;
   void onDisabled() override;

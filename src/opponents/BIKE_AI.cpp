@@ -1,7 +1,5 @@
 #include "opponents/BIKE_AI.h"
 
-#include <string_view>
-
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -11,27 +9,6 @@
 #include "race/RaceRecord.h"
 
 namespace nb {
-
-namespace {
-
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// The tag test of a contact: the touched collider's object, or the body it moves with.
-bool tagged(const Contact& c, std::string_view part) {
-  if (c.otherObject && contains(c.otherObject->tag, part)) return true;
-  return c.otherBody && contains(c.otherBody->object().tag, part);
-}
-
-// Every object of `o` and its descendants (pre-order) whose name contains `part` overwrites
-// `found`, going only through objects that are active themselves (read from the own flags: while
-// the enemy is being switched on, its children do not read as active in the hierarchy yet).
-void lastActiveNamed(Object& o, std::string_view part, Handle<Object>& found) {
-  if (!o.activeSelf()) return;
-  if (contains(o.name, part)) found = &o;
-  for (size_t i = 0; i < o.childCount(); ++i) lastActiveNamed(*o.child(i), part, found);
-}
-
-}  // namespace
 
 Rigidbody* BIKE_AI::body() const { return body_.get(); }
 
@@ -63,7 +40,7 @@ Routine BIKE_AI::FindPlayerBike() {
 void BIKE_AI::onEnabled() {
   rotateDir = Random::range(-4, 4) <= 0 ? -1.0f : 1.0f;
   thisTrans = &object();
-  lastActiveNamed(object(), "Effect", particleParent);
+  if (Object* found = BikeBody::lastActiveNamed(object(), "Effect")) particleParent = found;
   isDoubleSpeed = 1.0f;
 }
 
@@ -80,7 +57,7 @@ void BIKE_AI::onFrame() {
 }
 
 void BIKE_AI::LiveUpdate() {
-  if (backAnchor) backAnchor->setLocalRotation(nlerp(backAnchor->localRotation(), back_currentRotation, 0.1f));
+  BikeBody::easeBack(backAnchor.get(), back_currentRotation);
   if (isDoubleSpeed == 1.0f) {
     isNitrousMovement = 1.0f;
     hideNitrousParticle();
@@ -91,17 +68,13 @@ void BIKE_AI::LiveUpdate() {
 }
 
 void BIKE_AI::hideNitrousParticle() {
-  if (particleParent) particleParent->setActive(false);
-  back_currentRotation = kIdentityQuat;
-  isUsingNitrous = false;
+  BikeBody::nitrousLook(false, particleParent.get(), back_currentRotation, Back_RotationTarget, isUsingNitrous);
   if (NitrousParticle) NitrousParticle->setActive(false);
 }
 
 void BIKE_AI::showNitrousParticle() {
-  if (particleParent) particleParent->setActive(true);
+  BikeBody::nitrousLook(true, particleParent.get(), back_currentRotation, Back_RotationTarget, isUsingNitrous);
   if (NitrousParticle) NitrousParticle->setActive(true);
-  isUsingNitrous = true;
-  back_currentRotation = Back_RotationTarget;
 }
 
 void BIKE_AI::playerIFixedUpdate() {
@@ -146,14 +119,11 @@ void BIKE_AI::playerIFixedUpdate() {
   else if (smoothX > 0.5f)
     smoothX = lerp(smoothX, 1.0f, dt / 6.0f);
 
-  const Quat spin = glm::angleAxis(-(wheelSpeed * dt) * kDeg2Rad, Vec3(1, 0, 0));
-  for (const Handle<Object>& w : wheelObjs)
-    if (w) w->setLocalRotation(w->localRotation() * spin);
+  BikeBody::spinWheels(wheelObjs, wheelSpeed, dt);
 
   if (Rigidbody* rb = body()) {
-    rb->setVelocity(Vec3(4.0f * smoothX * isNitrousMovement, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed);
-    const Vec3 p = rb->position();
-    rb->setPosition(Vec3(clampf(p.x, limits[0], limits[1]), kRideHeight, p.z));
+    BikeBody::ride(*rb, Vec3(4.0f * smoothX * isNitrousMovement, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed,
+                   limits);
     const float turn = rb->velocity().x * tilt;
     rb->setRotation(euler(0.0f, turn, 0.0f));
     if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -turn));
@@ -182,32 +152,13 @@ Routine BIKE_AI::waitGetForNitrous() {
 
 void BIKE_AI::fallStep() {
   if (!isbikefalldown) return;
-  TweenSystem* tw = world().system<TweenSystem>();
-  if (backAnchor && tw) {
-    const Vec3 p = object().position();
-    const float d = rotateDir;
-    TweenOptions turn;
-    turn.time = 1.0f;
-    TweenOptions move;
-    move.time = 2.0f;
-    if (isUsingNitrous) {
-      tw->rotateTo(*backAnchor, Vec3(180.0f * d, 0.0f, 0.0f), std::move(turn));
-      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 15.0f, 40.0f), std::move(move));
-    } else {
-      tw->rotateTo(*backAnchor, Vec3(0.0f, 50.0f * d, 70.0f * d), std::move(turn));
-      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 0.0f, 40.0f), std::move(move));
-    }
-  }
-  if (isUsingNitrous) invoke<&BIKE_AI::bringBikeToGround>(0.3);
+  BikeBody::fall(world(), object(), backAnchor.get(), rotateDir, isUsingNitrous);
+  if (isUsingNitrous) invoke<&BIKE_AI::bringBikeToGround>(BikeBody::kFallSecondStage);
   isbikefalldown = false;
 }
 
 void BIKE_AI::bringBikeToGround() {
-  if (TweenSystem* tw = world().system<TweenSystem>(); backAnchor && tw) {
-    TweenOptions move;
-    move.time = 1.5f;
-    tw->moveTo(*backAnchor, object().position() + Vec3(0.0f, 90.0f * rotateDir, 60.0f), std::move(move));
-  }
+  BikeBody::fallToGround(world(), object(), backAnchor.get(), rotateDir);
   isbikefalldown = true;
   isUsingNitrous = false;
 }
@@ -223,7 +174,7 @@ void BIKE_AI::stop() {
 }
 
 void BIKE_AI::onContactBegin(const Contact& c) {
-  if (!tagged(c, "trafficCar")) return;
+  if (!BikeBody::tagged(c, "trafficCar")) return;
   if (Rigidbody* rb = body()) rb->sleep();
   stop();
   collisionOccur = true;

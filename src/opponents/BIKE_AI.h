@@ -25,6 +25,7 @@
 #include "platform/core/inspector.h"
 #include "platform/core/object.h"
 #include "platform/render/material.h"
+#include "riding/BikeBody.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb {
@@ -37,7 +38,7 @@ class BIKE_AI : public Component {
   NB_COMPONENT(BIKE_AI)
 
   // The enemies ride at this height whatever pushes them.
-  static constexpr float kRideHeight = 3.05f;
+  static constexpr float kRideHeight = BikeBody::kRideHeight;
   // The player counts as alongside while strictly within this many units ahead or behind.
   static constexpr float kAlongside = 10.0f;
   // The attack window: strictly within this many units ahead or behind.
@@ -47,14 +48,14 @@ class BIKE_AI : public Component {
   static constexpr float kSteer = 0.065f;
   // Further ahead than this, the enemy fires nitrous.
   static constexpr float kNitrousGap = 25.0f;
-  static constexpr float kNitrousFactor = 1.8f;
+  static constexpr float kNitrousFactor = BikeBody::kNitrousFactor;
   static constexpr float kNitrousMovement = 1.5f;
   static constexpr double kBurstSeconds = 0.8;
   static constexpr double kMatchSeconds = 4.0;
   static constexpr double kOwnSpeedSeconds = 6.0;
   static constexpr double kFindPlayerAgain = 0.2;
 
-  // ---- editor and run-time fields, in the order the enemy's design lists them
+  // ---- editor and run-time fields
   float turnSpeed = 1.0f;       // overall velocity multiplier, sideways and forward
   float carSpeed = 0.0f;        // current forward speed; the template's value is the own speed
   float originalSpeed = 0.0f;   // carSpeed at creation

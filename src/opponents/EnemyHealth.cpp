@@ -1,6 +1,5 @@
 #include "opponents/EnemyHealth.h"
 
-#include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/state.h"
@@ -22,9 +21,8 @@ void EnemyHealth::ApplyDamage(float amount) {
   if (0.0f >= health && health > kTakenDown) {
     startRoutine<&EnemyHealth::waitForResetCam>();
     RaceRecord::EnemyKilled = addClamped(RaceRecord::EnemyKilled, 1);
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
     health = kTakenDown;
-    if (InGameUIManager* m = InGameUIManager::Obj.get()) m->CheckTarget();
+    takenDown.raise(&object());
   }
 }
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/physics/collider.h"
-#include "riding/playerBIKEControl.h"
+#include "race/RaceRecord.h"
 
 namespace nb {
 
-void RoadGenerator::onEnabled() { playerBIKEControl::gameEnded.add<&RoadGenerator::cancelDestroy>(this); }
+void RoadGenerator::onEnabled() { RaceRecord::gameEnded.add<&RoadGenerator::cancelDestroy>(this); }
 
-void RoadGenerator::onDisabled() { playerBIKEControl::gameEnded.remove<&RoadGenerator::cancelDestroy>(this); }
+void RoadGenerator::onDisabled() { RaceRecord::gameEnded.remove<&RoadGenerator::cancelDestroy>(this); }
 
 void RoadGenerator::onTriggerEnter(Collider& other) {
   if (justOnce || other.object().tag.find("Player") == std::string::npos) return;

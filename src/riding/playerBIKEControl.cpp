@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "missions/InGameUIManager.h"
 #include "platform/core/inspector.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -13,11 +12,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
-#include "missions/GamePlayController.h"
 #include "race/MenuChoices.h"
 #include "race/PrefKeys.h"
 #include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
+#include "riding/BikeBody.h"
 #include "riding/NitrousIndicator.h"
 #include "riding/PlayerHealth.h"
 #include "riding/SoundController.h"
@@ -30,29 +29,12 @@ namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-// The tag test of a contact: the touched collider's object, or the body it moves with.
-bool tagged(const Contact& c, std::string_view part) {
-  if (c.otherObject && contains(c.otherObject->tag, part)) return true;
-  return c.otherBody && contains(c.otherBody->object().tag, part);
-}
-
 // Raised with no sender and no arguments, and only while someone listens.
 void raise(Event<>& e) {
   if (!e.empty()) e.raise();
 }
 
 TweenSystem* tweenSystem(World& w) { return w.system<TweenSystem>(); }
-
-// The last of `o` and its descendants (pre-order) whose name contains `part`, going only through
-// objects that are active themselves. Read from the own flags, not from the hierarchy's: while a
-// new bike is being switched on, its children do not read as active in the hierarchy yet.
-Object* lastActiveNamed(Object& o, std::string_view part) {
-  if (!o.activeSelf()) return nullptr;
-  Object* found = contains(o.name, part) ? &o : nullptr;
-  for (size_t i = 0; i < o.childCount(); ++i)
-    if (Object* f = lastActiveNamed(*o.child(i), part)) found = f;
-  return found;
-}
 
 // The rider's lean at full tilt, in degrees.
 constexpr float kLeanDegrees = 35.0f;
@@ -105,11 +87,6 @@ void playerBIKEControl::onCreated() {
   applySkins();
   isBloodShown = false;
 
-  GamePlayController* race = GamePlayController::instance.get();
-  if (!initParticalSystem && race && race->initParticalSystem) {
-    initParticalSystem = race->initParticalSystem;
-    initParticalSystem->setActive(false);
-  }
   IsBikerDead = false;
   if (CoinEffect) CoinEffect->setActive(false);
   Screen::setKeepAwake(true);
@@ -129,7 +106,7 @@ void playerBIKEControl::onEnabled() {
 
   thisTrans = &object();
   if (!particleParent)
-    if (Object* found = lastActiveNamed(object(), "Effect")) particleParent = found;
+    if (Object* found = BikeBody::lastActiveNamed(object(), "Effect")) particleParent = found;
   isDoubleSpeed = 1.0f;
 
   Camera* cam = Camera::main();
@@ -168,7 +145,7 @@ void playerBIKEControl::onFrame() {
 }
 
 void playerBIKEControl::LiveUpdate() {
-  if (backAnchor) backAnchor->setLocalRotation(nlerp(backAnchor->localRotation(), back_currentRotation, 0.1f));
+  BikeBody::easeBack(backAnchor.get(), back_currentRotation);
   if (isDoubleSpeed == 1.0f) {
     hideNitrousEffects();
     if (UIControl* ui = UIControl::Static.get()) ui->neddleIndex = 0;
@@ -178,24 +155,20 @@ void playerBIKEControl::LiveUpdate() {
 }
 
 void playerBIKEControl::hideNitrousEffects() {
-  if (particleParent) particleParent->setActive(false);
-  back_currentRotation = kIdentityQuat;
-  isUsingNitrous = false;
+  BikeBody::nitrousLook(false, particleParent.get(), back_currentRotation, Back_RotationTarget, isUsingNitrous);
   if (SoundController* s = SoundController::Static.get(); s && s->boostAudioControl)
     s->boostAudioControl->setEnabled(false);
   if (UIControl* ui = UIControl::Static.get(); ui && ui->NitrousParticle) ui->NitrousParticle->setActive(false);
 }
 
 void playerBIKEControl::showNitrousEffects() {
-  if (particleParent) particleParent->setActive(true);
+  BikeBody::nitrousLook(true, particleParent.get(), back_currentRotation, Back_RotationTarget, isUsingNitrous);
   if (SoundController* s = SoundController::Static.get(); s && s->boostAudioControl)
     s->boostAudioControl->setEnabled(true);
   if (UIControl* ui = UIControl::Static.get()) {
     ui->neddleIndex = 2;
     if (ui->NitrousParticle) ui->NitrousParticle->setActive(true);
   }
-  back_currentRotation = Back_RotationTarget;
-  isUsingNitrous = true;
 }
 
 void playerBIKEControl::playerIFixedUpdate() {
@@ -212,14 +185,10 @@ void playerBIKEControl::playerIFixedUpdate() {
   const float dt = world().clock.deltaTime();
   const float a = steering(Input::acceleration().x, dt);
 
-  const Quat spin = glm::angleAxis(-(wheelSpeed * dt) * kDeg2Rad, Vec3(1, 0, 0));
-  for (const Handle<Object>& w : wheelObjs)
-    if (w) w->setLocalRotation(w->localRotation() * spin);
+  BikeBody::spinWheels(wheelObjs, wheelSpeed, dt);
 
   if (Rigidbody* rb = body()) {
-    rb->setVelocity(Vec3(2.0f * a, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed);
-    const Vec3 p = rb->position();
-    rb->setPosition(Vec3(clampf(p.x, limits[0], limits[1]), kRideHeight, p.z));
+    BikeBody::ride(*rb, Vec3(2.0f * a, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed, limits);
     if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -(rb->velocity().x * tilt)));
   }
 
@@ -245,34 +214,13 @@ void playerBIKEControl::shakeMainCamera(float seconds) {
 
 void playerBIKEControl::crashFallStep() {
   if (!isbikefalldown) return;
-  TweenSystem* tw = tweenSystem(world());
-  if (backAnchor && tw) {
-    const Vec3 p = object().position();
-    const float d = rotateDir;
-    TweenOptions turn;
-    turn.time = 1.0f;
-    TweenOptions move;
-    move.time = 2.0f;
-    if (!isUsingNitrous) {
-      tw->rotateTo(*backAnchor, Vec3(0.0f, 50.0f * d, 70.0f * d), std::move(turn));
-      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 0.0f, 40.0f), std::move(move));
-    } else {
-      tw->rotateTo(*backAnchor, Vec3(180.0f * d, 0.0f, 0.0f), std::move(turn));
-      tw->moveTo(*backAnchor, p + Vec3(10.0f * d, 15.0f, 40.0f), std::move(move));
-      invoke<&playerBIKEControl::bringBikeToGround>(0.3);
-    }
-  } else if (isUsingNitrous) {
-    invoke<&playerBIKEControl::bringBikeToGround>(0.3);
-  }
+  BikeBody::fall(world(), object(), backAnchor.get(), rotateDir, isUsingNitrous);
+  if (isUsingNitrous) invoke<&playerBIKEControl::bringBikeToGround>(BikeBody::kFallSecondStage);
   isbikefalldown = false;
 }
 
 void playerBIKEControl::bringBikeToGround() {
-  if (TweenSystem* tw = tweenSystem(world()); backAnchor && tw) {
-    TweenOptions move;
-    move.time = 1.5f;
-    tw->moveTo(*backAnchor, object().position() + Vec3(0.0f, 90.0f * rotateDir, 60.0f), std::move(move));
-  }
+  BikeBody::fallToGround(world(), object(), backAnchor.get(), rotateDir);
   isbikefalldown = true;
   isUsingNitrous = false;
 }
@@ -323,14 +271,14 @@ void playerBIKEControl::rideOn() {
 }
 
 void playerBIKEControl::onContactBegin(const Contact& c) {
-  const bool traffic = tagged(c, "trafficCar");
-  const bool enemy = !traffic && tagged(c, "EnemyBiker");
+  const bool traffic = BikeBody::tagged(c, "trafficCar");
+  const bool enemy = !traffic && BikeBody::tagged(c, "EnemyBiker");
   if (traffic || enemy) {
     stopOnContact();
     if (traffic) {
       if (PlayerHealth* h = health()) h->ApplyDamage(kTrafficDamage);
       shakeMainCamera(0.001f);
-      if (InGameUIManager* m = InGameUIManager::Obj.get()) m->HurtSound();
+      raise(hurt);
     }
     if (!isBloodShown) {
       isBloodShown = true;
@@ -373,6 +321,9 @@ void playerBIKEControl::onTriggerStay(Collider& other) {
   }
   if (contains(o.name, "Magnet")) {
     world().destroy(o);
+    // The magnet flag follows the magnet even when no coin is on the road to hear the event (the
+    // coins set it too), so coins created later start the right size.
+    coinControl::isONMagetPower = true;
     raise(switchOnMagnetPower);
     invoke<&playerBIKEControl::EndMagnetPower>(magnetPowerTime + static_cast<float>(PrefKeys::get(PrefKeys::MagnetCount)));
   } else if (contains(o.name, "InstantNitrous")) {
@@ -389,8 +340,10 @@ void playerBIKEControl::DisableCoinEffect() {
   if (CoinEffect) CoinEffect->setActive(false);
 }
 
-void playerBIKEControl::EndMagnetPower() { raise(switchOFFMagnetPower); }
-void playerBIKEControl::switchoffmagnet() { raise(switchOFFMagnetPower); }
+void playerBIKEControl::EndMagnetPower() {
+  coinControl::isONMagetPower = false;
+  raise(switchOFFMagnetPower);
+}
 
 // ---------------------------------------------------------------- inspector
 

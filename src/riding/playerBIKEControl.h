@@ -4,10 +4,11 @@
 // bikers, picks up coins, magnets and instant nitrous, ends the ride when the rider's health is gone,
 // plays the crash fall and resumes after a watched video.
 //
-// It publishes the bike's position and speed factor class-wide, and raises three class-wide events
+// It publishes the bike's position and speed factor class-wide, and raises four class-wide events
 // with no sender and no arguments: gameEnded (health exhausted; raised on every frame until the
-// rider's fall animation marks the rider dead, one second later), switchOnMagnetPower and
-// switchOFFMagnetPower. Listeners subscribe in onEnabled and unsubscribe in onDisabled.
+// rider's fall animation marks the rider dead, one second later), hurt (a traffic contact),
+// switchOnMagnetPower and switchOFFMagnetPower. Listeners subscribe in onEnabled and unsubscribe
+// in onDisabled.
 //
 // All of its work is done on the frame step; the physics step does nothing.
 #include <array>
@@ -18,6 +19,7 @@
 #include "platform/core/state.h"
 #include "platform/render/material.h"
 #include "race/RaceRecord.h"
+#include "riding/BikeBody.h"
 
 namespace nb {
 
@@ -38,6 +40,8 @@ class playerBIKEControl : public Component {
   // The ride ended (health exhausted); repeats every frame until IsBikerDead. The race record's
   // signal (race/RaceRecord.h), registered as "playerBIKEControl.gameEnded".
   static inline Event<>& gameEnded = RaceRecord::gameEnded;
+  // A traffic contact hurt the rider (the in-race manager plays the hurt sound).
+  NB_STATIC(playerBIKEControl, Event<>, hurt);
   // A magnet power-up was picked up / its time ran out (heard by every coin).
   NB_STATIC(playerBIKEControl, Event<>, switchOnMagnetPower);
   NB_STATIC(playerBIKEControl, Event<>, switchOFFMagnetPower);
@@ -49,14 +53,14 @@ class playerBIKEControl : public Component {
   NB_STATIC(playerBIKEControl, bool, IsBikerDead, false);
 
   // The speed factors.
-  static constexpr float kNitrousFactor = 1.8f;
+  static constexpr float kNitrousFactor = BikeBody::kNitrousFactor;
   static constexpr float kBrakeDivisor = 4.0f;
   // The bike rides at this height whatever pushes it.
-  static constexpr float kRideHeight = 3.05f;
+  static constexpr float kRideHeight = BikeBody::kRideHeight;
   // The rider leans only while the bike's x lies strictly inside this bound.
   static constexpr float kLeanBound = 24.0f;
 
-  // ---- editor and run-time fields, in the order the bike's design lists them
+  // ---- editor and run-time fields
   Handle<Object> initParticalSystem;  // blood effect, shown 3.5 s after a contact
   float turnSpeed = 1.0f;             // overall velocity scale (lateral and forward)
   float carSpeed = 0.0f;              // base forward speed, from BikeSpeed at creation
@@ -100,7 +104,6 @@ class playerBIKEControl : public Component {
   void bringBikeToGround();
   void DisableCoinEffect();
   void EndMagnetPower();
-  void switchoffmagnet();  // the same as EndMagnetPower; nothing calls it
   // 2 s after a contact: the bike rides on (started by name on every contact).
   Routine waitForReset();
   // The blood effect for 3.5 s.

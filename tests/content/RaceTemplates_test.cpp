@@ -8,6 +8,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "missions/Spawning.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "support/test_world.h"
 
 namespace nb::content {
@@ -81,6 +83,51 @@ TEST_F(RaceTemplatesTest, DrawnLateralPositionsCoverTheLanes) {
   const auto enemies = enemyLanePositions();
   ASSERT_GE(enemies.size(), 2u);
   for (float x : enemies) EXPECT_LE(std::abs(x), kRoadHalfWidth);
+}
+
+// What a race leaves behind: a coin set or a power-up goes once the whole of it has left the view,
+// and not before: one that was never seen, or of which a part is still in view, stays.
+TEST_F(RaceTemplatesTest, PassedCoinSetsAndPowerupsGoOnceWhollyOutOfView) {
+  RenderSystem render;
+  world.addSystem(&render);
+  Object& cam = world.create("Main Camera");
+  cam.add<Camera>();
+  struct Case {
+    bool coins;
+    Template t;
+  };
+  const auto sets = coinSetTemplates();
+  const auto powerups = powerupTemplates();
+  std::vector<Case> cases;
+  for (size_t i = 0; i + 1 < sets.size(); ++i) cases.push_back({true, sets[i]});
+  for (size_t i = 0; i + 1 < powerups.size(); ++i) cases.push_back({false, powerups[i]});
+  for (const Case& c : cases) {
+    cam.setPosition(Vec3(0.0f));
+    Handle<Object> passed(world.instantiate(c.t, Vec3(0.0f, 0.0f, 40.0f)));
+    Handle<Object> unseen(world.instantiate(c.t, Vec3(0.0f, 0.0f, -100.0f)));
+    SCOPED_TRACE(passed->name);
+    world.frame(1.0f / 60.0f);
+    world.frame(1.0f / 60.0f);
+    EXPECT_TRUE(passed && unseen);
+    if (c.coins) {
+      // The camera among the set's coins (every set is at least 15 long): its first coins are
+      // behind it, the rest still in view.
+      cam.setPosition(Vec3(0.0f, 0.0f, 50.0f));
+      world.frame(1.0f / 60.0f);
+      world.frame(1.0f / 60.0f);
+      EXPECT_TRUE(passed) << "a part still in view keeps it";
+    }
+    // Passed by far: the whole of it is behind.
+    cam.setPosition(Vec3(0.0f, 0.0f, 200.0f));
+    world.frame(1.0f / 60.0f);
+    world.frame(1.0f / 60.0f);
+    EXPECT_FALSE(passed);
+    EXPECT_TRUE(unseen) << "never in view: never told it left";
+    if (Object* o = unseen.get()) world.destroy(*o);
+    world.frame(1.0f / 60.0f);
+  }
+  world.clear();
+  world.removeSystem(&render);
 }
 
 }  // namespace

@@ -81,6 +81,23 @@ TEST(Meshes, EveryMeshIsWellFormed) {
   }
 }
 
+// A run that never draws builds each mesh as its box: exactly the box of the whole mesh (the
+// visibility of every object, and so the race, depends on it), with nothing to draw.
+TEST(Meshes, BoxesOnlyBuildsTheBoxOfTheWholeMesh) {
+  for (const Named& n : everyMesh()) {
+    SCOPED_TRACE(n.name);
+    const MeshPtr whole = n.make();
+    MeshBuilder::setBoxesOnly(true);
+    const MeshPtr box = n.make();
+    MeshBuilder::setBoxesOnly(false);
+    EXPECT_TRUE(box->vertices.empty() && box->indices.empty());
+    ASSERT_TRUE(box->hasBounds());
+    const Bounds want = boundsOf(*whole);
+    EXPECT_EQ(box->bounds().min, want.min);
+    EXPECT_EQ(box->bounds().max, want.max);
+  }
+}
+
 // Flat shading: the normals of a closed shape point away from its inside, also under a rotation
 // and a non-uniform scale.
 TEST(Meshes, BuilderNormalsFaceOutward) {

@@ -44,6 +44,23 @@ TEST(Sounds, EveryNamedClipIsSynthesisedAndClean) {
   EXPECT_FALSE(synthesizeSound("NoSuchSound"));
 }
 
+// A run that plays nothing gets each clip as its name and length: the length its synthesiser
+// gives it, to the sample, with no samples made.
+TEST(Sounds, LengthsOnlyClipsLastAsLongAsTheSynthesisedOnes) {
+  setSoundsLengthsOnly(true);
+  for (std::string_view name : gameSoundNames()) {
+    SCOPED_TRACE(std::string(name));
+    const AudioClipPtr placeholder = gameSound(name);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->name, name);
+    EXPECT_EQ(placeholder->frameCount(), 0u);
+    EXPECT_EQ(placeholder->duration(), synthesizeSound(name)->duration());
+  }
+  EXPECT_FALSE(gameSound("NoSuchSound"));
+  setSoundsLengthsOnly(false);
+  EXPECT_GT(gameSound(sound::kCoin)->frameCount(), 0u) << "whole clips again once switched back";
+}
+
 // A loop's last sample runs into its first one like any other step of the sound.
 TEST(Sounds, LoopsHaveNoJumpAtTheSeam) {
   for (std::string_view name : {sound::kBoostLoop, sound::kRaceMusic}) {

@@ -112,6 +112,37 @@ TEST_F(ControllerTest, StartResetsTheRaceAndPlacesTheChosenBike) {
   EXPECT_EQ(camera->targetTrans.get(), &bike);
 }
 
+TEST_F(ControllerTest, ABikeWithoutABloodEffectTakesTheScenesAndHidesIt) {
+  struct Case {
+    const char* name;
+    bool ownBlood;
+  };
+  for (const Case& c : {Case{"own blood effect", true}, Case{"none of its own", false}}) {
+    SCOPED_TRACE(c.name);
+    world.clear();
+    StateRegistry::resetAll();
+    build();
+    Object& sceneBlood = world.create("initParticalSystem");
+    gpc->initParticalSystem = sceneBlood;
+    Object* own = nullptr;
+    gpc->playerBIKEs[0] = [&](Object& bike) {
+      bike.name = "Bike0";
+      bike.add<Rigidbody>();
+      auto& control = bike.add<playerBIKEControl>();
+      if (c.ownBlood) {
+        own = &bike.addChild("initParticalSystem");
+        control.initParticalSystem = *own;
+      }
+    };
+    frames(1);
+    ASSERT_TRUE(gpc->playerObj);
+    auto* control = gpc->playerObj->get<playerBIKEControl>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->initParticalSystem.get(), c.ownBlood ? own : &sceneBlood);
+    EXPECT_EQ(sceneBlood.activeSelf(), c.ownBlood);
+  }
+}
+
 TEST_F(ControllerTest, NoTemplateForTheChosenIndexCreatesNoBike) {
   BIKESelection::BIKEIndex = 3;  // three templates: 0..2
   build();

@@ -1,15 +1,17 @@
 // The in-race manager: the race start, the help and target pages, the starting enemies and the
 // spawning, the resume offer after a ride end, and the result pages with their music.
-#include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 
 #include <string>
 #include <vector>
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
+#include "opponents/EnemyHealth.h"
 #include "opponents/trafficCar.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 
 namespace nb::test {
@@ -93,7 +95,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
   InGameUIManager::PlayerRank = 3;
   coinControl::isONMagetPower = true;
   NitrousIndicator::isOnce = true;
-  LevelselectionPage::CurrentLevel = 6;
+  MenuChoices::CurrentLevel = 6;
 
   Object& marker = world.create("playerPosi");
   marker.setPosition(Vec3(1.0f, 3.05f, -40.0f));
@@ -128,7 +130,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
 }
 
 TEST_F(ManagerTest, LevelOneShowsTheTwoHelpScreensThenTheTargetSevenSecondsIn) {
-  LevelselectionPage::CurrentLevel = 1;
+  MenuChoices::CurrentLevel = 1;
   frames(1);
   EXPECT_FALSE(targetPage->activeSelf());
   EXPECT_EQ(targetCount->text, "TARGET:  0/1");
@@ -164,7 +166,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     targetPage->setActive(false);
     manager->CheckTarget();
     manager->ShowTarget();
@@ -173,7 +175,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
     EXPECT_EQ(targetCount->text, c.counter);
   }
   GamePlayController::EnemyKilled = 2;
-  LevelselectionPage::CurrentLevel = 5;
+  MenuChoices::CurrentLevel = 5;
   manager->CheckTarget();
   EXPECT_EQ(targetCount->text, "TARGET:  2/3");
 }
@@ -187,7 +189,7 @@ TEST_F(ManagerTest, NothingIsSpawnedUntilTheTargetPageIsClosedThenTheLevelsEnemi
     SCOPED_TRACE(c.level);
     world.clear();
     StateRegistry::resetAll();
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     Object& m = world.create("InGameUIManager");
     manager = &m.add<InGameUIManager>();
     Object& page = world.create("TargetPage");
@@ -327,6 +329,36 @@ TEST_F(ManagerTest, TheResultPagesPlayTheirJingleStopTheMusicAndEndTheResumeOffe
     levelCompClip->stop();
     levelFailClip->stop();
   }
+}
+
+TEST_F(ManagerTest, WhileEnabledItHearsTheBikesHurtAndTheTakedowns) {
+  struct Case {
+    const char* name;
+    bool takedown;  // else the bike's hurt
+    bool enabled;
+    int hurtPlays;
+    bool counterRefreshed;
+  };
+  const Case cases[] = {
+      {"the bike hurt", false, true, 1, false},
+      {"a takedown", true, true, 1, true},
+      {"a takedown, switched off", true, false, 0, false},
+      {"the bike hurt, switched off", false, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recordingAudioBackend().clear();
+    manager->setEnabled(c.enabled);
+    RaceRecord::EnemyKilled = 1;
+    targetCount->text = "";
+    if (c.takedown)
+      EnemyHealth::takenDown.raise(&world.create("EnemyBiker"));
+    else
+      playerBIKEControl::hurt.raise();
+    EXPECT_EQ(plays("hurt"), c.hurtPlays);
+    EXPECT_EQ(targetCount->text.rfind("TARGET:  1/", 0) == 0, c.counterRefreshed) << targetCount->text;
+  }
+  manager->setEnabled(true);
 }
 
 TEST_F(ManagerTest, TheCoinCounterShowsThreeDigitsAtLeast) {

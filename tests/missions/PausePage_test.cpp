@@ -1,8 +1,8 @@
 // The pause page stops the game and both of its buttons start it again; its figures follow the
 // race.
-#include "missions/GamePlayController.h"
 #include "missions/PausePage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions/PauseInfo.h"
 #include "missions_fixture.h"
 

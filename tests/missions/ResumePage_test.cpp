@@ -1,8 +1,8 @@
 // The resume offer: the countdown of 834 steps, the rewarded video's answers, and what a resume
 // gives back.
-#include "missions/GamePlayController.h"
 #include "missions/ResumePage.h"
 
+#include "missions/GamePlayController.h"
 #include "missions_fixture.h"
 #include "platform/core/log.h"
 
@@ -31,7 +31,7 @@ struct ResumeTest : MissionsTest {
   ScriptedVideo video;
   ResumeTest() {
     RewardedVideo::install(&video);
-    LevelselectionPage::CurrentLevel = 3;
+    MenuChoices::CurrentLevel = 3;
   }
 };
 

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
-#include "missions/InGameUIManager.h"
 #include "platform/core/log.h"
-#include "platform/ui/text.h"
 #include "race/PrefKeys.h"
 #include "race/RaceRecord.h"
 
@@ -16,25 +14,11 @@ namespace nb::test {
 namespace {
 
 struct EnemyHealthTest : CombatTest {
-  InGameUIManager* manager = nullptr;
-  Text* counter = nullptr;
+  // The takedowns heard, by sender.
+  std::vector<Object*> takedowns;
+  Event<>::Id listening = EnemyHealth::takenDown.add([this](Object* s, const NoArgs&) { takedowns.push_back(s); });
+  ~EnemyHealthTest() override { EnemyHealth::takenDown.remove(listening); }
 
-  // The in-race manager for its hurt sound and takedown counter; switched off, so it conducts no
-  // race here.
-  void addManager() {
-    world.instantiate(
-        [&](Object& root) {
-          root.name = "InGameUIManager";
-          manager = &root.add<InGameUIManager>();
-          manager->setEnabled(false);
-          auto& hurt = root.addChild("HurtClip").add<AudioSource>();
-          hurt.clip = AudioClip::silent("hurt", 0.4);
-          manager->HurtClip = &hurt;
-          counter = &root.addChild("TargetCount").add<Text>();
-          manager->TargetCount = counter;
-        },
-        Vec3(0.0f));
-  }
   EnemyHealth& enemyAlone() {
     Object& o = world.create("EnemyBiker1");
     o.tag = "EnemyBiker";
@@ -80,21 +64,19 @@ TEST_F(EnemyHealthTest, CountsATakedownOnlyInsideTheWindow) {
   }
 }
 
-TEST_F(EnemyHealthTest, TakedownPlaysTheHurtSoundUpdatesTheCounterAndSlowsTimeOnce) {
-  addManager();
+TEST_F(EnemyHealthTest, TakedownIsRaisedOnceAndSlowsTimeOnce) {
   chase->camIndex = 2;
   EnemyHealth& h = enemyAlone();
   h.ApplyDamage(50.0f);
-  EXPECT_EQ(plays("hurt"), 0);
+  EXPECT_TRUE(takedowns.empty());
   EXPECT_FLOAT_EQ(world.clock.timeScale(), 1.0f);
   h.ApplyDamage(50.0f);
   EXPECT_EQ(RaceRecord::EnemyKilled, 1);
-  EXPECT_EQ(plays("hurt"), 1);
-  EXPECT_EQ(counter->text.rfind("TARGET:  1/", 0), 0u) << counter->text;
+  EXPECT_EQ(takedowns, std::vector<Object*>{&h.object()});
   EXPECT_EQ(chase->camIndex, 0);
   EXPECT_FLOAT_EQ(world.clock.timeScale(), EnemyHealth::kSlowMotion);
   h.ApplyDamage(50.0f);
-  EXPECT_EQ(plays("hurt"), 1);
+  EXPECT_EQ(takedowns.size(), 1u);
   // Half speed for 0.4 s of game time: 0.8 s of real time.
   const double start = world.clock.realTime();
   double back = -1.0;

@@ -1,8 +1,8 @@
-#include "race/RaceRecord.h"
 #include "race/skyFollow.h"
 
 #include <gtest/gtest.h>
 
+#include "race/RaceRecord.h"
 #include "support/test_world.h"
 
 using namespace nb;

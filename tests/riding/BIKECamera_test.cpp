@@ -1,6 +1,6 @@
-#include "race/RaceRecord.h"
 #include "riding/BIKECamera.h"
 
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {

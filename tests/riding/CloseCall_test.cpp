@@ -1,9 +1,9 @@
-#include "race/RaceRecord.h"
 #include "riding/CloseCall.h"
 
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {

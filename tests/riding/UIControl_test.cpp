@@ -1,10 +1,10 @@
-#include "race/RaceRecord.h"
 #include "riding/UIControl.h"
 
 #include <cmath>
 
 #include "menus/BIKESelection.h"
 #include "platform/ui/text.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {

@@ -1,7 +1,7 @@
-#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 
 #include "platform/physics/collider.h"
+#include "race/RaceRecord.h"
 #include "riding_fixture.h"
 
 namespace nb::test {

@@ -1,14 +1,13 @@
-#include "race/RaceRecord.h"
 #include "riding/playerBIKEControl.h"
 
 #include <cmath>
 
-#include "menus/UpgradePage.h"
+#include "race/MenuChoices.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
-#include "missions/GamePlayController.h"
 #include "race/PrefKeys.h"
+#include "race/RaceRecord.h"
 #include "riding/coinControl.h"
 #include "riding_fixture.h"
 
@@ -25,7 +24,7 @@ using BikeTest = RidingTest;
 // ---------------------------------------------------------------- creation and enabling
 
 TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
-  UpgradePage::SelecetedBikeNo = 7;
+  MenuChoices::SelecetedBikeNo = 7;
   auto skin = [](int i) { return std::make_shared<Material>("skin" + std::to_string(i)); };
   Bike b = makeBike(Vec3(0, 3.05f, 0), [&](Bike& bk) {
     auto& bikeMesh = bk.bikeChild->addChild("Bike").add<SkinnedMeshRenderer>();
@@ -46,23 +45,6 @@ TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
   EXPECT_FALSE(b.coinEffect->activeSelf());
   EXPECT_TRUE(Screen::keepAwake());
   EXPECT_FLOAT_EQ(c.control->carSpeed, 7.5f);
-}
-
-TEST_F(BikeTest, ABikeWithoutABloodEffectAdoptsTheRaceControllersAndHidesIt) {
-  Object& holder = world.create("GamePlayController");
-  holder.setActive(false);  // only its fields are needed here
-  auto& race = holder.add<GamePlayController>();
-  Object& sceneBlood = world.create("initParticalSystem");
-  race.initParticalSystem = sceneBlood;
-  GamePlayController::instance = &race;
-
-  Bike own = makeBike();
-  EXPECT_EQ(own.control->initParticalSystem.get(), own.blood);
-  EXPECT_TRUE(sceneBlood.activeSelf());
-
-  Bike adopting = makeBike(Vec3(0, 3.05f, 0), [](Bike& bk) { bk.control->initParticalSystem = nullptr; });
-  EXPECT_EQ(adopting.control->initParticalSystem.get(), &sceneBlood);
-  EXPECT_FALSE(sceneBlood.activeSelf());
 }
 
 TEST_F(BikeTest, EnablingFindsTheLastActiveEffectAndAimsTheChaseCamera) {
@@ -261,6 +243,8 @@ TEST_F(BikeTest, ContactsStopAndBrakeTheBikeAndOnlyTrafficHurts) {
     NitrousIndicator::Static = nitrous;
     SoundController::Static = sound;
     InGameUIManager::Obj = manager;
+    manager->setEnabled(false);  // the reset dropped its handlers: listening again
+    manager->setEnabled(true);
     recordingAudioBackend().clear();
     Bike b = makeBike();
     Object& other = obstacle("Other", c.tag, Vec3(0.0f, 3.8f, 1.2f));
@@ -494,10 +478,14 @@ TEST_F(BikeTest, TheFirstScheduledMagnetEndTurnsTheMagnetOff) {
     pickup("Magnet", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
     steps(1);
     const double first = world.clock.time();
+    // No coin is on the road to hear the magnet: the flag that coins created later read is set
+    // all the same, and cleared at the end.
+    EXPECT_TRUE(coinControl::isONMagetPower);
     steps(100);  // 2 s
     pickup("Magnet", "Untagged", Vec3(0.0f, 3.8f, 0.0f));
     steps(1);
     run(c.firstEnd + 2.5);
+    EXPECT_FALSE(coinControl::isONMagetPower);
     ASSERT_EQ(on.count, 2);
     ASSERT_EQ(off.count, 2);
     EXPECT_NEAR(off.times[0] - first, c.firstEnd, 0.03);

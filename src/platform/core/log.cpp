@@ -15,6 +15,7 @@ struct LogState {
   uint64_t seq = 0;
   FILE* file = nullptr;
   bool echo = true;
+  bool echoDebug = true;
   ~LogState() {
     if (file) std::fclose(file);
   }
@@ -30,7 +31,7 @@ void write(LogLevel level, std::string_view text) {
   s.entries.push_back({level, std::string(text), s.seq++});
   if (s.entries.size() > kKeep) s.entries.pop_front();
   const char* tag = level == LogLevel::Error ? "error" : "debug";
-  if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+  if (s.echo && (level == LogLevel::Error || s.echoDebug)) std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
   if (s.file) {
     std::fprintf(s.file, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     std::fflush(s.file);
@@ -81,5 +82,6 @@ void Log::setFile(const std::string& path) {
   if (!s.file) errorf("log: cannot write {} ({}); the log goes to standard error only", path, why);
 }
 void Log::setEcho(bool on) { state().echo = on; }
+void Log::setEchoDebug(bool on) { state().echoDebug = on; }
 
 }  // namespace nb

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: debug and error entries, kept in memory (for tests and the driver), written to
-// standard error and, once a data folder is known, to "nitrobrawl.log" in it.
+// standard error (errors always, debug entries unless setEchoDebug(false)) and, once a data folder
+// is known, to "nitrobrawl.log" in it.
 #include <fmt/format.h>
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,9 @@ class Log {
   static void setFile(const std::string& path);
   // Standard error echo; tests turn it off to keep their output short.
   static void setEcho(bool on);
+  // Whether the echo includes debug entries (errors are always echoed while the echo is on). On
+  // unless turned off: a player's run keeps them to the log file unless asked (--verbose).
+  static void setEchoDebug(bool on);
 };
 
 }  // namespace nb

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_output.h"
+#include "quiet_stderr.h"
 #include "platform/core/log.h"
 
 namespace nb {
@@ -39,19 +41,29 @@ AudioDevice::~AudioDevice() { close(); }
 
 bool AudioDevice::open() {
   if (open_) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  bool opened = false;
+  {
+    // The sound libraries print their complaints about a machine without a sound card on the
+    // terminal; they go to the log instead.
+    QuietStderr quiet("audio: ");
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+  }
+  if (!opened) {
     if (!g_toldSilent) {
       Log::debugf("audio: no sound device ({}); the game runs silent", SDL_GetError());
       g_toldSilent = true;
     }
+    AudioOutput::noDevice = true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  AudioOutput::noDevice = false;
   int freq = 44100, channels = 2;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   if (format != AUDIO_S16SYS || channels != 2) {
     Log::debugf("audio: the device offers an unexpected format; the game runs silent");
+    AudioOutput::noDevice = true;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

@@ -14,7 +14,7 @@
 #include "ui_pass.h"
 #include "platform/core/log.h"
 #include "platform/driver/driver.h"
-#include "platform/headless/headless.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/systems.h"
 #include "platform/loop/window_loop.h"
 #include "platform/input/input.h"
@@ -67,6 +67,24 @@ Key keyOf(SDL_Scancode s) {
   }
 }
 
+Key keyOf(SDL_GameControllerButton b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    default: return Key::None;
+  }
+}
+
 }  // namespace
 
 // The window's step in the frame's input stage: a focus change seen since the last frame is
@@ -75,6 +93,10 @@ class DesktopLoop::Pump final : public System {
  public:
   explicit Pump(DesktopLoop& l) : loop_(l) {}
   void pollInput(World&) override {
+    if (loop_.askQuit_) {
+      loop_.askQuit_ = false;
+      Application::askToQuit();
+    }
     if (loop_.pendingFocus_ < 0) return;
     const bool focused = loop_.pendingFocus_ == 1;
     loop_.pendingFocus_ = -1;
@@ -297,7 +319,9 @@ void DesktopLoop::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        quit_ = true;
+        // Closing asks the game, which may ask the player first; a second close while it asks
+        // is answered by the game too (it quits).
+        askQuit_ = true;
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_ && SDL_IsGameController(e.cdevice.which)) {
@@ -309,10 +333,23 @@ void DesktopLoop::pumpEvents() {
         if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) == e.cdevice.which) {
           SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
           pad_ = nullptr;
+          // Its buttons held when it went will never come up.
+          for (int k = static_cast<int>(Key::PadA); k <= static_cast<int>(Key::PadRight); ++k)
+            Input::feedKey(static_cast<Key>(k), false);
         }
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        // Only the controller in use (the first one opened) plays.
+        if (!pad_ || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_))) !=
+                         e.cbutton.which)
+          break;
+        const Key k = keyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (k != Key::None) Input::feedKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) askQuit_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           pendingFocus_ = 0;
           for (bool& h : steerHeld_) h = false;  // keys let go in another window never come up here
@@ -385,6 +422,7 @@ bool DesktopLoop::frame() {
   lastDt_ = dt;
   drawSeconds_ = 0.0;
   world_.frame(dt);
+  if (Application::quitRequested) quit_ = true;  // the game quit (after writing its store at the frame's end)
   simSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency()) -
                 drawSeconds_;
   const uint64_t beforeSwap = SDL_GetPerformanceCounter();
@@ -396,7 +434,7 @@ bool DesktopLoop::frame() {
 
 uint64_t DesktopLoop::run(uint64_t maxFrames) {
   uint64_t n = 0;
-  while ((maxFrames == 0 || n < maxFrames) && !HeadlessLoop::stopRequested()) {
+  while ((maxFrames == 0 || n < maxFrames) && !StopRequest::requested()) {
     if (!frame()) break;
     ++n;
   }
@@ -414,7 +452,7 @@ class WindowHost final : public DriverHost {
   float frameTime() const override { return 1.0f / 60.0f; }
   bool buildStartScene() override { return buildScene(loop_.world(), scene_); }
   bool advanceFrame() override {
-    if (HeadlessLoop::stopRequested()) return false;
+    if (StopRequest::requested()) return false;
     return loop_.frame();
   }
   ScreenshotSink* screenshots() override { return ScreenshotSink::current(); }

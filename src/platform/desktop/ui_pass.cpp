@@ -99,10 +99,29 @@ void UiPass::drawTextMeshes(int width, int height) {
   (void)width;
 }
 
+void UiPass::drawFocusFrame(const UIDrawItem& it) {
+  // Four bars round the button, with a dark edge inside so the frame reads on a light button too.
+  const PixelRect& r = it.rect;
+  const float w = it.unit.x;
+  painter_.setClip(it.clip);
+  auto frame = [this](const PixelRect& o, float t, const Vec4& c) {
+    painter_.rect({o.x, o.y, o.w, t}, c);
+    painter_.rect({o.x, o.y + o.h - t, o.w, t}, c);
+    painter_.rect({o.x, o.y + t, t, o.h - 2.0f * t}, c);
+    painter_.rect({o.x + o.w - t, o.y + t, t, o.h - 2.0f * t}, c);
+  };
+  frame(r, w, it.color);
+  frame({r.x + w, r.y + w, r.w - 2.0f * w, r.h - 2.0f * w}, std::max(1.0f, w * 0.5f), Vec4(0.0f, 0.0f, 0.0f, 0.55f));
+}
+
 void UiPass::drawOverlay(int width, int height) {
   drawTextMeshes(width, height);
   if (UISystem* ui = world_.system<UISystem>()) {
     for (const UIDrawItem& it : ui->drawList()) {
+      if (it.kind == UIDrawItem::Kind::Focus) {
+        drawFocusFrame(it);
+        continue;
+      }
       if (!it.graphic.valid()) continue;
       painter_.setClip(it.clip);
       if (it.rotation != 0.0f) painter_.setRotation(it.pivot, it.rotation);

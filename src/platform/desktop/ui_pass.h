@@ -11,6 +11,7 @@ namespace nb {
 
 class UISystem;
 class Image;
+struct UIDrawItem;
 
 class UiPass final : public OverlayPass {
  public:
@@ -23,6 +24,7 @@ class UiPass final : public OverlayPass {
   // The engine's notice to the player (Notice), when there is one.
   void drawNotice(int width, int height);
   void drawImage(const Image& im, const PixelRect& r, const Vec4& color);
+  void drawFocusFrame(const UIDrawItem& it);
 
   World& world_;
   GlRenderer& renderer_;

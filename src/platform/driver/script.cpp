@@ -82,6 +82,7 @@ struct Parser {
         {"position", Expr::Kind::Position, true, "an object name"},
         {"count-tag", Expr::Kind::CountTag, true, "a tag"},
         {"log", Expr::Kind::Log, false, ""},
+        {"focus", Expr::Kind::Focus, false, ""},
         {"notice", Expr::Kind::Notice, false, ""},
     };
     for (const Form& f : kForms) {

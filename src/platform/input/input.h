@@ -17,9 +17,12 @@ enum class Key : int {
   Up, Down, Left, Right, RightCtrl, LeftCtrl, Escape, Space, Return, Backspace, Tab, LeftShift, RightShift,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // A game controller's buttons, fed as keys (the face buttons by their place: A the bottom one).
+  PadA, PadB, PadX, PadY, PadBack, PadStart, PadLeftShoulder, PadRightShoulder,
+  PadUp, PadDown, PadLeft, PadRight,
   Count
 };
-// "Up", "RightCtrl", "A".."Z", "F1".."F12"... Key::None for an unknown name.
+// "Up", "RightCtrl", "A".."Z", "F1".."F12", "PadA", "PadStart"... Key::None for an unknown name.
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key k);
 
@@ -39,6 +42,10 @@ class Input {
   static bool keyWentDown(Key k);
   static bool keyWentUp(Key k);
   static bool keyHeld(Key k);
+  // Takes the key's current press for an overlay (an ad closed with Escape): from now on it reads
+  // as not held and not gone down, and its release is not seen, so the page beneath does not also
+  // act on it (the back key that would quit from the main menu).
+  static void swallowKey(Key k);
 
   // --- what backends and the driver feed (applied at the next input step)
   // Each axis is kept to what a phone's accelerometer can report (±kMaxAccelerationG; a NaN reads

@@ -31,6 +31,7 @@ struct LaunchOptions {
   bool autoplay = false;                // --autoplay: the race plays itself
   bool offline = false;                 // --offline: the device counts as having no connection
   bool developer = false;               // --developer: the developer keys answer
+  bool verbose = false;                 // --verbose: debug lines on the terminal too
   std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel
 };
 

@@ -10,6 +10,8 @@
 #include "platform/core/random.h"
 #include "platform/core/state.h"
 #include "platform/device/application.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs.h"
 
 namespace nb {
@@ -82,10 +84,17 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
     }
   }
   dataFolder_ = folder;
+  // The terminal gets errors; the debug lines go to the log file unless asked for.
+  Log::setEchoDebug(options.verbose);
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
   Prefs::open(folder);
   if (folder.empty()) Notice::post(kNoticeSource, "Progress cannot be saved: there is no data folder");
   StateRegistry::resetAll();
+  // The desktop's own settings, after the fields' reset so their values hold for the run.
+  DesktopSettings::open(folder);
+  Application::fullScreen = DesktopSettings::fullScreen();
+  AudioListener::musicVolume = DesktopSettings::musicVolume();
+  AudioListener::effectsVolume = DesktopSettings::effectsVolume();
   Application::offline = options.offline;
   Application::developerKeys = options.developer;
   if (options.seed)
@@ -106,6 +115,7 @@ bool Session::close() {
   const bool saved = Prefs::flush();
   if (!saved) Log::error("This run's progress could not be saved (see the errors above)");
   Prefs::close();
+  DesktopSettings::close();
   Log::setFile("");
   Notice::withdraw(kNoticeSource);
   lock_.release();

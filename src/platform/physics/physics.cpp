@@ -153,6 +153,7 @@ void Physics::addCollider(Collider& c) {
   } else {
     slot = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
+    slotBoxes_.emplace_back();
   }
   c.physics_ = this;
   c.slot_ = slot;
@@ -166,6 +167,7 @@ void Physics::addCollider(Collider& c) {
   const Vec3 h = phys::aabbHalf(p.box);
   const Vec3 lo = p.box.center - h, hi = p.box.center + h;
   entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0});
+  slotBoxes_[slot] = {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, p.id, 0, 0};
   ++colliderCount_;
 }
 
@@ -174,6 +176,7 @@ void Physics::removeCollider(Collider& c) {
   Proxy& p = proxies_[c.slot_];
   if (p.body) --p.body->attached_;
   p = Proxy{};
+  slotBoxes_[c.slot_].id = 0;
   freeSlots_.push_back(c.slot_);
   c.physics_ = nullptr;
   --colliderCount_;
@@ -233,45 +236,67 @@ void Physics::integrate(float dt) {
 }
 
 void Physics::refresh() {
-  size_t out = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
-    Proxy& p = proxies_[e.slot];
-    if (p.id != e.id) continue;  // removed since the last step
+  // One pass over the slots: the proxies lie side by side, and the colliders and objects they
+  // point to are asked for a few slots ahead.
+  const size_t n = proxies_.size();
+  for (size_t s = 0; s < n; ++s) {
+    if (s + 8 < n)
+      if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
+    if (s + 4 < n)
+      if (const Collider* ahead = proxies_[s + 4].collider) {
+        const char* o = reinterpret_cast<const char*>(&ahead->object());
+        __builtin_prefetch(o);
+        __builtin_prefetch(o + 64);
+        __builtin_prefetch(o + 128);
+      }
+    Proxy& p = proxies_[s];
+    if (!p.collider) continue;
+    SlotBox& out = slotBoxes_[s];
     Collider& c = *p.collider;
     const Object& o = c.object();
     if (o.parent() != p.parentSeen) reattach(p);
     if (c.isDestroying()) {
-      e.flags = kOut;
-    } else {
-      // The box comes from the local poses up the chain, not from the world matrix, so a collider
-      // that keeps moving (a body, every step) has its box worked out without building a matrix
-      // nobody may read; once in a while the matrix is built for its stamp, so one that has
-      // stopped keeps its box from then on.
-      uint64_t stamp = o.builtWorldStamp();
-      if (stamp != 0) {
-        p.movingSteps = 0;
-      } else if (++p.movingSteps >= kStampEvery) {
-        p.movingSteps = 0;
-        stamp = o.worldStamp();
-      }
-      Vec3 center, size;
-      c.localBox(center, size);
-      if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
-        p.boxStamp = stamp;
-        p.boxCenter = center;
-        p.boxSize = size;
-        p.box = worldBox(c);
-        const Vec3 h = phys::aabbHalf(p.box);
-        const Vec3 lo = p.box.center - h, hi = p.box.center + h;
-        e.minZ = lo.z, e.maxZ = hi.z, e.minX = lo.x, e.maxX = hi.x, e.minY = lo.y, e.maxY = hi.y;
-      }
-      e.bodyId = p.bodyId;
-      e.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
+      out.flags = kOut;
+      continue;
     }
-    entries_[out++] = e;
+    // The box comes from the local poses up the chain, not from the world matrix, so a collider
+    // that keeps moving (a body, every step) has its box worked out without building a matrix
+    // nobody may read; once in a while the matrix is built for its stamp, so one that has
+    // stopped keeps its box from then on.
+    uint64_t stamp = o.builtWorldStamp();
+    if (stamp != 0) {
+      p.movingSteps = 0;
+    } else if (++p.movingSteps >= kStampEvery) {
+      p.movingSteps = 0;
+      stamp = o.worldStamp();
+    }
+    Vec3 center, size;
+    c.localBox(center, size);
+    if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      p.boxStamp = stamp;
+      p.boxCenter = center;
+      p.boxSize = size;
+      p.box = worldBox(c);
+      const Vec3 h = phys::aabbHalf(p.box);
+      const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+      out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
+    }
+    out.bodyId = p.bodyId;
+    out.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
   }
-  entries_.resize(out);
+  // The sweep's entries, in their z order of the last step, take their slots' bounds; those of
+  // colliders removed since go.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry e = entries_[i];
+    const SlotBox& b = slotBoxes_[e.slot];
+    if (b.id != e.id) continue;
+    e.minZ = b.minZ, e.maxZ = b.maxZ, e.minX = b.minX, e.maxX = b.maxX, e.minY = b.minY, e.maxY = b.maxY;
+    e.bodyId = b.bodyId;
+    e.flags = b.flags;
+    entries_[kept++] = e;
+  }
+  entries_.resize(kept);
 }
 
 void Physics::sortEntries() {

@@ -9,7 +9,8 @@
 // onPhysicsStep hooks):
 //   1. awake bodies move by velocity and spin, except along frozen axes;
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
-//      objects, resized a coin's box or switched a collider to a trigger);
+//      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
+//      colliders in the order of their slots, kept side by side in arrays;
 //   3. the broadphase sorts the boxes along z (the road) and sweeps: only boxes whose z ranges meet
 //      are compared, so traffic spawning and despawning along the road costs about the same per body
 //      however many there are; the boxes that pass are tested exactly (oriented boxes, separating
@@ -118,6 +119,13 @@ class Physics final : public System {
     Vec3 boxCenter{0.0f}, boxSize{0.0f};
     uint32_t movingSteps = 0;  // steps in a row that found the object moved
   };
+  // A collider's world bounds and what the sweep needs of it, by slot: the step's refresh writes
+  // them in one pass over the slots, and the sweep's entries copy them from here.
+  struct SlotBox {
+    float minZ, maxZ, minX, maxX, minY, maxY;
+    uint32_t id;  // the proxy's id; 0 while the slot is free
+    uint32_t bodyId, flags;
+  };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {
     float minZ, maxZ, minX, maxX, minY, maxY;
@@ -165,6 +173,7 @@ class Physics final : public System {
 
   World* world_;
   std::vector<Proxy> proxies_;
+  std::vector<SlotBox> slotBoxes_;  // beside proxies_, slot for slot
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> entries_;
   std::vector<Rigidbody*> bodies_;

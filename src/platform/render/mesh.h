@@ -38,11 +38,21 @@ class Mesh {
   mutable uint32_t gpuHandle = 0;
 
   // The box around every vertex (all zero for an empty mesh), in the mesh's own space. Kept until
-  // the version changes, so a caller that edits vertices must touch().
+  // the version changes, so a caller that edits vertices must touch(). A mesh with no vertices
+  // that was given a box (setBoundsOnly) has that box.
   Bounds bounds() const;
   void touch() { ++version; }
+  // Makes this a mesh that is only a box: no vertices or triangles, so nothing is drawn, but its
+  // renderer has these bounds for visibility (a volume standing for a group of objects, or a mesh
+  // of a run that never draws).
+  void setBoundsOnly(const Bounds& b);
+  // Moves every vertex (or the box of a mesh that is only a box) by `by`, and touches.
+  void translate(const Vec3& by);
+  // Whether the mesh has a box: some vertices, or one given by setBoundsOnly.
+  bool hasBounds() const { return !vertices.empty() || boundsOnly_; }
 
  private:
+  bool boundsOnly_ = false;
   mutable Bounds bounds_;
   mutable uint64_t boundsVersion_ = 0;
 };

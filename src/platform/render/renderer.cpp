@@ -30,10 +30,10 @@ Bounds MeshRenderer::rebuildWorldBounds() const {
   worldStamp_ = o.worldStamp();
   if (worldMesh_ != mesh) worldMesh_ = mesh;  // a copy costs two atomic counts: only when it changed
   worldMeshVersion_ = mesh ? mesh->version : 0;
-  worldMeshEmpty_ = mesh && mesh->vertices.empty();
+  worldMeshEmpty_ = mesh && !mesh->hasBounds();
   const Mat4& m = o.worldMatrixRef();
   Bounds& out = world_;
-  if (!mesh || mesh->vertices.empty()) {
+  if (!mesh || !mesh->hasBounds()) {
     out.min = out.max = Vec3(m[3]);
     return out;
   }

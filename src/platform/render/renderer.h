@@ -34,13 +34,13 @@ class MeshRenderer : public Component {
   // every other renderer as it was. Later calls return the same copy.
   Material& ownMaterial();
   // World-space bounds of the mesh under the object's transform: the box around the mesh's box
-  // after rotation and scale. With no mesh (or an empty one), the object's position as a point.
+  // after rotation and scale. With no mesh (or one with no box), the object's position as a point.
   // Kept until the object (or an ancestor) moves, the mesh is replaced or touched, so the
   // visibility pass works it out again only for renderers that moved.
   Bounds worldBounds() const {
     const Mesh* m = mesh.get();
     if (object().worldStamp() == worldStamp_ && m == worldMesh_.get() &&
-        (!m || (m->version == worldMeshVersion_ && m->vertices.empty() == worldMeshEmpty_)))
+        (!m || (m->version == worldMeshVersion_ && m->hasBounds() != worldMeshEmpty_)))
       return world_;
     return rebuildWorldBounds();
   }

@@ -6,6 +6,7 @@
 #include "canvas.h"
 #include "graphic.h"
 #include "image.h"
+#include "page_keys.h"
 #include "rect_transform.h"
 #include "scrollbar.h"
 #include "text.h"

@@ -1,7 +1,10 @@
 #include "ui_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "page_keys.h"
 #include "platform/input/input.h"
 
 namespace nb {
@@ -220,6 +223,8 @@ struct UILayoutPass {
 
 namespace {
 constexpr size_t kReserveItems = 512;
+// The keys' focus frame: a warm yellow that reads on the pages' dark panels and on the sky.
+const Vec4 kFocusColor{1.0f, 0.82f, 0.18f, 1.0f};
 }
 
 UISystem::UISystem() {
@@ -238,6 +243,25 @@ void UISystem::layout(World& w) {
   UILayoutPass pass{w, &draw_, &hits_, &buttons_};
   pass.run(canvases_);
   laidOut_ = {&w, Object::changeCount(), Screen::width(), Screen::height()};
+  addFocusFrame();
+}
+
+void UISystem::addFocusFrame() {
+  Button* b = keyFocus_.get();
+  if (!b || !Input::hasKeyboard) return;
+  // Only a button this layout placed (one on an active object under an active canvas).
+  if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) return;
+  const float width = std::max(2.0f, std::round(static_cast<float>(Screen::height()) / 240.0f));
+  const PixelRect r = b->screenRect();
+  UIDrawItem item;
+  item.kind = UIDrawItem::Kind::Focus;
+  item.graphic = Handle<Graphic>(b->tintedGraphic());
+  item.rect = PixelRect{r.x - 2.0f * width, r.y - 2.0f * width, r.w + 4.0f * width, r.h + 4.0f * width};
+  item.clip = PixelRect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  item.unit = Vec2(width);
+  item.color = kFocusColor;
+  item.canvasOrder = std::numeric_limits<int>::max();
+  draw_.push_back(item);
 }
 
 bool UISystem::layoutStillHolds(const World& w) const {
@@ -337,6 +361,7 @@ void UISystem::pollInput(World& w) {
       down->click();
     }
   }
+  keyFocus_ = Handle<Button>(PageKeys::inputStep(w, *this));
 }
 
 void UISystem::sceneUnloading(World&) {
@@ -345,6 +370,7 @@ void UISystem::sceneUnloading(World&) {
   setPressed(nullptr);
   pressed_.reset();
   dragged_.reset();
+  keyFocus_.reset();
   draw_.clear();
   hits_.clear();
   buttons_.clear();

@@ -11,6 +11,9 @@
 // clickable, clicks it (and selects it); up anywhere else clicks nothing. Pointer down over a
 // scrollbar drags it while held.
 //
+// Keys: after the pointer test, the input step hands this frame's keys to the page that has them
+// (page_keys.h), and the layouts after it draw a frame round that page's focused button.
+//
 // Visibility step (after tweens, animators and after-frame hooks have moved things): every
 // active canvas is laid out again and the draw list rebuilt, for the backend's draw step.
 //
@@ -35,7 +38,9 @@ namespace nb {
 // One thing for the backend to draw, in draw order (later on top). Rectangles are screen pixels
 // with the origin at the top-left and y down.
 struct UIDrawItem {
-  enum class Kind : uint8_t { Image, Text };
+  // Focus: the frame round the button the keys' focus is on; only rect, clip, unit (the frame's
+  // width in pixels, in x) and color count, and graphic is the button's own graphic, if any.
+  enum class Kind : uint8_t { Image, Text, Focus };
   Kind kind;
   Handle<Graphic> graphic;       // the two pointers below are good while this reads as present
   const Image* image = nullptr;  // Kind::Image
@@ -67,6 +72,10 @@ class UISystem : public System {
 
   // As of the last layout: the button a pointer at `pixel` would click, or null.
   Button* buttonAt(const Vec2& pixel) const;
+  // As of the last layout: whether a tap at the centre of `b` would click it.
+  bool reachable(const Button& b) const { return b.clickable() && buttonAt(b.screenCenter()) == &b; }
+  // The button the keys' focus is on (page_keys.h), as of the last input step; null for none.
+  Button* keyFocus() const { return keyFocus_.get(); }
   Button* hoveredButton() const { return hovered_.get(); }
   Button* pressedButton() const { return pressed_.get(); }
   Scrollbar* draggedScrollbar() const { return dragged_.get(); }
@@ -98,6 +107,8 @@ class UISystem : public System {
 
   // Whether the last layout still holds for the input step (see pollInput).
   bool layoutStillHolds(const World& w) const;
+  // Adds the frame round the keys' focus to the draw list, on top of everything.
+  void addFocusFrame();
 
   std::vector<UIDrawItem> draw_;
   std::vector<HitItem> hits_;
@@ -113,6 +124,7 @@ class UISystem : public System {
   Handle<Button> pressed_;     // went down on it
   Handle<Button> pressedShown_;  // the one whose pressed state is shown
   Handle<Scrollbar> dragged_;
+  Handle<Button> keyFocus_;
 };
 
 }  // namespace nb

@@ -68,6 +68,35 @@ TEST_F(LogTest, WritesEveryEntryToTheLogFileAsItHappens) {
   EXPECT_NE(text.find("[error] broken store moved aside"), std::string::npos);
 }
 
+TEST_F(LogTest, TheTerminalShowsDebugEntriesOnlyWhenAsked) {
+  struct Case {
+    bool echo, echoDebug;
+    bool debugShown, errorShown;
+  } cases[] = {{true, true, true, true}, {true, false, false, true}, {false, true, false, false}};
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "nitrobrawl.log";
+  Log::setFile(path.string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "echo " << c.echo << ", debug " << c.echoDebug);
+    Log::setEcho(c.echo);
+    Log::setEchoDebug(c.echoDebug);
+    testing::internal::CaptureStderr();
+    Log::debug("a debug line");
+    Log::error("an error line");
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown.find("a debug line") != std::string::npos, c.debugShown);
+    EXPECT_EQ(shown.find("an error line") != std::string::npos, c.errorShown);
+  }
+  Log::setEcho(false);
+  Log::setEchoDebug(true);
+  // The file has every entry whatever the terminal shows.
+  const std::string text = readFile(path);
+  size_t debugs = 0;
+  for (size_t at = text.find("[debug] a debug line"); at != std::string::npos; at = text.find("[debug] a debug line", at + 1))
+    ++debugs;
+  EXPECT_EQ(debugs, 3u);
+}
+
 TEST_F(LogTest, AnUnopenableLogFileDoesNotStopLogging) {
   Log::setFile((dir / "missing-folder" / "x.log").string());
   Log::error("still kept");

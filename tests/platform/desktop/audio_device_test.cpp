@@ -5,9 +5,16 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_output.h"
+#include "platform/desktop/quiet_stderr.h"
 #include "platform/core/log.h"
 #include "support/test_world.h"
 
@@ -85,7 +92,35 @@ TEST_F(AudioDeviceTest, WithoutADeviceTheGameRunsSilent) {
   for (const LogEntry& e : Log::entries())
     if (e.seq >= mark && e.text.find("runs silent") != std::string::npos) ++told;
   EXPECT_LE(told, 1) << "said once, not per attempt";
+  EXPECT_TRUE(AudioOutput::noDevice) << "the game can tell the player";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioDevice c;
+  ASSERT_TRUE(c.open());
+  EXPECT_FALSE(AudioOutput::noDevice);
+}
+
+// A library's messages written to standard error while quiet go to the log, line by line, and
+// standard error is the terminal again afterwards.
+TEST(QuietStderr, SendsWhatIsWrittenMeanwhileToTheLog) {
+  Log::setEcho(false);
+  const uint64_t mark = Log::nextSeq();
+  testing::internal::CaptureStderr();
+  std::string captured;
+  {
+    QuietStderr quiet("audio: ");
+    std::fprintf(stderr, "ALSA lib confmisc.c: cannot find card '0'\n\nsecond line");
+    ::write(STDERR_FILENO, "\nfrom the descriptor\n", 21);
+    captured = quiet.finish();
+  }
+  std::fprintf(stderr, "after\n");
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(terminal, "after\n");
+  EXPECT_NE(captured.find("cannot find card"), std::string::npos);
+  std::vector<std::string> logged;
+  for (const LogEntry& e : Log::entries())
+    if (e.seq >= mark) logged.push_back(e.text);
+  EXPECT_EQ(logged, (std::vector<std::string>{"audio: ALSA lib confmisc.c: cannot find card '0'", "audio: second line",
+                                              "audio: from the descriptor"}));
 }
 
 }  // namespace

@@ -543,6 +543,71 @@ TEST_F(Window, EventsReachTheGame) {
   });
 }
 
+// A game controller made by SDL itself (a virtual joystick with a controller's buttons and axes),
+// so the tests need no hardware. Attach it after the window is open; the window opens it as the
+// player's controller when SDL reports it.
+struct VirtualPad {
+  int device = -1;
+  SDL_Joystick* joystick = nullptr;
+  VirtualPad() {
+    SDL_VirtualJoystickDesc d;
+    SDL_zero(d);
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+    d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+    d.name = "Test Pad";
+    device = SDL_JoystickAttachVirtualEx(&d);
+    if (device >= 0) joystick = SDL_JoystickOpen(device);
+  }
+  ~VirtualPad() { detach(); }
+  void detach() {
+    if (joystick) SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    if (device >= 0) SDL_JoystickDetachVirtual(device);
+    device = -1;
+  }
+  bool ok() const { return joystick != nullptr; }
+  void set(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+};
+
+// A controller's buttons reach the game as keys, from the controller the window opened, and a
+// controller pulled out with a button held lets it go.
+TEST_F(Window, ControllerButtonsReachTheGameAsKeys) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(loop.frame());  // the window hears of the new controller
+    struct Case {
+      SDL_GameControllerButton button;
+      Key key;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA},         {SDL_CONTROLLER_BUTTON_B, Key::PadB},
+                 {SDL_CONTROLLER_BUTTON_START, Key::PadStart}, {SDL_CONTROLLER_BUTTON_BACK, Key::PadBack},
+                 {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::PadUp},  {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::PadDown},
+                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::PadRight}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(keyName(c.key)));
+      pad.set(c.button, true);
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyWentDown(c.key));
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyHeld(c.key));
+      pad.set(c.button, false);
+      ASSERT_TRUE(loop.frame());
+      EXPECT_TRUE(Input::keyWentUp(c.key));
+    }
+    pad.set(SDL_CONTROLLER_BUTTON_A, true);
+    ASSERT_TRUE(loop.frame());
+    ASSERT_TRUE(Input::keyHeld(Key::PadA));
+    pad.detach();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.frame());
+    EXPECT_FALSE(Input::keyHeld(Key::PadA));
+  });
+}
+
 // The UI pass draws the UI model: text where its rectangle is and as wide as it measures, a bar
 // filled halfway, a quarter pie, and a button darkening as it is hovered and pressed.
 TEST_F(Window, UiPassDrawsTextFillsAndButtonStates) {

@@ -19,7 +19,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   LaunchOptions o;
   std::string error;
   ASSERT_TRUE(parse({"--headless", "--dt", "0.05", "--seed=42", "--data-dir", "/tmp/x", "--fresh-data", "--scene",
-                     "Menu", "--script", "-", "--autoplay", "--offline", "--level", "15"},
+                     "Menu", "--script", "-", "--autoplay", "--offline", "--level", "15", "--verbose"},
                     o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -32,6 +32,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_TRUE(o.autoplay);
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.level, 15);
+  EXPECT_TRUE(o.verbose);
   EXPECT_FALSE(o.help);
 
   LaunchOptions d;
@@ -40,6 +41,7 @@ TEST(LaunchOptions, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(d.dt, 1.0f / 60.0f);
   EXPECT_FALSE(d.seed);
   EXPECT_FALSE(d.level);
+  EXPECT_FALSE(d.verbose);
 
   LaunchOptions f;
   ASSERT_TRUE(parse({"--frames", "10000000"}, f, error)) << error;  // the longest run
@@ -94,7 +96,7 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
 TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
-                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level"}) {
+                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level", "--verbose"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;

@@ -15,6 +15,8 @@
 
 #include "platform/core/notice.h"
 #include "platform/device/application.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs.h"
 #include "support/test_world.h"
 
@@ -57,6 +59,27 @@ TEST_F(SessionTest, KeepsTheStoreAndTheLogInTheDataFolder) {
   std::string error;
   ASSERT_TRUE(again.open(options(), error));
   EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 750);
+}
+
+TEST_F(SessionTest, TheDesktopSettingsOfTheDataFolderHoldForTheRun) {
+  {
+    Session s;
+    std::string error;
+    ASSERT_TRUE(s.open(options(), error)) << error;
+    EXPECT_FALSE(Application::fullScreen);
+    EXPECT_EQ(AudioListener::musicVolume, 1.0f);
+    DesktopSettings::setFullScreen(true);
+    DesktopSettings::setMusicVolume(0.2f);
+    DesktopSettings::setEffectsVolume(0.7f);
+  }
+  Session again;
+  std::string error;
+  ASSERT_TRUE(again.open(options(), error));
+  EXPECT_TRUE(Application::fullScreen);
+  EXPECT_EQ(AudioListener::musicVolume, 0.2f);
+  EXPECT_EQ(AudioListener::effectsVolume, 0.7f);
+  again.close();
+  StateRegistry::resetAll();
 }
 
 TEST_F(SessionTest, FreshDataEmptiesTheFolder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "support/test_world.h"
 
@@ -35,20 +36,22 @@ TEST_F(RendererTest, WorldBoundsFollowPositionRotationScaleAndParents) {
       {"yawed 90: z becomes x", {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, -2}, {4, 1, 0}},
       {"scaled", {0, 0, 0}, {0, 0, 0}, {2, 3, 0.5f}, {0, 0, 0}, {4, 3, 2}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Object& parent = world.create("Parent");
-    parent.setPosition(Vec3(0, 100, 0));
-    Object& o = world.create("Box", &parent);
-    o.setLocalPosition(c.pos);
-    o.setLocalEulerAngles(c.euler);
-    o.setLocalScale(c.scale);
-    auto& r = o.add<MeshRenderer>();
-    r.mesh = box(Vec3(0), Vec3(2, 1, 4));
-    const Bounds b = r.worldBounds();
-    expectVec(b.min, c.min + Vec3(0, 100, 0));
-    expectVec(b.max, c.max + Vec3(0, 100, 0));
-  }
+  for (const Case& c : cases)
+    for (bool boxOnly : {false, true}) {  // a mesh that is only its box has the same bounds
+      SCOPED_TRACE(std::string(c.what) + (boxOnly ? ", box only" : ""));
+      Object& parent = world.create("Parent");
+      parent.setPosition(Vec3(0, 100, 0));
+      Object& o = world.create("Box", &parent);
+      o.setLocalPosition(c.pos);
+      o.setLocalEulerAngles(c.euler);
+      o.setLocalScale(c.scale);
+      auto& r = o.add<MeshRenderer>();
+      r.mesh = box(Vec3(0), Vec3(2, 1, 4));
+      if (boxOnly) r.mesh->setBoundsOnly(Bounds{Vec3(0), Vec3(2, 1, 4)});
+      const Bounds b = r.worldBounds();
+      expectVec(b.min, c.min + Vec3(0, 100, 0));
+      expectVec(b.max, c.max + Vec3(0, 100, 0));
+    }
 }
 
 // The bounds are kept between reads until the object, an ancestor or the mesh's box changes: each
@@ -103,6 +106,21 @@ TEST_F(RendererTest, MeshBoundsFollowEditsAfterTouch) {
   m->touch();
   EXPECT_EQ(m->bounds().max, Vec3(5, 1, 1));
   EXPECT_EQ(m->bounds().min, Vec3(0, -2, 0));
+  // Made a box only: nothing to draw, the box kept, and a renderer that read the old box sees it.
+  Object& o = world.create("Volume");
+  auto& r = o.add<MeshRenderer>();
+  r.mesh = m;
+  EXPECT_EQ(r.worldBounds().max, Vec3(5, 1, 1));
+  m->setBoundsOnly(Bounds{Vec3(-1), Vec3(3)});
+  EXPECT_TRUE(m->vertices.empty() && m->indices.empty());
+  EXPECT_TRUE(m->hasBounds());
+  EXPECT_EQ(m->bounds().min, Vec3(-1));
+  EXPECT_EQ(r.worldBounds().max, Vec3(3));
+  // A mesh with neither vertices nor a box stands for its object's position.
+  r.mesh = std::make_shared<Mesh>();
+  o.setPosition(Vec3(7, 0, 0));
+  EXPECT_FALSE(r.mesh->hasBounds());
+  EXPECT_EQ(r.worldBounds().max, Vec3(7, 0, 0));
 }
 
 TEST_F(RendererTest, SharedMaterialsChangeEverywhereAndOwnCopiesStayApart) {

@@ -1,7 +1,7 @@
 // The race screen's buttons: their handlers are the in-race manager's, their effects the race
 // controls'.
 #include "missions/InGameUIManager.h"
-#include "riding_fixture.h"
+#include "riding/riding_fixture.h"
 
 namespace nb::test {
 namespace {
