@@ -24,10 +24,14 @@ nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
 nb_folder(nb_device    src/platform/device  DEPS nb_core)
-nb_folder(nb_net       src/platform/net     DEPS nb_core)
+# Web requests (libcurl), XML (pugixml) and pictures (stb_image) for the configuration feed.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/net)
+  pkg_check_modules(NB_NET_LIBS REQUIRED IMPORTED_TARGET libcurl pugixml stb)
+endif()
+nb_folder(nb_net       src/platform/net     DEPS nb_core nb_render PkgConfig::NB_NET_LIBS Threads::Threads)
 # The frame loop both backends share: the engine systems every run puts into its world, the
 # session around the loop, the command line and the seam to the window backend.
-nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
+nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net nb_prefs)
 nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 
