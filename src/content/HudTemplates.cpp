@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/controls_hint.h"
+#include "content/key_caps.h"
 #include "content/keyboard_shortcuts.h"
 #include "content/meshes.h"
 #include "content/sounds.h"
@@ -137,7 +138,7 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
   RaceHud hud;
   Object& canvasObj = world.create("RaceCanvas");
   canvasObj.add<Canvas>();
-  canvasObj.add<KeyboardShortcuts>();  // Z, X, C and P click the race buttons on a desktop
+  canvasObj.add<KeyboardShortcuts>();  // Z, X, C and P (and a controller) click the race buttons
   hud.canvas = &canvasObj;
   UIControl& ui = canvasObj.add<UIControl>();
   NitrousIndicator& nitrous = canvasObj.add<NitrousIndicator>();
@@ -189,12 +190,22 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
                                  kPanel, "II");
   hud.cameraButton = &roundButton(pauseMenu, "ChangeCamAngles", {0.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize,
                                   {0.0f, 0.5f}, kPanel, "CAM");
+  {
+    // Escape (or a controller's B) pauses the race as the pause button does; the arrows steer.
+    PageKeys& keys = canvasObj.add<PageKeys>();
+    keys.navigate = false;
+    keys.backButton = *hud.pauseButton;
+  }
 
   // Bottom corners: punch on the left, kick on the right, nitrous above the kick.
   hud.punchButton = &roundButton(canvasObj, "PunchButton", {0.0f, 0.0f}, {40.0f, 40.0f}, kAttackButtonSize, {0.0f, 0.0f},
                                  Vec4(0.8f, 0.2f, 0.15f, 0.85f), "PUNCH");
   hud.kickButton = &roundButton(canvasObj, "KickButton", {1.0f, 0.0f}, {-40.0f, 40.0f}, kAttackButtonSize, {1.0f, 0.0f},
                                 Vec4(0.9f, 0.5f, 0.1f, 0.85f), "KICK");
+  addKeyCap(hud.punchButton->object(), "Z", 22.0f);
+  addKeyCap(hud.kickButton->object(), "X", 22.0f);
+  addKeyCap(hud.pauseButton->object(), "P", 16.0f);
+  addKeyCap(hud.cameraButton->object(), "C", 16.0f);
   Object& nitrousUi = uiObject(canvasObj, "NitrousUiParent", {1.0f, 0.0f}, {-60.0f, 210.0f}, {130.0f, 170.0f}, {1.0f, 0.0f});
   {
     const Vec4 face{0.12f, 0.45f, 0.95f, 1.0f};
@@ -204,6 +215,7 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     Image& face0 = addImage(button, kWhite, ui.nitrousButton[0]);
     hud.nitroButton = &button.add<Button>();
     addLabel(button, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter);
+    addKeyCap(button, "UP", 18.0f);
     Object& off = uiObject(nitrousUi, "NitrousOff", {0.5f, 1.0f}, {0.0f, 0.0f}, kNitrousButtonSize, {0.5f, 1.0f});
     addImage(off, Vec4(0.45f, 0.45f, 0.48f, 0.7f), makeSprite("circle"));
     addLabel(off, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter).color = Vec4(0.75f, 0.75f, 0.75f, 0.8f);
@@ -236,10 +248,11 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
       const char* keys;
       const char* action;
     };
+    // The attack keys follow the buttons' sides: Z on the left punches, X on the right kicks.
     static constexpr Row kRows[] = {{"LEFT / RIGHT  or  A / D", "STEER"}, {"UP  or  RIGHT CTRL", "NITROUS"},
-                                    {"Z", "KICK"},     {"X", "PUNCH"},
-                                    {"C", "CAMERA"},   {"P", "PAUSE"},
-                                    {"F11", "FULL SCREEN"}};
+                                    {"Z", "PUNCH"},     {"X", "KICK"},
+                                    {"C", "CAMERA"},   {"P  or  ESC", "PAUSE"},
+                                    {"F11", "FULL SCREEN"}, {"CTRL + Q", "QUIT"}};
     constexpr float kRowHeight = 24.0f, kTitleHeight = 34.0f, kWidth = 330.0f;
     constexpr float kHeight = kTitleHeight + kRowHeight * static_cast<float>(std::size(kRows)) + 14.0f;
     Object& hint = uiObject(canvasObj, "ControlsHint", {0.0f, 0.5f}, {kMargin, 20.0f}, {kWidth, kHeight}, {0.0f, 0.5f});

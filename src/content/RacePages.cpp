@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "content/PageWidgets.h"
+#include "content/key_caps.h"
+#include "content/quit_question.h"
 #include "content/sounds.h"
+#include "content/toast_view.h"
 #include "menus/LoadingPage.h"
 #include "missions/EndScoreDisplayer.h"
 #include "missions/InGameUIManager.h"
@@ -13,85 +17,35 @@
 #include "missions/ResumePage.h"
 #include "missions/TiltTuto.h"
 #include "platform/audio/audio_source.h"
+#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 
 namespace nb::content {
 
 namespace {
 
-// ---- layout, in reference units of a 1280x720 screen
-constexpr Vec2 kPanelSize{760.0f, 470.0f};
-constexpr Vec2 kButtonSize{260.0f, 84.0f};
-constexpr float kTitleFont = 54.0f;
-constexpr float kBodyFont = 34.0f;
-constexpr float kButtonFont = 32.0f;
+using namespace widgets;
+
 // The resume countdown ring.
 constexpr Vec2 kCountdownSize{210.0f, 210.0f};
-
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
-const Vec4 kPanel{0.07f, 0.08f, 0.11f, 0.92f};
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
-const Vec4 kGo{0.2f, 0.7f, 0.3f, 0.95f};
-const Vec4 kStop{0.75f, 0.2f, 0.15f, 0.95f};
-const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
-
-Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, const Vec2& position, const Vec2& size,
-                 const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().place(anchor, position, size, pivot);
-  return o;
-}
-
-Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr) {
-  Image& im = o.add<Image>();
-  im.color = color;
-  if (sprite) im.sprite = makeSprite(sprite);
-  return im;
-}
-
-Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
-              const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  return t;
-}
-
-Button& addButton(Object& parent, const char* name, const char* label, const Vec2& position, const Vec4& color) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, kButtonSize);
-  Image& face = addImage(o, color, "rounded");
-  face.raycastTarget = true;
-  Button& b = o.add<Button>();
-  Object& l = o.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
-  t.text = label;
-  t.fontSize = kButtonFont;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return b;
-}
-
-// A full-screen page: a dimmed backdrop that stops the pointer, a panel in the middle and a
-// title on it. Returns the panel; the page root is its parent.
-Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite) {
-  Object& root = canvas.addChild(name);
-  root.add<RectTransform>().stretch();
-  addImage(root, kDim).raycastTarget = true;
-  Object& panel = uiObject(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
-  addImage(panel, kPanel, "rounded").raycastTarget = true;
-  addText(panel, "Title", title, kTitleFont, {0.0f, 180.0f}, {700.0f, 80.0f}).color = titleColor;
-  return panel;
-}
 
 // A labelled figure row: "LABEL" on the left, the named text on the right.
 Text& figure(Object& panel, const char* label, const char* name, float y) {
   addText(panel, std::string(name) + "Label", label, kBodyFont, {-150.0f, y}, {300.0f, 48.0f}, TextAnchor::MiddleLeft);
   return addText(panel, name, "0", kBodyFont, {170.0f, y}, {260.0f, 48.0f}, TextAnchor::MiddleRight);
+}
+
+// Keys on a page: Return, Space or a controller's A press `defaultButton`, Escape or B press
+// `backButton`, the arrows move between the page's buttons; the buttons show their keys.
+PageKeys& pageKeys(Object& root, Button& defaultButton, Button* backButton) {
+  PageKeys& k = root.add<PageKeys>();
+  k.defaultButton = defaultButton;
+  addKeyCap(defaultButton.object(), "ENTER");
+  if (backButton) {
+    k.backButton = *backButton;
+    if (backButton != &defaultButton) addKeyCap(backButton->object(), "ESC");
+  }
+  return k;
 }
 
 // The four figures and the two buttons of a result page.
@@ -105,8 +59,11 @@ P& resultPage(Object& canvas, const char* name, const char* title, const Vec4& t
   p.LevelScore = figure(panel, "SCORE", "LevelScore", -5.0f);
   p.Rank = addText(panel, "Rank", "", kBodyFont, {0.0f, -70.0f}, {700.0f, 52.0f});
   p.Rank->color = kGold;
-  addButton(panel, "Home", "HOME", {-150.0f, -170.0f}, kNeutral).bind<&ResultPage::Home>(p);
-  addButton(panel, "Next", "NEXT", {150.0f, -170.0f}, kGo).bind<&ResultPage::Next>(p);
+  Button& home = addButton(panel, "Home", "HOME", {-150.0f, -170.0f}, kNeutral);
+  home.bind<&ResultPage::Home>(p);
+  Button& next = addButton(panel, "Next", "NEXT", {150.0f, -170.0f}, kGo);
+  next.bind<&ResultPage::Next>(p);
+  pageKeys(root, next, &home);
   root.setActive(false);
   return p;
 }
@@ -120,7 +77,8 @@ Object& tiltHint(Object& canvas) {
   Object& l = description.addChild("Label");
   l.add<RectTransform>().stretch();
   Text& t = l.add<Text>();
-  t.text = "TILT (OR LEFT / RIGHT) TO STEER";
+  // On a desktop the keys steer; a phone is tilted.
+  t.text = Input::hasKeyboard ? "LEFT / RIGHT (OR A / D) TO STEER" : "TILT (OR LEFT / RIGHT) TO STEER";
   t.fontSize = 26.0f;
   t.fontStyle = FontStyle::Bold;
   t.wrap = false;
@@ -132,6 +90,7 @@ Object& tiltHint(Object& canvas) {
 
 RacePages buildRacePages(World& world, InGameUIManager& manager) {
   RacePages pages;
+  PageKeys* targetKeys = nullptr;
   Object& canvas = world.create("PagesCanvas");
   canvas.add<Canvas>().sortOrder = kPagesSortOrder;
   pages.canvas = &canvas;
@@ -141,8 +100,12 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     Object& help = canvas.addChild("HelpPage");
     help.add<RectTransform>().stretch();
     addImage(help, kDim).raycastTarget = true;
-    const char* lines[2][2] = {{"TILT TO STEER", "WEAVE THROUGH THE TRAFFIC: ONE HIT ENDS THE RIDE"},
+    // A phone is tilted and tapped; on a desktop the help names the keys.
+    const char* phone[2][2] = {{"TILT TO STEER", "WEAVE THROUGH THE TRAFFIC: ONE HIT ENDS THE RIDE"},
                                {"KICK AND PUNCH THE BIKERS", "TAKE THEM DOWN, FIRE NITROUS, BEAT THEM TO THE FINISH"}};
+    const char* desk[2][2] = {{"LEFT / RIGHT TO STEER", "A / D STEER TOO. WEAVE THROUGH THE TRAFFIC: ONE HIT ENDS THE RIDE"},
+                              {"Z PUNCHES, X KICKS", "TAKE THE BIKERS DOWN, FIRE NITROUS WITH UP, BEAT THEM TO THE FINISH"}};
+    const auto& lines = Input::hasKeyboard ? desk : phone;
     Object* screens[2] = {};
     for (int i = 0; i < 2; ++i) {
       Object& screen = uiObject(help, i == 0 ? "Help_1" : "Help_2", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
@@ -162,7 +125,10 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     Object& panel = page(canvas, "TargetPage", "TARGET", kGold);
     pages.TargetPage = panel.parent();
     pages.TargetText = &addText(panel, "TargetText", "", kBodyFont, {0.0f, 30.0f}, {700.0f, 160.0f});
-    addButton(panel, "CloseTargetpage", "START", {0.0f, -160.0f}, kGo).bind<&InGameUIManager::CloseTargetpage>(manager);
+    Button& start = addButton(panel, "CloseTargetpage", "START", {0.0f, -160.0f}, kGo);
+    start.bind<&InGameUIManager::CloseTargetpage>(manager);
+    // The race's top page: Escape asks whether to quit (the question is made below).
+    targetKeys = &pageKeys(*pages.TargetPage, start, nullptr);
     pages.TargetPage->setActive(false);
   }
 
@@ -178,7 +144,11 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     info.coinsTxt = figure(panel, "COINS", "coinsTxt", 80.0f);
     info.killedTxt = figure(panel, "TAKEDOWNS", "killedTxt", 25.0f);
     addButton(panel, "Retry", "RETRY", {-150.0f, -150.0f}, kStop).bind<&PausePage::Retry>(p);
-    addButton(panel, "ContinueTheGame", "CONTINUE", {150.0f, -150.0f}, kGo).bind<&PausePage::ContinueTheGame>(p);
+    Button& go = addButton(panel, "ContinueTheGame", "CONTINUE", {150.0f, -150.0f}, kGo);
+    go.bind<&PausePage::ContinueTheGame>(p);
+    // Return, Escape, P and a controller's Start all continue.
+    PageKeys& k = pageKeys(root, go, &go);
+    k.keys = {{Key::P, Handle<Button>(&go)}, {Key::PadStart, Handle<Button>(&go)}};
     root.setActive(false);
     pages.pause = &p;
   }
@@ -195,8 +165,11 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     fill.fillMethod = FillMethod::Radial360;
     fill.fillOrigin = 2;  // from the top
     p.FillImage = fill;
-    addButton(panel, "ShowLevelFailPage", "NO THANKS", {-150.0f, -170.0f}, kNeutral).bind<&ResumePage::ShowLevelFailPage>(p);
-    addButton(panel, "WatchVideo", "WATCH VIDEO", {150.0f, -170.0f}, kGo).bind<&ResumePage::WatchVideo>(p);
+    Button& no = addButton(panel, "ShowLevelFailPage", "NO THANKS", {-150.0f, -170.0f}, kNeutral);
+    no.bind<&ResumePage::ShowLevelFailPage>(p);
+    Button& watch = addButton(panel, "WatchVideo", "WATCH VIDEO", {150.0f, -170.0f}, kGo);
+    watch.bind<&ResumePage::WatchVideo>(p);
+    pageKeys(root, watch, &no);
     root.setActive(false);
     pages.resume = &p;
   }
@@ -214,6 +187,12 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
     root.setActive(false);
   }
 
+  pages.quit = &buildQuitQuestion(canvas);
+  if (targetKeys) targetKeys->onBack = [q = Handle<QuitQuestion>(pages.quit)] {
+    if (QuitQuestion* question = q.get()) question->Ask();
+  };
+  pages.toast = &buildToastView(canvas);
+
   manager._pausepage = pages.pause;
   manager._resumepage = pages.resume;
   manager._levelcompletepage = pages.complete;
@@ -225,6 +204,21 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
   manager.TargetPage = pages.TargetPage;
   manager.TargetText = pages.TargetText;
   return pages;
+}
+
+QuitQuestion& buildQuitQuestion(Object& canvas) {
+  Object& panel = page(canvas, "QuitPage", "QUIT THE GAME?");
+  Object& root = *panel.parent();
+  addText(panel, "Body", "YOUR PROGRESS IS SAVED", kBodyFont, {0.0f, 40.0f}, {700.0f, 60.0f});
+  QuitQuestion& q = canvas.add<QuitQuestion>();
+  q.page = root;
+  Button& stay = addButton(panel, "Stay", "STAY", {-150.0f, -150.0f}, kNeutral);
+  stay.bind<&QuitQuestion::Stay>(q);
+  Button& quit = addButton(panel, "Quit", "QUIT", {150.0f, -150.0f}, kStop);
+  quit.bind<&QuitQuestion::Quit>(q);
+  pageKeys(root, quit, &stay);
+  root.setActive(false);
+  return q;
 }
 
 Object& buildGameOverPanel(Object& canvas) {

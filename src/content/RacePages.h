@@ -6,6 +6,10 @@
 //
 // The pages sit on their own canvas, drawn over the race canvas; each page's backdrop stops the
 // pointer, so the race buttons beneath cannot be pressed through it. Every page starts hidden.
+// Every page has keys (platform/ui/page_keys.h): Return presses its main button and Escape its
+// way back (the pause page's CONTINUE, the resume page's NO THANKS, a result page's HOME; on the
+// target page, the race's top page, Escape asks whether to quit). Over them all come the quit
+// question and the toasts.
 // Objects are named as the game names them: a page after its component ("PausePage",
 // "ResumePage", "LevelCompletePage", "LevelFailPage", "LoadingPage"), an object held in a field
 // after that field ("HelpPage", "Help_1", "TargetPage", "TargetText", "FillImage", "TotalHurt",
@@ -29,6 +33,9 @@ namespace nb::content {
 // The pages canvas draws over the race canvas (sort order 0).
 inline constexpr int kPagesSortOrder = 10;
 
+class QuitQuestion;
+class ToastView;
+
 struct RacePages {
   Object* canvas = nullptr;
   Object* HelpPage = nullptr;
@@ -42,7 +49,13 @@ struct RacePages {
   LevelFailPage* fail = nullptr;
   LoadingPage* loading = nullptr;
   Object* tiltHint = nullptr;
+  QuitQuestion* quit = nullptr;  // "QuitPage", on the pages canvas
+  ToastView* toast = nullptr;
 };
+
+// "Quit the game?" under `canvas` (which gets the QuitQuestion): the page "QuitPage" with the
+// buttons "Stay" (Escape) and "Quit" (Return), hidden.
+QuitQuestion& buildQuitQuestion(Object& canvas);
 
 // Every page of a level race, wired into `manager` (its page, help and target fields) with the
 // buttons bound to the pages and to the manager.

@@ -1,6 +1,6 @@
 #pragma once
-// Keys for the race's on-screen buttons on a desktop: Z kicks, X punches, C changes the camera,
-// P pauses. A key going down clicks the button of that name, the topmost one on screen, when a
+// Keys for the race's on-screen buttons on a desktop: Z punches, X kicks, C changes the camera,
+// P pauses (Escape too, through the race canvas's page keys). A key going down clicks the button of that name, the topmost one on screen, when a
 // tap at its centre would click it (so a key does nothing while a page covers the race or the
 // button is hidden).
 // The keys the game's own code reads (Up and RightCtrl for nitrous, Escape, the developer keys)
@@ -25,10 +25,20 @@ class KeyboardShortcuts : public Component {
     Key key;
     std::string button;  // the button object's name
   };
-  std::vector<Shortcut> shortcuts = {{Key::Z, "KickButton"},
-                                     {Key::X, "PunchButton"},
+  // The attack keys follow the buttons' sides: Z (left) punches as the left button does, X
+  // (right) kicks. A controller: X punches and Y kicks (B is the pages' back), the shoulders
+  // punch and kick too; A fires nitrous; Back changes the camera; Start pauses.
+  std::vector<Shortcut> shortcuts = {{Key::Z, "PunchButton"},
+                                     {Key::X, "KickButton"},
                                      {Key::C, "ChangeCamAngles"},
-                                     {Key::P, "ShowPausepage"}};
+                                     {Key::P, "ShowPausepage"},
+                                     {Key::PadX, "PunchButton"},
+                                     {Key::PadY, "KickButton"},
+                                     {Key::PadLeftShoulder, "PunchButton"},
+                                     {Key::PadRightShoulder, "KickButton"},
+                                     {Key::PadA, "NitroButton"},
+                                     {Key::PadBack, "ChangeCamAngles"},
+                                     {Key::PadStart, "ShowPausepage"}};
   // Clicked when the window loses the focus; empty for none.
   std::string pauseOnFocusLoss = "ShowPausepage";
 

@@ -5,6 +5,7 @@
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/image.h"
+#include "platform/ui/toast.h"
 #include "race/MenuChoices.h"
 
 namespace nb {
@@ -31,9 +32,11 @@ void ResumePage::StartCountDown() {
 
 void ResumePage::WatchVideo() {
   Handle<ResumePage> self(this);
-  RewardedVideo::current().ShowRewardVideoWithCallback([self](bool isRewarded) {
+  const bool shown = RewardedVideo::current().ShowRewardVideoWithCallback([self](bool isRewarded) {
     if (ResumePage* page = self.get()) page->OnVideoResult(isRewarded);
   });
+  // Nothing comes: the player is told so, and the countdown goes on deciding.
+  if (!shown) Toast::show(kNoVideoToast);
 }
 
 void ResumePage::OnVideoResult(bool isRewarded) {
@@ -41,6 +44,7 @@ void ResumePage::OnVideoResult(bool isRewarded) {
   // gone to the level-fail page and a late reward must not bring the bike back.
   if (!object().activeSelf()) return;
   if (!isRewarded) {
+    Toast::show(kRefusedToast);
     ShowLevelFailPage();
     return;
   }

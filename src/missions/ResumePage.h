@@ -25,6 +25,9 @@ class ResumePage : public Component {
   // Countdown steps, in game seconds, and how much each takes off the countdown.
   static constexpr double kStepSeconds = 0.01;
   static constexpr float kStepAmount = 0.12f;
+  // What the page says when a video cannot be shown, and when one was closed before its end.
+  static constexpr const char* kNoVideoToast = "NO VIDEO IS AVAILABLE RIGHT NOW";
+  static constexpr const char* kRefusedToast = "VIDEO CLOSED BEFORE ITS END: NO SECOND CHANCE";
   static constexpr float kFull = 100.0f;
 
   // The countdown value, 100 down to 0.

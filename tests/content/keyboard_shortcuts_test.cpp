@@ -1,6 +1,7 @@
 // Desktop keys click the race's on-screen buttons: once per press, only a button that can be
-// clicked, and nothing when the button is not there or something covers it. Losing the window's
-// focus clicks the pause button once.
+// clicked, and nothing when the button is not there, something covers it or a page took the key.
+// Z punches (the left button), X kicks (the right one). Losing the window's focus clicks the pause
+// button once.
 #include "content/keyboard_shortcuts.h"
 
 #include <gtest/gtest.h>
@@ -53,28 +54,28 @@ TEST_F(KeyboardShortcutsTest, KeysClickTheirButtonsOncePerPress) {
   Button& kick = button(canvas, "KickButton", kicks);
   button(canvas, "PunchButton", punches);
   frames(1);
-  press(Key::Z);
+  press(Key::X);
   EXPECT_EQ(kicks, 1);
   frames(3);  // held: still one
   EXPECT_EQ(kicks, 1);
-  release(Key::Z);
-  press(Key::Z);
-  EXPECT_EQ(kicks, 2);
-  release(Key::Z);
+  release(Key::X);
   press(Key::X);
-  EXPECT_EQ(punches, 1);
   EXPECT_EQ(kicks, 2);
   release(Key::X);
+  press(Key::Z);
+  EXPECT_EQ(punches, 1);
+  EXPECT_EQ(kicks, 2);
+  release(Key::Z);
 
   kick.interactable = false;
-  press(Key::Z);
+  press(Key::X);
   EXPECT_EQ(kicks, 2) << "a button that cannot be clicked is not clicked by its key";
-  release(Key::Z);
+  release(Key::X);
   kick.interactable = true;
   kick.object().setActive(false);
-  press(Key::Z);
+  press(Key::X);
   EXPECT_EQ(kicks, 2) << "nor a hidden one";
-  release(Key::Z);
+  release(Key::X);
   press(Key::C);  // no camera button in this scene: nothing happens
   EXPECT_EQ(kicks + punches, 3);
 }
@@ -91,13 +92,58 @@ TEST_F(KeyboardShortcutsTest, AKeyDoesNotClickThroughWhatCoversItsButton) {
   panel.add<RectTransform>().stretch();
   panel.add<Image>().raycastTarget = true;
   frames(1);
-  press(Key::Z);
-  release(Key::Z);
+  press(Key::X);
+  release(Key::X);
   EXPECT_EQ(kicks, 0) << "the page stops a finger, so it stops the key";
   page.setActive(false);
   frames(1);
-  press(Key::Z);
+  press(Key::X);
   EXPECT_EQ(kicks, 1);
+}
+
+TEST_F(KeyboardShortcutsTest, AKeyAPageActedOnIsLeftToIt) {
+  Object& canvas = world.create("HUD");
+  canvas.add<Canvas>();
+  canvas.add<KeyboardShortcuts>();
+  int pauses = 0, continues = 0;
+  button(canvas, "ShowPausepage", pauses);
+  // A page beside the pause button (not over it) whose own key is P too.
+  Object& page = world.create("Page", &canvas);
+  Button& go = button(page, "ContinueTheGame", continues);
+  PageKeys& keys = page.add<PageKeys>();
+  keys.keys = {{Key::P, Handle<Button>(&go)}};
+  frames(1);
+  press(Key::P);
+  EXPECT_EQ(continues, 1);
+  EXPECT_EQ(pauses, 0);
+  release(Key::P);
+  page.setActive(false);
+  frames(1);
+  press(Key::P);
+  EXPECT_EQ(pauses, 1) << "with the page gone the race's key is its own again";
+}
+
+TEST_F(KeyboardShortcutsTest, AControllersButtonsClickTheRaceButtons) {
+  Object& canvas = world.create("HUD");
+  canvas.add<Canvas>();
+  canvas.add<KeyboardShortcuts>();
+  int punches = 0, kicks = 0, nitro = 0, cams = 0, pauses = 0;
+  button(canvas, "PunchButton", punches);
+  button(canvas, "KickButton", kicks);
+  button(canvas, "NitroButton", nitro);
+  button(canvas, "ChangeCamAngles", cams);
+  button(canvas, "ShowPausepage", pauses);
+  frames(1);
+  for (Key k : {Key::PadX, Key::PadLeftShoulder, Key::PadY, Key::PadRightShoulder, Key::PadA, Key::PadBack,
+                Key::PadStart}) {
+    press(k);
+    release(k);
+  }
+  EXPECT_EQ(punches, 2);
+  EXPECT_EQ(kicks, 2);
+  EXPECT_EQ(nitro, 1);
+  EXPECT_EQ(cams, 1);
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST_F(KeyboardShortcutsTest, LosingTheFocusClicksThePauseButtonOnceInTheNextFrame) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/LevelselectionPage.h"
+#include "race/MenuChoices.h"
 #include "menus/LoadingPage.h"
 #include "missions/AdSeam.h"
 #include "missions/InGameUIManager.h"

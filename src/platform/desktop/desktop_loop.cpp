@@ -93,6 +93,10 @@ class DesktopLoop::Pump final : public System {
  public:
   explicit Pump(DesktopLoop& l) : loop_(l) {}
   void pollInput(World&) override {
+    if (loop_.askQuit_) {
+      loop_.askQuit_ = false;
+      Application::askToQuit();
+    }
     if (loop_.pendingFocus_ < 0) return;
     const bool focused = loop_.pendingFocus_ == 1;
     loop_.pendingFocus_ = -1;
@@ -315,7 +319,9 @@ void DesktopLoop::pumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
-        quit_ = true;
+        // Closing asks the game, which may ask the player first; a second close while it asks
+        // is answered by the game too (it quits).
+        askQuit_ = true;
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!pad_ && SDL_IsGameController(e.cdevice.which)) {
@@ -343,7 +349,7 @@ void DesktopLoop::pumpEvents() {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) askQuit_ = true;
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           pendingFocus_ = 0;
           for (bool& h : steerHeld_) h = false;  // keys let go in another window never come up here
@@ -416,6 +422,7 @@ bool DesktopLoop::frame() {
   lastDt_ = dt;
   drawSeconds_ = 0.0;
   world_.frame(dt);
+  if (Application::quitRequested) quit_ = true;  // the game quit (after writing its store at the frame's end)
   simSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency()) -
                 drawSeconds_;
   const uint64_t beforeSwap = SDL_GetPerformanceCounter();

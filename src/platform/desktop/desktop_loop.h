@@ -60,7 +60,9 @@ class DesktopLoop {
   bool isOpen() const { return window_ != nullptr; }
 
   // One frame: the measured (capped) time, World::frame (whose input step pumps the window's
-  // events), then the buffer swap. False once the window was closed or a quit was asked for.
+  // events), then the buffer swap. False once the game quit (Application::quit) or requestQuit
+  // was called. Closing the window asks the game (Application::askToQuit), which quits at once
+  // unless it has a question to ask first.
   bool frame();
   // Frames until the window closes, a quit or a stop (HeadlessLoop::requestStop) is asked for,
   // or `maxFrames` (0: no limit) have run. Returns the frames run.
@@ -93,6 +95,7 @@ class DesktopLoop {
   void* gl_ = nullptr;
   bool videoInit_ = false;
   bool quit_ = false;
+  bool askQuit_ = false;  // the window's close button or the system asked, for the next input step
   bool fullScreen_ = false;
   bool keepAwake_ = false;
   // Application.fullScreen and Application.keepScreenAwake as last seen (see followScreen).

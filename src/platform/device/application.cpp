@@ -93,6 +93,14 @@ void Application::quit(int code) {
   exitCode = code;
 }
 
+void Application::askToQuit() {
+  if (quitAsked.count() == 0) {
+    quit(0);
+    return;
+  }
+  quitAsked.raise(nullptr, NoArgs{});
+}
+
 bool Application::isConnected() {
   if (offline) return false;
   return probe() ? probe()() : probeNetworkInterfaces();

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/state.h"
 
 namespace nb {
@@ -37,6 +38,11 @@ class Application {
   static void quit(int exitCode = 0);
   NB_STATIC(Application, bool, quitRequested, false);
   NB_STATIC(Application, int, exitCode, 0);
+  // The player asked to leave (the window's close button, Ctrl+Q): a scene that asks "quit?"
+  // listens to quitAsked and shows its question, and quits (0) when the answer is yes. With no
+  // listener the app quits at once with 0. Raised with no sender.
+  static void askToQuit();
+  NB_STATIC(Application, Event<NoArgs>, quitAsked);
 
   // --- the screen
   NB_STATIC(Application, bool, keepScreenAwake, false);

@@ -119,7 +119,7 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
       {"--developer", "", "the developer keys answer (G adds coins, D deletes every saved key)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.developer = true; }},
-      {"--level", "N", "race level N (1 to 15) in its theme, as the level selection would choose it (default 1)",
+      {"--level", "N", "race level N (1 to 15) at once, in its theme, as the level selection would choose it (default: start at the menu)",
        [](LaunchOptions& o, std::string_view v, std::string& e) {
          uint64_t n;
          if (!readCount(v, n) || n < 1 || n > static_cast<uint64_t>(kMaxLevel)) {

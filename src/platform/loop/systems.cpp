@@ -1,6 +1,13 @@
 #include "platform/loop/systems.h"
 
+#include "platform/device/application.h"
+
 namespace nb {
+
+void QuitKeys::pollInput(World&) {
+  if (Input::keyWentDown(Key::Q) && (Input::keyHeld(Key::LeftCtrl) || Input::keyHeld(Key::RightCtrl)))
+    Application::askToQuit();
+}
 
 // Physics, tweens and animation join the world as they are made; the rest are added here, the UI
 // after the input step so its pointer test sees this frame's pointer.
@@ -8,6 +15,7 @@ EngineSystems::EngineSystems(World& world)
     : world_(world), physics_(world), tweens_(world), animation_(world) {
   Input::reset();
   world_.addSystem(&input_);
+  world_.addSystem(&quitKeys_);
   world_.addSystem(&ui_);
   world_.addSystem(&render_);
   world_.addSystem(&prefs_);
@@ -21,6 +29,7 @@ EngineSystems::~EngineSystems() {
   world_.removeSystem(&prefs_);
   world_.removeSystem(&render_);
   world_.removeSystem(&ui_);
+  world_.removeSystem(&quitKeys_);
   world_.removeSystem(&input_);
 }
 

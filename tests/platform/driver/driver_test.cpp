@@ -89,6 +89,13 @@ struct DriverTest : test::WorldTest {
         coin.tag = "coin";
         coin.setActive(i < 2);
       }
+      // Two rows whose children share their names, told apart by a path.
+      for (int i = 1; i <= 2; ++i) {
+        Object& row = w.create("Row" + std::to_string(i), &canvas);
+        row.addChild("Padlock").setActive(i == 1);
+        row.addChild("Label").add<Text>().text = i == 1 ? "one" : "two";
+        row.findChild("Label")->setLocalPosition(Vec3(static_cast<float>(i), 0, 0));
+      }
       w.create("Bike").setPosition(Vec3(1.5f, 0, -20));
       Object& camera = w.create("Main Camera");
       camera.tag = "MainCamera";
@@ -296,6 +303,14 @@ TEST_F(DriverTest, ExpectComparesNumbersAsNumbersAndTextsExactly) {
       {"expect text TargetText == Take down 3 bikers", 1},
       {"expect active Play == true", 0},
       {"expect active Play == false", 1},
+      {"expect active Row1/Padlock == true", 0},
+      {"expect active Row2/Padlock == false", 0},
+      {"expect active Row2/Padlock == true", 1},
+      {"expect active Row3/Padlock == false", 0},
+      {"expect active Row1/Nothing == false", 0},
+      {"expect text Row2/Label == two", 0},
+      {"expect text Row1/Label == two", 1},
+      {"expect position Row2/Label == 2 0 0", 0},
       {"expect DriverProbe.label == ready", 0},
       {"expect prefs Missing == ", 0},
   };
@@ -385,6 +400,8 @@ TEST_F(DriverTest, LinesItCannotReadOrCarryOutExitWithTwo) {
       {"print prefs two words", "one word"},
       {"print .field", "unknown expression"},
       {"print text Nowhere", "no UI text or 3D text is called 'Nowhere'"},
+      {"print text Row3/Label", "no UI text or 3D text is called 'Row3/Label'"},
+      {"print position Row1/Nothing", "no object is called 'Row1/Nothing'"},
       {"print position Nowhere", "no object is called 'Nowhere'"},
       {"print Nobody.field", "no class-wide field or component field"},
       {"expect scene", "expect needs EXPR == VALUE"},

@@ -1,0 +1,61 @@
+#include "content/toast_view.h"
+
+#include "platform/core/inspector.h"
+#include "platform/ui/ui.h"
+
+namespace nb::content {
+
+void ToastView::onEnabled() { Toast::requested.add<&ToastView::requested>(this); }
+
+void ToastView::onDisabled() {
+  Toast::requested.remove<&ToastView::requested>(this);
+  if (Object* s = strip.get()) s->setActive(false);
+  left_ = 0.0;
+}
+
+void ToastView::requested(Object*, const ToastMessage& m) {
+  Object* s = strip.get();
+  Text* t = label.get();
+  if (!s || !t) return;
+  t->text = m.text;
+  s->setActive(true);
+  left_ = m.seconds;
+}
+
+void ToastView::onFrame() {
+  if (left_ <= 0.0) return;
+  left_ -= world().clock.unscaledDeltaTime();
+  if (left_ <= 0.0)
+    if (Object* s = strip.get()) s->setActive(false);
+}
+
+void ToastView::inspect(Inspector& in) {
+  in.readOnly("left", left_);
+  std::string text = label ? label->text : std::string();
+  in.readOnly("text", text);
+}
+
+ToastView& buildToastView(Object& canvas) {
+  Object& root = canvas.addChild("ToastView");
+  root.add<RectTransform>().stretch();
+  Object& strip = root.addChild("Toast");
+  // Low in the middle, clear of the page panels' buttons and of the race's speedometer.
+  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 64.0f});
+  Image& back = strip.add<Image>();
+  back.color = Vec4(0.07f, 0.08f, 0.11f, 0.94f);
+  back.sprite = makeSprite("rounded");
+  Object& l = strip.addChild("ToastText");
+  l.add<RectTransform>().stretch(16.0f, 0.0f, 16.0f, 0.0f);
+  Text& t = l.add<Text>();
+  t.fontSize = 28.0f;
+  t.fontStyle = FontStyle::Bold;
+  t.color = Vec4(1.0f, 0.82f, 0.15f, 1.0f);
+  t.wrap = false;
+  strip.setActive(false);
+  ToastView& v = root.add<ToastView>();
+  v.strip = strip;
+  v.label = t;
+  return v;
+}
+
+}  // namespace nb::content
