@@ -120,9 +120,15 @@ void LoopbackServer::serveFolder(const std::filesystem::path& folder) {
     std::ifstream in(e.path(), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    serve("/" + std::filesystem::relative(e.path(), folder).generic_string(), ss.str());
+    std::string body = ss.str();
+    const std::string host = base();
+    for (size_t at = body.find("@HOST@"); at != std::string::npos; at = body.find("@HOST@", at + host.size()))
+      body.replace(at, 6, host);
+    serve("/" + std::filesystem::relative(e.path(), folder).generic_string(), body);
   }
 }
+
+std::filesystem::path LoopbackServer::sampleFeed() { return NB_SAMPLE_FEED_DIR; }
 
 int LoopbackServer::hits(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);

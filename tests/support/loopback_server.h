@@ -40,8 +40,11 @@ class LoopbackServer {
 
   void route(const std::string& path, Route r);
   void serve(const std::string& path, std::string body) { route(path, {Behaviour::Serve, std::move(body)}); }
-  // Every file under `folder`, at its path relative to it ("/ads2018/allcomman.xml").
+  // Every file under `folder`, at its path relative to it ("/ads2018/allcomman.xml"), with
+  // "@HOST@" in the files replaced by base().
   void serveFolder(const std::filesystem::path& folder);
+  // The sample configuration feed of tests/feed/sample.
+  static std::filesystem::path sampleFeed();
 
   int port() const { return port_; }
   // "http://127.0.0.1:PORT" (or https).
