@@ -30,7 +30,7 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/net)
 endif()
 nb_folder(nb_net       src/platform/net     DEPS nb_core nb_render PkgConfig::NB_NET_LIBS Threads::Threads)
 # The frame loop both backends share: the engine systems every run puts into its world, the
-# session around the loop, the command line and the seam to the window backend.
+# session around the loop, the command line, the stop request and the seam to the window backend.
 nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net nb_prefs)
 nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
@@ -39,7 +39,7 @@ nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 # stb for fonts and screenshots, the DejaVu fonts.
 if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
   pkg_check_modules(NB_DESKTOP_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer epoxy stb)
-  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
+  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
 endif()
 
 # The game's folders, bottom to top (docs/layers.md). Each may include the engine layer and the

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "content/MenuScene.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
@@ -21,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
 #include "platform/loop/session.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
 #include "platform/net/http.h"
 #include "race/LoopManager.h"
@@ -72,7 +72,7 @@ int runGame(const nb::LaunchOptions& given) {
     std::cerr << "nitrobrawl: " << error << "\n";
     return 2;
   }
-  nb::HeadlessLoop::installStopSignals();
+  nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
   // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
@@ -99,11 +99,10 @@ int runGame(const nb::LaunchOptions& given) {
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
-    // A launch with no scene given starts at the menu (until the services scene, which hands
-    // over to it, is there); --level N races level N at once, in that level's theme (level n
-    // mod 3), as the level selection would choose it.
+    // A launch with no scene given starts at build position 0, the services scene, which shows
+    // the welcome gift on the first launch and hands over to the menu; --level N races level N at
+    // once, in that level's theme (level n mod 3), as the level selection would choose it.
     if (options.level && options.scene.empty()) options.scene = nb::content::kThemeCityScene;
-    if (options.scene.empty() && world.sceneIndex(nb::content::kMenuScene) >= 0) options.scene = nb::content::kMenuScene;
     if (options.level) {
       nb::MenuChoices::CurrentLevel = *options.level;
       nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;

@@ -167,6 +167,22 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
   }
   nitrous.PlayerHealthBar = hud.PlayerHealthBar;
 
+  // Under them: the position among the riders and the way to the finish (RaceStanding writes them).
+  {
+    Object& p = uiObject(canvasObj, "RacePosition", {0.0f, 1.0f}, {kMargin, -118.0f}, {220.0f, 64.0f}, {0.0f, 1.0f});
+    hud.positionText = &p.add<Text>();
+    hud.positionText->text = "1st";
+    hud.positionText->fontSize = kCounterFont * 1.35f;
+    hud.positionText->alignment = TextAnchor::MiddleLeft;
+    hud.positionText->fontStyle = FontStyle::Bold;
+    hud.positionText->color = kGold;
+    Object& f = uiObject(canvasObj, "FinishDistance", {0.0f, 1.0f}, {kMargin, -182.0f}, {360.0f, 40.0f}, {0.0f, 1.0f});
+    hud.finishText = &f.add<Text>();
+    hud.finishText->fontSize = kCounterFont * 0.75f;
+    hud.finishText->alignment = TextAnchor::MiddleLeft;
+    hud.finishText->fontStyle = FontStyle::Bold;
+  }
+
   // Top centre: the takedown counter (the in-race manager writes it).
   {
     Object& t = uiObject(canvasObj, "TargetCount", {0.5f, 1.0f}, {0.0f, -20.0f}, {420.0f, 56.0f}, {0.5f, 1.0f});

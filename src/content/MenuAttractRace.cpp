@@ -96,12 +96,13 @@ TextMesh& addCornerText(Object& camera, const char* name, const Vec3& at, TextAn
   return t;
 }
 
-// What the backdrop race spawns, each removed once far behind.
-std::vector<Template> removedFarBehind(std::vector<Template> templates) {
+// What the backdrop race spawns, each removed once far behind `reference`.
+std::vector<Template> removedFarBehind(std::vector<Template> templates, Object& reference) {
+  const Handle<Object> ref(&reference);
   for (Template& t : templates)
-    t = [inner = std::move(t)](Object& root) {
+    t = [inner = std::move(t), ref](Object& root) {
       inner(root);
-      root.add<FarBehindRemover>();
+      root.add<FarBehindRemover>().reference = ref;
     };
   return templates;
 }
@@ -123,8 +124,8 @@ void MenuAttractDirector::inspect(Inspector& in) {
 }
 
 void FarBehindRemover::onFrame() {
-  const Camera* cam = Camera::main();
-  if (cam && object().position().z < cam->object().position().z - distance) world().destroy(object());
+  const Object* ref = reference.get();
+  if (ref && object().position().z < ref->position().z - distance) world().destroy(object());
 }
 
 void buildMenuAttractRace(World& world) {
@@ -155,8 +156,8 @@ void buildMenuAttractRace(World& world) {
   Object& controllerObj = world.create("MenuPlayController");
   MenuPlayController& controller = controllerObj.add<MenuPlayController>();
   controller.playerBIKEs = std::vector<Template>(kGarage3DBikes, menuBikeTemplate());
-  controller.coinsParent = removedFarBehind(coinSetTemplates());
-  controller.powerPickups = removedFarBehind(powerupTemplates());
+  controller.coinsParent = removedFarBehind(coinSetTemplates(), lookAt);
+  controller.powerPickups = removedFarBehind(powerupTemplates(), lookAt);
   controller.trafficBikerEnemy = enemyBikerTemplates();
   controller.trafficPositions = enemyLanePositions();
   controller.coinsText = coins;

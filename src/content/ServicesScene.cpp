@@ -4,6 +4,7 @@
 
 #include "platform/device/ad_settings.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/page_keys.h"
 #include "platform/ui/ui_build.h"
 #include "services/services.h"
 
@@ -48,6 +49,10 @@ void welcomeGiftPage(Object& canvas) {
   WelcomeGiftPage& page = root.add<WelcomeGiftPage>();
   Button& claim = ui::button(panel, "ClaimBtn", "CLAIM", {0.0f, -140.0f}, {280.0f, 86.0f}, kGo, 34.0f);
   claim.bind<&WelcomeGiftPage::claimBtnClick>(page);
+  // Return (or the pad's A) claims, for a player who never touches the mouse.
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = &claim;
+  keys.navigate = false;
   page.PopUp = &panel;
   page.ClaimBtn = &claim;
   page.Desc = &desc;

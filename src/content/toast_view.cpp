@@ -1,6 +1,8 @@
 #include "content/toast_view.h"
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/inspector.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 
 namespace nb::content {
@@ -20,6 +22,12 @@ void ToastView::requested(Object*, const ToastMessage& m) {
   t->text = m.text;
   s->setActive(true);
   left_ = m.seconds;
+}
+
+void ToastView::onStart() {
+  if (!AudioOutput::noDevice || Prefs::getInt(kSilentToldKey) != 0) return;
+  Prefs::setInt(kSilentToldKey, 1);
+  Toast::show(kSilentText, kSilentSeconds);
 }
 
 void ToastView::onFrame() {
