@@ -29,7 +29,7 @@
 using namespace nb;
 using nb::test::LoopbackServer;
 using B = LoopbackServer::Behaviour;
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -76,12 +76,12 @@ void run(const Variant& v) {
   world.registerScene("Menu", [](World& w) { w.create("MenuRoot"); });
   world.loadScene(content::kServicesScene);
   std::vector<double> ms;
-  const auto start = Clock::now();
+  const auto start = WallClock::now();
   double bothEnded = -1.0;
   for (int frame = 0; frame < 12 * 60; ++frame) {
-    const auto t0 = Clock::now();
+    const auto t0 = WallClock::now();
     world.frame(1.0f / 60.0f);
-    const auto t1 = Clock::now();
+    const auto t1 = WallClock::now();
     ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     int ended = 0;
     for (const LogEntry& e : Log::entries())

@@ -164,57 +164,43 @@ void XMLReader::onStart() {
   startRoutine<&XMLReader::LoadMenuAdXML>();
 }
 
-Routine XMLReader::LoadAllCommonXML() {
-  AdManager* m = AdManager::instance.get();
-  if (!AdManager::isWifi_OR_Data_Availble()) {
-    Log::debug("No Internet Connection to get XML data");
-    co_return;
-  }
-  if (!m || m->AllCommonUrl.empty()) {
-    Log::debug("---------- no feed host set: the built-in values stay");
-    co_return;
-  }
-  Log::error("------------------------XML Reader Start");
-  HttpTransferPtr t = HttpClient::get(m->AllCommonUrl, FileLimits);
-  while (!t->done()) co_await NextFrame{};
-  if (!t->ok()) {
-    Log::error("---------- error DoSomething");
-    Log::errorf("---------- {}: {}", t->url(), t->error());
-    co_return;
-  }
-  if (!commonDoc_.parse(t->body())) Log::error("----------------Error loading :\n" + commonDoc_.error());
-  t.reset();
-  Log::error("------------------------ loaded");
-  MainNode = commonDoc_.root("GameData");
-  ReadAllCommonXmlData();
-}
+Routine XMLReader::LoadAllCommonXML() { return fetchFile(true); }
 
-Routine XMLReader::LoadMenuAdXML() {
+Routine XMLReader::LoadMenuAdXML() { return fetchFile(false); }
+
+Routine XMLReader::fetchFile(bool common) {
   AdManager* m = AdManager::instance.get();
   if (!AdManager::isWifi_OR_Data_Availble()) {
     Log::debug("No Internet Connection to get XML data");
     co_return;
   }
-  if (!m || m->MenuAdUrl.empty()) {
+  const std::string url = m ? (common ? m->AllCommonUrl : m->MenuAdUrl) : std::string();
+  if (url.empty()) {
     Log::debug("---------- no feed host set: the built-in values stay");
     co_return;
   }
-  Log::error("------------------------MenuAdXML Reader Start");
-  HttpTransferPtr t = HttpClient::get(m->MenuAdUrl, FileLimits);
+  Log::error(common ? "------------------------XML Reader Start" : "------------------------MenuAdXML Reader Start");
+  HttpTransferPtr t = HttpClient::get(url, FileLimits);
   while (!t->done()) co_await NextFrame{};
   if (!t->ok()) {
     Log::error("---------- error DoSomething");
     Log::errorf("---------- {}: {}", t->url(), t->error());
     co_return;
   }
-  if (!menuAdDoc_.parse(t->body())) {
-    Log::error("----------------Error loading :\n" + menuAdDoc_.error());
-    ServicePorts::call(ServicePorts::InitPushLocally, "NotificationController.initPushLocally");
+  XmlDocument& doc = common ? commonDoc_ : menuAdDoc_;
+  if (!doc.parse(t->body())) {
+    Log::error("----------------Error loading :\n" + doc.error());
+    if (!common) ServicePorts::call(ServicePorts::InitPushLocally, "NotificationController.initPushLocally");
   }
   t.reset();
   Log::error("------------------------ loaded");
-  MainMenuAdNode = menuAdDoc_.root("games");
-  ReadMenuAdXmlData();
+  if (common) {
+    MainNode = doc.root("GameData");
+    ReadAllCommonXmlData();
+  } else {
+    MainMenuAdNode = doc.root("games");
+    ReadMenuAdXmlData();
+  }
 }
 
 void XMLReader::ReadAllCommonXmlData() {

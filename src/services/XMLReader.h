@@ -58,8 +58,8 @@ class XMLReader : public Component {
   void inspect(Inspector& in) override;
 
  private:
-  // Fetches `url` into `doc`; false when offline, on a request error or a document that does not
-  // parse (each logged). `parsed` tells the last apart.
+  // Fetches, parses and reads the common file (or the category file).
+  Routine fetchFile(bool common);
   bool readCommon(AdManager& m);
   bool readMenuAd(AdManager& m);
   XmlDocument commonDoc_;

@@ -19,6 +19,7 @@
 #include "race_scene_fixture.h"
 #include "services/services.h"
 #include "support/loopback_server.h"
+#include "support/real_pace.h"
 
 namespace nb::content {
 namespace {
@@ -56,16 +57,9 @@ struct ServicesFeedTest : test::RaceSceneTest {
   }
   AdManager& manager() { return *AdManager::instance.get(); }
   bool active(const char* name) const { return world.find(name) != nullptr; }
-  // Frames at about real pace until `done` (the guard is against a hang, not a measurement).
   template <class F>
   bool frameUntil(F&& done, double realSeconds = 30.0) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (std::chrono::steady_clock::now() < guard) {
-      if (done()) return true;
-      frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return test::frameUntil(world, done, realSeconds);
   }
   bool feedRead() { return Log::contains("---------- ReadingXmlData ------------") && manager().AdDelay == 60; }
 };

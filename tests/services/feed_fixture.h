@@ -15,6 +15,7 @@
 #include "services/ServicePorts.h"
 #include "services_fixture.h"
 #include "support/loopback_server.h"
+#include "support/real_pace.h"
 
 namespace nb::test {
 
@@ -72,17 +73,9 @@ struct FeedTest : ServicesTest {
     server.serve("/ads2018/Racing.xml", s);
   }
 
-  // Frames of 1/60 s, each after a millisecond of real time, until `done` or `seconds` of real
-  // time (a guard against a hang, not a measurement).
   template <class F>
-  bool frameUntil(F&& done, double seconds = 30.0) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < guard) {
-      if (done()) return true;
-      frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  bool frameUntil(F&& done, double realSeconds = 30.0) {
+    return test::frameUntil(world, done, realSeconds);
   }
   // Some log entry holds `piece`.
   static bool logHas(const std::string& piece) {
