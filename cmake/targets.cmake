@@ -23,11 +23,15 @@ nb_folder(nb_ui        src/platform/ui      DEPS nb_core nb_render nb_input)
 nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
-nb_folder(nb_device    src/platform/device  DEPS nb_core)
-nb_folder(nb_net       src/platform/net     DEPS nb_core)
+nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
+# Web requests (libcurl), XML (pugixml) and pictures (stb_image) for the configuration feed.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/net)
+  pkg_check_modules(NB_NET_LIBS REQUIRED IMPORTED_TARGET libcurl pugixml stb)
+endif()
+nb_folder(nb_net       src/platform/net     DEPS nb_core nb_render PkgConfig::NB_NET_LIBS Threads::Threads)
 # The frame loop both backends share: the engine systems every run puts into its world, the
-# session around the loop, the command line and the seam to the window backend.
-nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
+# session around the loop, the command line, the stop request and the seam to the window backend.
+nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net nb_prefs)
 nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 
@@ -35,11 +39,12 @@ nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 # stb for fonts and screenshots, the DejaVu fonts.
 if(NB_DESKTOP AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/desktop)
   pkg_check_modules(NB_DESKTOP_LIBS REQUIRED IMPORTED_TARGET sdl2 SDL2_mixer epoxy stb)
-  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_headless nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
+  nb_folder(nb_desktop src/platform/desktop DEPS nb_driver nb_loop nb_audio nb_render nb_input nb_ui PkgConfig::NB_DESKTOP_LIBS)
 endif()
 
 # The game's folders, bottom to top (docs/layers.md). Each may include the engine layer and the
-# folders listed before it, never one listed after it; scripts/check_layers.sh reads this order.
+# folders listed before it, never one listed after it; scripts/check_layers.sh reads this order
+# (the structure check in ctest) and src/app, built last, is the top.
 #   race       the race record, the menu choices the race reads, saved data, the road and its themes
 #   riding     the player's bike, its rider, camera and race controls
 #   opponents  traffic, enemy bikers and combat

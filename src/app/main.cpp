@@ -13,14 +13,19 @@
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
+#include "platform/device/ad_settings.h"
+#include "platform/device/ad_window.h"
 #include "platform/device/application.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
 #include "platform/loop/session.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
+#include "platform/net/http.h"
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -67,9 +72,23 @@ int runGame(const nb::LaunchOptions& given) {
     std::cerr << "nitrobrawl: " << error << "\n";
     return 2;
   }
-  nb::HeadlessLoop::installStopSignals();
+  nb::StopRequest::installSignals();
+  // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
+  nb::AdSettings::load(session.dataFolder().string());
+  // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
+  std::string feedHost = !options.feedHost.empty() ? options.feedHost : nb::AdSettings::current().FeedHost;
+  while (!feedHost.empty() && feedHost.back() == '/') feedHost.pop_back();
+  if (!feedHost.empty() && !nb::HttpClient::isFetchableUrl(feedHost)) {
+    nb::Log::errorf("The settings' FeedHost '{}' is not an http or https address: no configuration feed", feedHost);
+    feedHost.clear();
+  }
+  nb::AdManager::FeedHost = feedHost;
   int status = 0;
   {
+    // In the window the ads are drawn there and ended by the player; headless, the scripted ads
+    // answer (ScriptedAds.*).
+    nb::WindowAds windowAds;
+    if (!options.headless) nb::AdSupply::install(&windowAds);
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -80,12 +99,12 @@ int runGame(const nb::LaunchOptions& given) {
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
-    // Until the menus exist, a launch with no scene given starts the level race, at level 1 or
-    // --level's, in that level's theme (level n mod 3), as the level selection would choose it.
-    if (options.scene.empty() && world.sceneIndex(nb::content::kThemeCityScene) >= 0)
-      options.scene = nb::content::kThemeCityScene;
-    if (options.level || (given.scene.empty() && options.scene == nb::content::kThemeCityScene)) {
-      nb::MenuChoices::CurrentLevel = options.level.value_or(1);
+    // A launch with no scene given starts at build position 0, the services scene, which shows
+    // the welcome gift on the first launch and hands over to the menu; --level N races level N at
+    // once, in that level's theme (level n mod 3), as the level selection would choose it.
+    if (options.level && options.scene.empty()) options.scene = nb::content::kThemeCityScene;
+    if (options.level) {
+      nb::MenuChoices::CurrentLevel = *options.level;
       nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;
     }
     if (!options.scene.empty() && world.sceneIndex(options.scene) < 0) {
@@ -102,6 +121,7 @@ int runGame(const nb::LaunchOptions& given) {
 #endif
     }
     world.clear();
+    nb::AdSupply::install(nullptr);
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PageWidgets.h"
 #include "content/controls_hint.h"
 #include "content/key_caps.h"
 #include "content/keyboard_shortcuts.h"
@@ -81,13 +82,7 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite = nullptr) {
 Text& addLabel(Object& parent, const char* name, const char* text, float fontSize, TextAnchor align) {
   Object& o = parent.addChild(name);
   o.add<RectTransform>().stretch();
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return widgets::boldText(o, text, fontSize, align, false);
 }
 
 Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
@@ -102,12 +97,7 @@ Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const 
 // A round button face: a disc with a lighter rim, smooth at the edge.
 TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = widgets::squareTexture(name, kSize);
   const float c = (kSize - 1) * 0.5f;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {

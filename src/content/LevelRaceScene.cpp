@@ -28,6 +28,7 @@ AudioSource& addSource(Object& parent, const char* name, std::string_view clip, 
   AudioSource& s = parent.addChild(name).add<AudioSource>();
   s.clip = gameSound(clip);
   s.loop = music;
+  s.music = music;
   s.playOnEnable = music;
   return s;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/RiderTemplates.h"
+#include "content/mesh_parts.h"
 #include "opponents/MotorAnimation.h"
 #include "opponents/PlayerHitToEnemy.h"
 #include "opponents/TrafficCollision.h"
@@ -91,14 +92,35 @@ std::shared_ptr<const Art> makeArt() {
   return art;
 }
 
-template <class R = MeshRenderer>
-R& addMesh(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  R& r = o.add<R>();
-  r.mesh = mesh;
-  r.materials = {mat};
-  return r;
+// The bike and rider model under `bikeChild`: the bike body (bike skin), the wheels, the nitrous
+// flame at the exhaust, and the rider ("Rider") whose torso "Biker" takes the rider skin.
+struct BikeModel {
+  SkinnedMeshRenderer* bike = nullptr;
+  SkinnedMeshRenderer* biker = nullptr;
+  Object* front = nullptr;
+  Object* rear = nullptr;
+  Object* flame = nullptr;
+  Object* rider = nullptr;
+  Object* bat = nullptr;
+};
+
+BikeModel addBikeModel(Object& bikeChild, const Art& art) {
+  BikeModel m;
+  m.bike = &addMesh<SkinnedMeshRenderer>(bikeChild, "Bike", art.bike.body, art.bikeSkins[0], Vec3(0.0f));
+  m.front = &addMesh(bikeChild, "FrontWheel", art.bike.frontWheel, art.plain, kFrontWheelPos).object();
+  m.rear = &addMesh(bikeChild, "RearWheel", art.bike.rearWheel, art.plain, kRearWheelPos).object();
+  m.flame = &addMesh(bikeChild, "NitrousEffect", art.flame, art.additive, kExhaustTip).object();
+  Object& riderModel = bikeChild.addChild("Rider");
+  m.rider = &riderModel;
+  m.biker = &addMesh<SkinnedMeshRenderer>(riderModel, "Biker", art.torso, art.riderSkins[0], kRiderHips);
+  Object& hips = m.biker->object();
+  addMesh(hips, "Head", art.limbs.head, art.plain, kRiderNeck);
+  addMesh(hips, "ArmLeft", art.limbs.armLeft, art.plain, kRiderShoulderL);
+  Object& armRight = addMesh(hips, "ArmRight", art.limbs.armRight, art.plain, kRiderShoulderR).object();
+  addMesh(hips, "LegLeft", art.limbs.legLeft, art.plain, kRiderHipL);
+  addMesh(hips, "LegRight", art.limbs.legRight, art.plain, kRiderHipR);
+  m.bat = &addMesh(armRight, "Bat", art.bat, art.plain, kGripAt).object();
+  return m;
 }
 
 void buildBike(Object& root, const Art& art) {
@@ -116,20 +138,13 @@ void buildBike(Object& root, const Art& art) {
   Object& carBody = root.addChild("carBody");
   Object& backAnchor = carBody.addChild("backAnchor");
   Object& bikeChild = backAnchor.addChild("BikeChild");
-  auto& bikeMesh = addMesh<SkinnedMeshRenderer>(bikeChild, "Bike", art.bike.body, art.bikeSkins[0], Vec3(0.0f));
-  Object& front = addMesh(bikeChild, "FrontWheel", art.bike.frontWheel, art.plain, kFrontWheelPos).object();
-  Object& rear = addMesh(bikeChild, "RearWheel", art.bike.rearWheel, art.plain, kRearWheelPos).object();
-  addMesh(bikeChild, "NitrousEffect", art.flame, art.additive, kExhaustTip);
-
-  Object& riderModel = bikeChild.addChild("Rider");
-  auto& torso = addMesh<SkinnedMeshRenderer>(riderModel, "Biker", art.torso, art.riderSkins[0], kRiderHips);
-  Object& hips = torso.object();
-  addMesh(hips, "Head", art.limbs.head, art.plain, kRiderNeck);
-  addMesh(hips, "ArmLeft", art.limbs.armLeft, art.plain, kRiderShoulderL);
-  Object& armRight = addMesh(hips, "ArmRight", art.limbs.armRight, art.plain, kRiderShoulderR).object();
-  addMesh(hips, "LegLeft", art.limbs.legLeft, art.plain, kRiderHipL);
-  addMesh(hips, "LegRight", art.limbs.legRight, art.plain, kRiderHipR);
-  Object& batObj = addMesh(armRight, "Bat", art.bat, art.plain, kGripAt).object();
+  const BikeModel model = addBikeModel(bikeChild, art);
+  auto& bikeMesh = *model.bike;
+  Object& front = *model.front;
+  Object& rear = *model.rear;
+  Object& riderModel = *model.rider;
+  auto& torso = *model.biker;
+  Object& batObj = *model.bat;
   // The rider's clips, the rider animation that chooses them, and the attack volume the kick and
   // punch swing out.
   addRiderClips(riderModel, playerRiderClips());
@@ -171,6 +186,20 @@ void buildBike(Object& root, const Art& art) {
 Template playerBikeTemplate() {
   std::shared_ptr<const Art> art = makeArt();
   return [art](Object& root) { buildBike(root, *art); };
+}
+
+GarageBike buildGarageBike(Object& parent) {
+  std::shared_ptr<const Art> art = makeArt();
+  GarageBike g;
+  g.root = &parent.addChild("MainBike");
+  Object& bikeChild = g.root->addChild("BikeChild");
+  const BikeModel model = addBikeModel(bikeChild, *art);
+  model.flame->setActive(false);
+  g.Bike = model.bike;
+  g.Biker = model.biker;
+  g.AllBikeMat = art->bikeSkins;
+  g.AllBikerMat = art->riderSkins;
+  return g;
 }
 
 std::vector<Template> playerBikeTemplates() { return std::vector<Template>(kGarage3DBikes, playerBikeTemplate()); }

@@ -23,6 +23,7 @@
 
 #include "content/meshes.h"
 #include "platform/core/world.h"
+#include "platform/render/renderer.h"
 
 namespace nb::content {
 
@@ -56,6 +57,17 @@ inline constexpr int kGarage3DBikes = 6;
 
 // The player's bike.
 Template playerBikeTemplate();
+
+// The garage's display bike: the same bike and rider model (no controller, no physics) as
+// "MainBike" under `parent`, in the first bike's skins, with the ten skins of the garage page.
+struct GarageBike {
+  Object* root = nullptr;  // "MainBike"
+  SkinnedMeshRenderer* Bike = nullptr;
+  SkinnedMeshRenderer* Biker = nullptr;
+  std::vector<MaterialPtr> AllBikeMat;
+  std::vector<MaterialPtr> AllBikerMat;
+};
+GarageBike buildGarageBike(Object& parent);
 // One per bike of the 3D garage, indexed by BIKESelection.BIKEIndex (the race controller's
 // playerBIKEs).
 std::vector<Template> playerBikeTemplates();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/PageWidgets.h"
 #include "content/key_caps.h"
 #include "content/quit_question.h"
 #include "content/sounds.h"
@@ -23,74 +24,10 @@ namespace nb::content {
 
 namespace {
 
-// ---- layout, in reference units of a 1280x720 screen
-constexpr Vec2 kPanelSize{760.0f, 470.0f};
-constexpr Vec2 kButtonSize{260.0f, 84.0f};
-constexpr float kTitleFont = 54.0f;
-constexpr float kBodyFont = 34.0f;
-constexpr float kButtonFont = 32.0f;
+using namespace widgets;
+
 // The resume countdown ring.
 constexpr Vec2 kCountdownSize{210.0f, 210.0f};
-
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.55f};
-const Vec4 kPanel{0.07f, 0.08f, 0.11f, 0.92f};
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
-const Vec4 kGo{0.2f, 0.7f, 0.3f, 0.95f};
-const Vec4 kStop{0.75f, 0.2f, 0.15f, 0.95f};
-const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
-
-Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, const Vec2& position, const Vec2& size,
-                 const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().place(anchor, position, size, pivot);
-  return o;
-}
-
-Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr) {
-  Image& im = o.add<Image>();
-  im.color = color;
-  if (sprite) im.sprite = makeSprite(sprite);
-  return im;
-}
-
-Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
-              const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  return t;
-}
-
-Button& addButton(Object& parent, const char* name, const char* label, const Vec2& position, const Vec4& color) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, kButtonSize);
-  Image& face = addImage(o, color, "rounded");
-  face.raycastTarget = true;
-  Button& b = o.add<Button>();
-  Object& l = o.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
-  t.text = label;
-  t.fontSize = kButtonFont;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return b;
-}
-
-// A full-screen page: a dimmed backdrop that stops the pointer, a panel in the middle and a
-// title on it. Returns the panel; the page root is its parent.
-Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite) {
-  Object& root = canvas.addChild(name);
-  root.add<RectTransform>().stretch();
-  addImage(root, kDim).raycastTarget = true;
-  Object& panel = uiObject(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
-  addImage(panel, kPanel, "rounded").raycastTarget = true;
-  addText(panel, "Title", title, kTitleFont, {0.0f, 180.0f}, {700.0f, 80.0f}).color = titleColor;
-  return panel;
-}
 
 // A labelled figure row: "LABEL" on the left, the named text on the right.
 Text& figure(Object& panel, const char* label, const char* name, float y) {

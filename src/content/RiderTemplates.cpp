@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/mesh_parts.h"
 #include "content/sounds.h"
 #include "opponents/BIKE_AI.h"
 #include "opponents/BikeAnimations.h"
@@ -196,16 +197,6 @@ Animations makeEnemyClips() {
   a.rightPunch = punchClip(clip::kPunch, -1.0f);
   a.leftKick = kickClip(1.0f);
   return a;
-}
-
-template <class R = MeshRenderer>
-R& addMesh(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  R& r = o.add<R>();
-  r.mesh = mesh;
-  r.materials = {mat};
-  return r;
 }
 
 // The skins of the enemy templates: [kind][pair] bike paint and jacket.

@@ -18,12 +18,16 @@ constexpr Vec3 kSunDirection{-0.35f, -0.85f, 0.45f};
 
 }  // namespace
 
-ThemeCityEnvironment buildThemeCity(World& world) {
+void setRaceLight() {
   RenderSettings& rs = RenderSettings::current();
   rs.fog = true;
   rs.ambient = kAmbient;
   rs.sunColor = kSun;
   rs.sunDirection = kSunDirection;
+}
+
+ThemeCityEnvironment buildThemeCity(World& world) {
+  setRaceLight();
 
   ThemeCityEnvironment env;
   Object& marker = world.create("PlayerPosi");

@@ -21,4 +21,8 @@ struct ThemeCityEnvironment {
 };
 ThemeCityEnvironment buildThemeCity(World& world);
 
+// The race's light, one for every theme (the themes differ by sky, fog, ground and scenery): fog
+// on, the ambient light and the sun. The road loop sets the theme's sky and fog colour.
+void setRaceLight();
+
 }  // namespace nb::content

@@ -2,6 +2,9 @@
 
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
+#include "content/MenuAttractRace.h"
+#include "content/MenuScene.h"
+#include "content/ServicesScene.h"
 #include "content/mesh_gallery.h"
 #include "content/THEME_CITY.h"
 #include "content/meshes.h"
@@ -10,14 +13,20 @@
 namespace nb {
 
 void registerScenes(World& world) {
-  // Build order. The services scene comes first, then "Menu", "THEME_CITY", ... as their
-  // builders arrive (each goes above the environment race scenes below).
+  // Build order: the services scene first, where a launch starts; it hands over to "Menu" at
+  // position 1; then "THEME_CITY", ...; each new game scene goes above the environment race scenes
+  // below.
+  world.registerScene(content::kServicesScene, content::buildServices);
+  // The page menu: the services scene and every race's result page lead here.
+  world.registerScene(content::kMenuScene, content::buildMenuScene);
   // The race scene of every level.
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
-  // Development scenes, after the game's own: the procedural art on show ("MeshGallery").
+  // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
+  // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);
+  world.registerScene(content::kMenuAttractScene, content::buildMenuAttractScene);
 }
 
 void buildArtForHeadless(bool on) {

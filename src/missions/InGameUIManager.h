@@ -7,18 +7,19 @@
 // also carries the race screen's buttons (kick, punch, nitrous, camera, pause) and the race music.
 //
 // The race starts only when the target page is closed: until then nothing is spawned. The spawning
-// steps follow the rules both race drivers share (missions/Spawning.h); here they keep running through
-// a ride end and skip their work while the rider is down, and stop when a result page opens.
+// steps follow the rules both race drivers share (missions/Spawning.h); here they keep running
+// through a ride end and skip their work while the rider is down, and stop when a result page
+// opens.
 //
 // Hooks:
 //   onCreated   Obj = this; the race statistics, the magnet flag, the nitrous lock and the
 //               position back to their start values (before anything else in the scene runs a
 //               frame)
+//   onEnabled   listens to the bike's hurt (the hurt sound) and to EnemyHealth.takenDown (the hurt
+//               sound and the takedown counter)
 //   onStart     target page hidden, isFromIngame; the bike at its start marker; listens to the
 //               bike's gameEnded; the takedown counter; the help (level 1) or the target; the page
 //               reported to the ad manager (InGame)
-//   onEnabled   listens to the bike's hurt (the hurt sound) and to EnemyHealth.takenDown (the hurt
-//               sound and the takedown counter)
 //   onFrame     the coin counter, three digits at least
 //   onDisabled  stops listening to gameEnded, hurt and takenDown
 #include <string>

@@ -16,11 +16,9 @@ constexpr float kTrafficY = 4.2f;
 constexpr float kTrafficAhead = 170.0f;
 constexpr int kTrafficStepsFirst = 25, kTrafficStepsEnd = 30;  // 10 x 25..29
 constexpr float kEnemyY = 0.0f;
-constexpr float kEnemyAheadFirst = 170.0f;    // template 0 comes from ahead
 constexpr float kEnemyAheadOthers = -200.0f;  // the others come from behind and catch up
 constexpr int kEnemyStepsFirst = 18, kEnemyStepsEnd = 20;  // 10 x 18..19
 constexpr float kPowerupY = 5.0f;
-constexpr float kPowerupAhead = 800.0f;
 constexpr int kPowerupXFirst = -5, kPowerupXEnd = 5;
 constexpr int kPowerupStepsFirst = 1, kPowerupStepsEnd = 10;  // 10 x 1..9
 constexpr float kCoinsY = 3.0f;
@@ -70,14 +68,14 @@ Object* spawnTrafficCar(World& w, const std::vector<Template>& templates, const 
 }
 
 Object* spawnEnemyBiker(World& w, const std::vector<Template>& templates, int indexCount,
-                        const std::vector<float>& positions, int& lastRandom, float playerZ) {
+                        const std::vector<float>& positions, int& lastRandom, float playerZ, float aheadFirst) {
   if (w.countWithTag(kEnemyTag) > 1) return nullptr;
   const int index = drawIndexWithRetry(0, indexCount, lastRandom);
   if (index < 0) return nullptr;
   lastRandom = index;
   if (!usable(templates, index)) return nullptr;
   const float x = pickLateral(positions);
-  const float base = index == 0 ? kEnemyAheadFirst : kEnemyAheadOthers;
+  const float base = index == 0 ? aheadFirst : kEnemyAheadOthers;  // template 0 comes from ahead
   const float z = playerZ + base + 10.0f * static_cast<float>(Random::range(kEnemyStepsFirst, kEnemyStepsEnd));
   return place(w, templates[static_cast<size_t>(index)], Vec3(x, kEnemyY, z));
 }
@@ -87,10 +85,14 @@ Object* spawnPowerup(World& w, const std::vector<Template>& templates, float pla
   std::string line = "NitrousIndicator Added NitrousCount :";
   line += formatValue(NitrousIndicator::NitrousCount);
   Log::debug(line);
+  return placePowerup(w, templates, playerZ, kPowerupAheadRace);
+}
+
+Object* placePowerup(World& w, const std::vector<Template>& templates, float playerZ, float ahead) {
   const int index = drawBelowLast(templates.size());
   if (!usable(templates, index)) return nullptr;
   const float x = static_cast<float>(Random::range(kPowerupXFirst, kPowerupXEnd));
-  const float z = playerZ + kPowerupAhead + 10.0f * static_cast<float>(Random::range(kPowerupStepsFirst, kPowerupStepsEnd));
+  const float z = playerZ + ahead + 10.0f * static_cast<float>(Random::range(kPowerupStepsFirst, kPowerupStepsEnd));
   return place(w, templates[static_cast<size_t>(index)], Vec3(x, kPowerupY, z));
 }
 

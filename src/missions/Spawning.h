@@ -68,15 +68,28 @@ float pickLateral(const std::vector<float>& positions);
 // (lateral, 4.2, player z + 170 + 10 × 25..29): 420 to 460 units ahead.
 Object* spawnTrafficCar(World& w, const std::vector<Template>& templates, const std::vector<float>& positions,
                         int& lastRandomPoint, float playerZ);
+// How far ahead template 0 of the enemies comes from (before the 180 or 190 of the draw): the races
+// place it 350 or 360 ahead; the menu's backdrop race 380 or 390.
+inline constexpr float kEnemyAheadRace = 170.0f;
+inline constexpr float kEnemyAheadMenu = 200.0f;
+// How far ahead power-ups come from (before the 10 to 90 of the draw): 810 to 890 units in the
+// races, 410 to 490 in the menu's backdrop race.
+inline constexpr float kPowerupAheadRace = 800.0f;
+inline constexpr float kPowerupAheadMenu = 400.0f;
+
 // Nothing while more than one "EnemyBiker" is on the road. Draws a template in
 // 0..(indexCount - 1) against `lastRandom` (which it updates) and places it at
-// (lateral, 0, player z + base + 10 × 18..19), base 170 for template 0 (350 or 360 ahead) and
-// -200 for any other (10 or 20 behind, catching up).
+// (lateral, 0, player z + base + 10 × 18..19), base `aheadFirst` for template 0 and -200 for any
+// other (10 or 20 behind, catching up).
 Object* spawnEnemyBiker(World& w, const std::vector<Template>& templates, int indexCount,
-                        const std::vector<float>& positions, int& lastRandom, float playerZ);
+                        const std::vector<float>& positions, int& lastRandom, float playerZ,
+                        float aheadFirst = kEnemyAheadRace);
 // Nothing while the player holds any nitrous (NitrousIndicator.NitrousCount > 0). Logs the count,
-// draws a template in 0..(count - 2) and places it at (-5..4, 5, player z + 800 + 10 × 1..9).
+// then places a power-up as placePowerup does, 810 to 890 units ahead.
 Object* spawnPowerup(World& w, const std::vector<Template>& templates, float playerZ);
+// Draws a template in 0..(count - 2) and places it at (-5..4, 5, player z + ahead + 10 × 1..9),
+// with no test of the player's nitrous.
+Object* placePowerup(World& w, const std::vector<Template>& templates, float playerZ, float ahead);
 // Draws a coin set in 0..(count - 2) and places it at (-8..5, 3, player z + 180).
 Object* spawnCoinSet(World& w, const std::vector<Template>& templates, float playerZ);
 

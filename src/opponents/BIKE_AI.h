@@ -55,7 +55,7 @@ class BIKE_AI : public Component {
   static constexpr double kOwnSpeedSeconds = 6.0;
   static constexpr double kFindPlayerAgain = 0.2;
 
-  // ---- editor and run-time fields, in the order the enemy's design lists them
+  // ---- editor and run-time fields
   float turnSpeed = 1.0f;       // overall velocity multiplier, sideways and forward
   float carSpeed = 0.0f;        // current forward speed; the template's value is the own speed
   float originalSpeed = 0.0f;   // carSpeed at creation

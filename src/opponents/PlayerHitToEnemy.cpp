@@ -2,21 +2,12 @@
 
 #include "opponents/EnemyHealth.h"
 #include "opponents/MotorAnimation.h"
+#include "opponents/blow_sound.h"
 #include "platform/anim/clip_player.h"
-#include "platform/audio/audio_source.h"
-#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 
 namespace nb {
-
-namespace {
-// One clip drawn uniformly from `clips`, on the volume's audio source (none: a silent blow).
-void playRandomClip(Object& o, const std::vector<AudioClipPtr>& clips) {
-  const int i = Random::range(0, static_cast<int>(clips.size()));
-  if (auto* source = o.get<AudioSource>(); source && !clips.empty()) source->playOneShot(clips[static_cast<size_t>(i)]);
-}
-}  // namespace
 
 void PlayerHitToEnemy::findRiderModel() {
   Object* bike = world().findWithTag("Player");

@@ -5,6 +5,20 @@
 
 namespace nb {
 
+bool applyCameraView(Object& cam, int index, const std::vector<Vec3>& offsets, const std::vector<Vec3>& angles,
+                     Vec3& offset) {
+  const auto i = static_cast<size_t>(index);
+  if (index < 0 || i >= offsets.size() || i >= angles.size()) return false;
+  offset = offsets[i];
+  cam.setRotation(euler(angles[i]));
+  return true;
+}
+
+int nextCameraView(int index, size_t count) {
+  const int next = index + 1;
+  return next > static_cast<int>(count) - 2 ? 0 : next;
+}
+
 void BIKECamera::onCreated() {
   if (!thisTransform) thisTransform = &object();
 }
@@ -17,13 +31,7 @@ void BIKECamera::onStart() {
 void BIKECamera::onAfterFrame() {
   Object* cam = thisTransform.get();
   if (!cam) return;
-  // A view index outside the view arrays is a setup fault: the camera keeps its last view rather
-  // than reading past the arrays.
-  const auto i = static_cast<size_t>(camIndex);
-  if (camIndex >= 0 && i < OffectTypes.size() && i < camRotations.size()) {
-    offset = OffectTypes[i];
-    cam->setRotation(euler(camRotations[i]));
-  }
+  applyCameraView(*cam, camIndex, OffectTypes, camRotations, offset);
   if (!RaceRecord::isGameEnded && targetTrans) {
     const Vec3 bike = targetTrans->position();
     cam->setPosition(Vec3(bike.x + offset.x, offset.y, bike.z + offset.z));
@@ -36,10 +44,7 @@ void BIKECamera::onAfterFrame() {
   }
 }
 
-void BIKECamera::ChangeCamera() {
-  camIndex += 1;
-  if (camIndex > static_cast<int>(OffectTypes.size()) - 2) camIndex = 0;
-}
+void BIKECamera::ChangeCamera() { camIndex = nextCameraView(camIndex, OffectTypes.size()); }
 
 void BIKECamera::disableScript() { speed = 0.0f; }
 

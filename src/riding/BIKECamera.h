@@ -17,6 +17,14 @@
 
 namespace nb {
 
+// The views of a camera that rides along the road (this chase camera and the menu's camera): the
+// offset and orientation of view `index`. An index outside either array is a setup fault: the
+// camera keeps its last view (false) rather than reading past the arrays.
+bool applyCameraView(Object& cam, int index, const std::vector<Vec3>& offsets, const std::vector<Vec3>& angles,
+                     Vec3& offset);
+// The view after `index` among `count`: 0 .. (count - 2) in turn, so the last is never reached.
+int nextCameraView(int index, size_t count);
+
 class BIKECamera : public Component {
  public:
   NB_COMPONENT(BIKECamera)

@@ -344,7 +344,6 @@ void playerBIKEControl::EndMagnetPower() {
   coinControl::isONMagetPower = false;
   raise(switchOFFMagnetPower);
 }
-void playerBIKEControl::switchoffmagnet() { EndMagnetPower(); }
 
 // ---------------------------------------------------------------- inspector
 

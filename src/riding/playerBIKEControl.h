@@ -60,7 +60,7 @@ class playerBIKEControl : public Component {
   // The rider leans only while the bike's x lies strictly inside this bound.
   static constexpr float kLeanBound = 24.0f;
 
-  // ---- editor and run-time fields, in the order the bike's design lists them
+  // ---- editor and run-time fields
   Handle<Object> initParticalSystem;  // blood effect, shown 3.5 s after a contact
   float turnSpeed = 1.0f;             // overall velocity scale (lateral and forward)
   float carSpeed = 0.0f;              // base forward speed, from BikeSpeed at creation
@@ -104,7 +104,6 @@ class playerBIKEControl : public Component {
   void bringBikeToGround();
   void DisableCoinEffect();
   void EndMagnetPower();
-  void switchoffmagnet();  // the same as EndMagnetPower; nothing calls it
   // 2 s after a contact: the bike rides on (started by name on every contact).
   Routine waitForReset();
   // The blood effect for 3.5 s.

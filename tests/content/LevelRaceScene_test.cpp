@@ -87,8 +87,9 @@ TEST_F(LevelRaceTest, TheRaceButtonsReachThePagesAndTheManager) {
   button("Retry").click();
   EXPECT_TRUE(shown(manager->_levelfailpage.get()));
   EXPECT_EQ(manager->_levelfailpage->LevelScore->text, "00");
-  button("Home").click();  // no menu scene yet: the loading page stays over the race
-  EXPECT_TRUE(shown(manager->_loadingpage.get()));
+  InGameUIManager::isFromIngame = true;
+  button("Home").click();  // between frames the menu scene replaces the race at once
+  EXPECT_EQ(world.sceneName(), "Menu");
   EXPECT_FALSE(InGameUIManager::isFromIngame);
 }
 

@@ -95,7 +95,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
   InGameUIManager::PlayerRank = 3;
   coinControl::isONMagetPower = true;
   NitrousIndicator::isOnce = true;
-  LevelselectionPage::CurrentLevel = 6;
+  MenuChoices::CurrentLevel = 6;
 
   Object& marker = world.create("playerPosi");
   marker.setPosition(Vec3(1.0f, 3.05f, -40.0f));
@@ -130,7 +130,7 @@ TEST_F(ManagerTest, CreationResetsTheRaceAndStartCreatesTheBikeAtItsMarker) {
 }
 
 TEST_F(ManagerTest, LevelOneShowsTheTwoHelpScreensThenTheTargetSevenSecondsIn) {
-  LevelselectionPage::CurrentLevel = 1;
+  MenuChoices::CurrentLevel = 1;
   frames(1);
   EXPECT_FALSE(targetPage->activeSelf());
   EXPECT_EQ(targetCount->text, "TARGET:  0/1");
@@ -166,7 +166,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     targetPage->setActive(false);
     manager->CheckTarget();
     manager->ShowTarget();
@@ -175,7 +175,7 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
     EXPECT_EQ(targetCount->text, c.counter);
   }
   GamePlayController::EnemyKilled = 2;
-  LevelselectionPage::CurrentLevel = 5;
+  MenuChoices::CurrentLevel = 5;
   manager->CheckTarget();
   EXPECT_EQ(targetCount->text, "TARGET:  2/3");
   EXPECT_EQ(targetCount->color, InGameUIManager::kTargetColor);
@@ -202,7 +202,7 @@ TEST_F(ManagerTest, NothingIsSpawnedUntilTheTargetPageIsClosedThenTheLevelsEnemi
     SCOPED_TRACE(c.level);
     world.clear();
     StateRegistry::resetAll();
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     Object& m = world.create("InGameUIManager");
     manager = &m.add<InGameUIManager>();
     Object& page = world.create("TargetPage");

@@ -77,7 +77,7 @@ TEST_F(FinishTest, ThePlayersCrossingIsJudgedAgainstTheLevelsRow) {
     GamePlayController::isMissionComplete = false;
     GamePlayController::isGameEnded = false;
     GamePlayController::EnemyKilled = c.killed;
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     std::vector<Object*> enemies;
     for (int i = 0; i < c.enemiesFirst; ++i) {
       enemies.push_back(&enemy(besideLane(i)));
@@ -101,7 +101,7 @@ TEST_F(FinishTest, ThePlayersCrossingIsJudgedAgainstTheLevelsRow) {
 }
 
 TEST_F(FinishTest, TheLineLogsTheFiguresTheBikePassesOnceAndRollsToAStopASecondLater) {
-  LevelselectionPage::CurrentLevel = 5;
+  MenuChoices::CurrentLevel = 5;
   GamePlayController::EnemyKilled = 3;
   Bike b = rideOver();
   EXPECT_TRUE(Log::contains("1:Rank"));
@@ -136,7 +136,7 @@ TEST_F(FinishTest, EnemiesAreFrozenAtTheLineAndCountedUnlessTheMissionIsComplete
     InGameUIManager::PlayerRank = 0;
     GamePlayController::isMissionComplete = false;
     GamePlayController::EnemyKilled = c.killed;
-    LevelselectionPage::CurrentLevel = 1;
+    MenuChoices::CurrentLevel = 1;
     Object& late = enemy(besideLane(0));
     Bike b = rideOver();
     ASSERT_EQ(InGameUIManager::PlayerRank, 1);

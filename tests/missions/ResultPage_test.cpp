@@ -36,7 +36,7 @@ TEST_F(ResultTest, LevelCompleteUnlocksOnlyFromTheHighestLevelAndScores500PerTak
     Prefs::deleteAll();
     if (c.stored >= 0) PrefKeys::set(PrefKeys::LEVELSUNLOCK, c.stored);
     LevelCompletePage::raceCredited = false;  // a new race
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     GamePlayController::EnemyKilled = c.killed;
     GamePlayController::collectedCoinsCounts = 350;
     InGameUIManager::PlayerRank = 2;
@@ -55,7 +55,7 @@ TEST_F(ResultTest, LevelCompleteUnlocksOnlyFromTheHighestLevelAndScores500PerTak
 
 TEST_F(ResultTest, TheRacesCoinsReachTheWalletOncePerRace) {
   PrefKeys::set(PrefKeys::STORECOINS, 1000);
-  LevelselectionPage::CurrentLevel = 4;
+  MenuChoices::CurrentLevel = 4;
   GamePlayController::EnemyKilled = 3;
   GamePlayController::collectedCoinsCounts = 450;
   complete->Open();
@@ -77,7 +77,7 @@ TEST_F(ResultTest, TheRacesCoinsReachTheWalletOncePerRace) {
 TEST_F(ResultTest, LevelFailShowsTheRaceCreditsNothingAndScoresDoubleZero) {
   PrefKeys::set(PrefKeys::STORECOINS, 1000);
   PrefKeys::set(PrefKeys::LEVELSUNLOCK, 6);
-  LevelselectionPage::CurrentLevel = 6;
+  MenuChoices::CurrentLevel = 6;
   GamePlayController::EnemyKilled = 2;
   GamePlayController::collectedCoinsCounts = 250;
   InGameUIManager::PlayerRank = 5;

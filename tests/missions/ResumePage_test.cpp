@@ -31,7 +31,7 @@ struct ResumeTest : MissionsTest {
   ScriptedVideo video;
   ResumeTest() {
     RewardedVideo::install(&video);
-    LevelselectionPage::CurrentLevel = 3;
+    MenuChoices::CurrentLevel = 3;
   }
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/LevelselectionPage.h"
+#include "race/MenuChoices.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_settings.h"
 #include "race/CheckTrigger.h"
@@ -293,7 +293,7 @@ TEST_F(RoadLoopTest, TheLevelEndObjectFollowsTheChosenLevel) {
     themes.clear();
     levelEnd1.clear();
     levelEnd2.clear();
-    LevelselectionPage::CurrentLevel = c.level;
+    MenuChoices::CurrentLevel = c.level;
     LoopManager::ThemeIndex = 0;
     build();
     world.frame(1.0f / 60.0f);

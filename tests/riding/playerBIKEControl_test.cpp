@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "menus/UpgradePage.h"
+#include "race/MenuChoices.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
-#include "missions/GamePlayController.h"
 #include "race/PrefKeys.h"
 #include "race/RaceRecord.h"
 #include "riding/coinControl.h"
@@ -25,7 +24,7 @@ using BikeTest = RidingTest;
 // ---------------------------------------------------------------- creation and enabling
 
 TEST_F(BikeTest, CreationTakesTheChosenBikesSpeedAndSkinsAndHidesTheCoinFlash) {
-  UpgradePage::SelecetedBikeNo = 7;
+  MenuChoices::SelecetedBikeNo = 7;
   auto skin = [](int i) { return std::make_shared<Material>("skin" + std::to_string(i)); };
   Bike b = makeBike(Vec3(0, 3.05f, 0), [&](Bike& bk) {
     auto& bikeMesh = bk.bikeChild->addChild("Bike").add<SkinnedMeshRenderer>();

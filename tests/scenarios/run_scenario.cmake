@@ -1,6 +1,7 @@
 # Runs one scenario script through the game, headless from a fresh data folder, and checks the
 # exit status: 0, or the one the script's first line names ("# exit: N"). A line "# scene: NAME"
-# among the first three starts the game in that scene instead of build position 0.
+# among the first three starts the game in that scene instead of the start scene; a line
+# "# level: N" there starts it with --level N (the level race at once).
 #   cmake -DGAME=path/to/nitrobrawl -DSCRIPT=file.nbs -DDATA=folder -P run_scenario.cmake
 file(STRINGS ${SCRIPT} head LIMIT_COUNT 3)
 list(GET head 0 first)
@@ -11,7 +12,9 @@ endif()
 set(scene_args "")
 foreach(line ${head})
   if(line MATCHES "^# scene: ([^ ]+)")
-    set(scene_args --scene ${CMAKE_MATCH_1})
+    list(APPEND scene_args --scene ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# level: ([0-9]+)")
+    list(APPEND scene_args --level ${CMAKE_MATCH_1})
   endif()
 endforeach()
 execute_process(COMMAND ${GAME} --headless --data-dir ${DATA} --fresh-data ${scene_args} --script ${SCRIPT}

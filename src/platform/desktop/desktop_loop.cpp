@@ -14,7 +14,7 @@
 #include "ui_pass.h"
 #include "platform/core/log.h"
 #include "platform/driver/driver.h"
-#include "platform/headless/headless.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/systems.h"
 #include "platform/loop/window_loop.h"
 #include "platform/input/input.h"
@@ -435,7 +435,7 @@ bool DesktopLoop::frame() {
 
 uint64_t DesktopLoop::run(uint64_t maxFrames) {
   uint64_t n = 0;
-  while ((maxFrames == 0 || n < maxFrames) && !HeadlessLoop::stopRequested()) {
+  while ((maxFrames == 0 || n < maxFrames) && !StopRequest::requested()) {
     if (!frame()) break;
     ++n;
   }
@@ -453,7 +453,7 @@ class WindowHost final : public DriverHost {
   float frameTime() const override { return 1.0f / 60.0f; }
   bool buildStartScene() override { return buildScene(loop_.world(), scene_); }
   bool advanceFrame() override {
-    if (HeadlessLoop::stopRequested()) return false;
+    if (StopRequest::requested()) return false;
     return loop_.frame();
   }
   ScreenshotSink* screenshots() override { return ScreenshotSink::current(); }

@@ -17,8 +17,10 @@
 #include "platform/core/notice.h"
 #include "platform/core/state.h"
 #include "platform/input/input.h"
+#include "platform/loop/stop_request.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "probes.h"
 
@@ -55,13 +57,43 @@ bool readNumbers(std::string_view s, std::vector<double>& out) {
 
 std::string shown(const std::string& s) { return "'" + escapeValue(s) + "'"; }
 
+// "A/B/C": the first object called A (active ones first), then the first object called B below
+// it (any depth, active or not), then C below that; null when a step is missing.
+Object* findPath(World& w, std::string_view path) {
+  size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  Object* o = w.find(first);
+  if (!o) o = w.find(first, true);
+  while (o && slash != std::string_view::npos) {
+    path.remove_prefix(slash + 1);
+    slash = path.find('/');
+    o = o->findDescendant(path.substr(0, slash));
+  }
+  return o;
+}
+
+bool isPath(std::string_view name) { return name.find('/') != std::string_view::npos; }
+
+// The string of the UI text or 3D text on `o`.
+bool textOn(const Object& o, std::string& text) {
+  if (const Text* t = o.get<Text>()) {
+    text = t->text;
+    return true;
+  }
+  if (const TextMesh* m = o.get<TextMesh>()) {
+    text = m->text;
+    return true;
+  }
+  return false;
+}
+
 // Reads a whole script from `fd` (a file, a pipe, a FIFO, a terminal) while still hearing Ctrl-C
 // and SIGTERM: it waits in poll, which a signal always interrupts, and looks at the stop flag
 // between waits. False with the reason when the read fails, is stopped or passes kMaxScriptBytes.
 bool readScript(int fd, std::string& text, std::string& reason) {
   char chunk[65536];
   for (;;) {
-    if (HeadlessLoop::stopRequested()) {
+    if (StopRequest::requested()) {
       reason = "stopped while the script was being read";
       return false;
     }
@@ -183,17 +215,24 @@ bool Driver::evaluate(const Expr& e, Value& v) {
       return true;
     case Expr::Kind::Time: v.text = formatValue(w.clock.time()); return true;
     case Expr::Kind::TimeScale: v.text = formatValue(w.clock.timeScale()); return true;
-    case Expr::Kind::Active: v.text = formatValue(w.find(e.arg) != nullptr); return true;
+    case Expr::Kind::Active:
+      if (isPath(e.arg)) {
+        const Object* o = findPath(w, e.arg);
+        v.text = formatValue(o && o->activeInHierarchy());
+      } else {
+        v.text = formatValue(w.find(e.arg) != nullptr);
+      }
+      return true;
     case Expr::Kind::Text:
-      if (!DriverProbes::findText(w, e.arg, v.text)) {
+      if (isPath(e.arg) ? !(findPath(w, e.arg) && textOn(*findPath(w, e.arg), v.text))
+                        : !DriverProbes::findText(w, e.arg, v.text)) {
         reason_ = "no UI text or 3D text is called '" + e.arg + "'";
         return false;
       }
       v.isText = true;
       return true;
     case Expr::Kind::Position: {
-      Object* o = w.find(e.arg);
-      if (!o) o = w.find(e.arg, true);
+      Object* o = findPath(w, e.arg);
       if (!o) {
         reason_ = "no object is called '" + e.arg + "'";
         return false;

@@ -51,6 +51,7 @@ struct InputState {
   std::array<bool, kKeyCount> keyHeld{};
   std::array<bool, kKeyCount> keyDown{};
   std::array<bool, kKeyCount> keyUp{};
+  std::array<bool, kKeyCount> swallowed{};  // this press was taken by an overlay: its release is not seen
 };
 
 InputState& state() {
@@ -120,6 +121,7 @@ bool apply(InputState& s, const FedEvent& e) {
     case Fed::KeyDown: {
       const int i = index(e.key);
       if (s.keyUp[i]) return false;
+      if (s.swallowed[i]) return true;  // a repeat of a press an overlay took
       if (!s.keyHeld[i]) {
         s.keyHeld[i] = true;
         s.keyDown[i] = true;
@@ -129,6 +131,11 @@ bool apply(InputState& s, const FedEvent& e) {
     case Fed::KeyUp: {
       const int i = index(e.key);
       if (s.keyDown[i]) return false;
+      if (s.swallowed[i]) {
+        s.swallowed[i] = false;
+        s.keyHeld[i] = false;
+        return true;
+      }
       if (s.keyHeld[i]) {
         s.keyHeld[i] = false;
         s.keyUp[i] = true;
@@ -164,6 +171,16 @@ bool Input::keyWentDown(Key k) { return validKey(k) && state().keyDown[index(k)]
 bool Input::keyWentUp(Key k) { return validKey(k) && state().keyUp[index(k)]; }
 bool Input::keyHeld(Key k) { return validKey(k) && state().keyHeld[index(k)]; }
 
+void Input::swallowKey(Key k) {
+  if (!validKey(k)) return;
+  auto& s = state();
+  const int i = index(k);
+  if (!s.keyHeld[i] && !s.keyDown[i]) return;
+  s.keyHeld[i] = false;
+  s.keyDown[i] = false;
+  s.swallowed[i] = true;
+}
+
 void Input::feedAcceleration(const Vec3& g) {
   Vec3 sensed;
   for (int i = 0; i < 3; ++i)
@@ -187,6 +204,7 @@ void Input::reset() {
   s.keyHeld.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);
+  s.swallowed.fill(false);
 }
 
 void Input::beginFrame() {

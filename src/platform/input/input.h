@@ -42,6 +42,10 @@ class Input {
   static bool keyWentDown(Key k);
   static bool keyWentUp(Key k);
   static bool keyHeld(Key k);
+  // Takes the key's current press for an overlay (an ad closed with Escape): from now on it reads
+  // as not held and not gone down, and its release is not seen, so the page beneath does not also
+  // act on it (the back key that would quit from the main menu).
+  static void swallowKey(Key k);
 
   // --- what backends and the driver feed (applied at the next input step)
   // Each axis is kept to what a phone's accelerometer can report (±kMaxAccelerationG; a NaN reads

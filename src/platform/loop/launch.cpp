@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/state.h"
+#include "platform/net/http.h"
 
 namespace nb {
 
@@ -115,11 +116,22 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
       {"--offline", "", "run as if the device had no connection (no configuration feed, no ads)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.offline = true; }},
+      {"--feed-host", "URL", "fetch the configuration feed from this http or https host (default: the settings file's FeedHost; none: the built-in values)",
+       [](LaunchOptions& o, std::string_view v, std::string& e) {
+         std::string host(v);
+         while (!host.empty() && host.back() == '/') host.pop_back();
+         if (!HttpClient::isFetchableUrl(host)) {
+           e = "--feed-host needs an http or https address, not '" + std::string(v) + "'";
+           return false;
+         }
+         o.feedHost = host;
+         return true;
+       }},
       {"--verbose", "", "show the debug lines on the terminal too (they always go to the log file)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
       {"--developer", "", "the developer keys answer (G adds coins, D deletes every saved key)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.developer = true; }},
-      {"--level", "N", "race level N (1 to 15) in its theme, as the level selection would choose it (default 1)",
+      {"--level", "N", "race level N (1 to 15) at once, in its theme, as the level selection would choose it (default: start at the menu)",
        [](LaunchOptions& o, std::string_view v, std::string& e) {
          uint64_t n;
          if (!readCount(v, n) || n < 1 || n > static_cast<uint64_t>(kMaxLevel)) {

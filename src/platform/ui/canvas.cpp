@@ -20,6 +20,7 @@ float Canvas::pixelsPerUnit() const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
   const float sw = static_cast<float>(Screen::width()) / referenceResolution.x;
   const float sh = static_cast<float>(Screen::height()) / referenceResolution.y;
+  if (scaleMode == CanvasScaleMode::FitInside) return std::min(sw, sh);
   const float m = clamp01(matchWidthOrHeight);
   return std::exp2(std::log2(sw) * (1.0f - m) + std::log2(sh) * m);
 }

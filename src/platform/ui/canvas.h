@@ -13,6 +13,10 @@ namespace nb {
 enum class CanvasScaleMode : uint8_t {
   ConstantPixelSize,    // a reference unit is `scaleFactor` pixels whatever the screen
   ScaleWithScreenSize,  // reference units follow the screen's size against referenceResolution
+  // The reference rectangle scaled to fit inside the screen (the smaller of the width and height
+  // ratios): a panel laid out for the reference size stays whole on a screen of any shape, and the
+  // spare room runs along one side.
+  FitInside,
 };
 
 class Canvas : public Component {

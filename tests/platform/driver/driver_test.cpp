@@ -16,6 +16,7 @@
 #include "platform/core/notice.h"
 #include "platform/device/application.h"
 #include "platform/driver/probes.h"
+#include "platform/loop/stop_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
@@ -88,6 +89,13 @@ struct DriverTest : test::WorldTest {
         Object& coin = w.create("coin" + std::to_string(i));
         coin.tag = "coin";
         coin.setActive(i < 2);
+      }
+      // Two rows whose children share their names, told apart by a path.
+      for (int i = 1; i <= 2; ++i) {
+        Object& row = w.create("Row" + std::to_string(i), &canvas);
+        row.addChild("Padlock").setActive(i == 1);
+        row.addChild("Label").add<Text>().text = i == 1 ? "one" : "two";
+        row.findChild("Label")->setLocalPosition(Vec3(static_cast<float>(i), 0, 0));
       }
       w.create("Bike").setPosition(Vec3(1.5f, 0, -20));
       Object& camera = w.create("Main Camera");
@@ -296,6 +304,14 @@ TEST_F(DriverTest, ExpectComparesNumbersAsNumbersAndTextsExactly) {
       {"expect text TargetText == Take down 3 bikers", 1},
       {"expect active Play == true", 0},
       {"expect active Play == false", 1},
+      {"expect active Row1/Padlock == true", 0},
+      {"expect active Row2/Padlock == false", 0},
+      {"expect active Row2/Padlock == true", 1},
+      {"expect active Row3/Padlock == false", 0},
+      {"expect active Row1/Nothing == false", 0},
+      {"expect text Row2/Label == two", 0},
+      {"expect text Row1/Label == two", 1},
+      {"expect position Row2/Label == 2 0 0", 0},
       {"expect DriverProbe.label == ready", 0},
       {"expect prefs Missing == ", 0},
   };
@@ -385,6 +401,8 @@ TEST_F(DriverTest, LinesItCannotReadOrCarryOutExitWithTwo) {
       {"print prefs two words", "one word"},
       {"print .field", "unknown expression"},
       {"print text Nowhere", "no UI text or 3D text is called 'Nowhere'"},
+      {"print text Row3/Label", "no UI text or 3D text is called 'Row3/Label'"},
+      {"print position Row1/Nothing", "no object is called 'Row1/Nothing'"},
       {"print position Nowhere", "no object is called 'Nowhere'"},
       {"print Nobody.field", "no class-wide field or component field"},
       {"expect scene", "expect needs EXPR == VALUE"},
@@ -428,9 +446,9 @@ TEST_F(DriverTest, AStartSceneThatCannotBeBuiltIsAnError) {
 }
 
 TEST_F(DriverTest, AStoppedRunEndsTheScript) {
-  HeadlessLoop::requestStop();
+  StopRequest::request();
   EXPECT_EQ(run("run 5\nset DriverProbe.level 2"), 2);
-  HeadlessLoop::clearStop();
+  StopRequest::clear();
   EXPECT_NE(err.str().find("t.nbs:1: the run was stopped"), std::string::npos) << err.str();
   EXPECT_EQ(DriverProbe::level, 1);
 }
@@ -487,13 +505,13 @@ TEST_F(DriverTest, AStopEndsTheWaitForAScriptFromAFifo) {
     }
     std::thread stopper([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      HeadlessLoop::requestStop();
+      StopRequest::request();
     });
     Driver driver(host, out, err);
     err.str("");
     const int status = driver.runFile(fifo);
     stopper.join();
-    HeadlessLoop::clearStop();
+    StopRequest::clear();
     if (writer >= 0) ::close(writer);
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.str().find("stopped while the script was being read"), std::string::npos) << err.str();

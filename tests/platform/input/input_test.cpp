@@ -100,6 +100,28 @@ TEST_F(InputTest, KeysFollowTheSameRuleAndStayApart) {
   EXPECT_FALSE(Input::keyWentDown(Key::Count));
 }
 
+TEST_F(InputTest, ASwallowedPressIsNotSeenAgainNorItsReleaseButTheNextPressIs) {
+  Input::feedKey(Key::Escape, true);
+  Input::beginFrame();
+  ASSERT_TRUE(Input::keyWentDown(Key::Escape));
+  Input::swallowKey(Key::Escape);
+  std::vector<Seen> got{keySeen(Key::Escape)};
+  Input::feedKey(Key::Escape, true);  // a key repeat of the same press
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::feedKey(Key::Escape, false);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::feedKey(Key::Escape, true);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Escape));
+  Input::swallowKey(Key::Up);  // a key that is not down: nothing to take
+  Input::feedKey(Key::Up, true);
+  Input::beginFrame();
+  got.push_back(keySeen(Key::Up));
+  EXPECT_EQ(show(got), show({kNone, kNone, kNone, kDown, kDown}));
+}
+
 TEST_F(InputTest, ARepressAfterAReleaseWaitsAFrame) {
   Input::feedKey(Key::Space, true);
   Input::beginFrame();

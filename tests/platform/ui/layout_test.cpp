@@ -76,6 +76,17 @@ TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightAndCanStayConstant) {
   canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 2.0f;
   EXPECT_FLOAT_EQ(canvas.pixelsPerUnit(), 2.0f);
+
+  // Fitting inside: the smaller ratio, whichever side it is.
+  canvas.scaleMode = CanvasScaleMode::FitInside;
+  struct Fit {
+    int w, h;
+    float scale;
+  } fits[] = {{2560, 720, 1.0f}, {1280, 1440, 1.0f}, {1024, 768, 0.8f}, {640, 1136, 0.5f}, {1920, 1080, 1.5f}};
+  for (const Fit& f : fits) {
+    Screen::setSize(f.w, f.h);
+    EXPECT_NEAR(canvas.pixelsPerUnit(), f.scale, 1e-5f) << f.w << "x" << f.h;
+  }
 }
 
 TEST_F(LayoutTest, ChildrenLayOutInsideTheirParentAndFollowItsMoveAndScale) {

@@ -1,0 +1,98 @@
+// The services' cost on the frame path: a frame of the services scene with nothing on screen (the
+// ad facade pumping its clients every frame), a page's report to the ad manager (the race start's
+// and the level complete's), and a rewarded video from the request to its answer over the scripted
+// clients. Each figure also prints the heap allocations. Figures only mean something from an
+// optimised build without sanitizers.
+#include <benchmark/benchmark.h>
+
+#include "content/ServicesScene.h"
+#include "content/scenes.h"
+#include "platform/core/log.h"
+#include "platform/core/state.h"
+#include "platform/device/ad_supply.h"
+#include "platform/device/application.h"
+#include "platform/headless/headless.h"
+#include "platform/prefs/prefs.h"
+#include "race/PrefKeys.h"
+#include "services/services.h"
+
+#include "alloc_counter.h"
+
+using namespace nb;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Services {
+  World world;
+  HeadlessLoop loop{world, kDt};
+  Services() {
+    StateRegistry::resetAll();
+    Prefs::deleteAll();
+    Log::setEcho(false);
+    Application::offline = true;
+    PrefKeys::set(PrefKeys::IsGotWelcomeGift, "true");
+    registerScenes(world);
+    loop.buildStartScene(content::kServicesScene);
+    for (int i = 0; i < 10; ++i) loop.frame();
+  }
+  AdManager& manager() { return *AdManager::instance.get(); }
+};
+
+void BM_ServicesIdleFrame(benchmark::State& state) {
+  Services s;
+  long allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    s.loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ServicesIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PageReports(benchmark::State& state) {
+  Services s;
+  AdManager& m = s.manager();
+  long allocs = 0;
+  int64_t reports = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    m.RunActions(PageType::InGame, 3, 0);
+    m.RunActions(PageType::LC, 3, 1200);
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    reports += 2;
+    state.PauseTiming();
+    m.cancelAllInvokes();  // the delayed shows would pile up otherwise
+    state.ResumeTiming();
+  }
+  state.counters["allocs/report"] = static_cast<double>(allocs) / static_cast<double>(reports);
+}
+BENCHMARK(BM_PageReports)->Unit(benchmark::kMicrosecond);
+
+void BM_RewardedVideoRoundTrip(benchmark::State& state) {
+  Services s;
+  ScriptedAds::showSeconds = 0.0;
+  AdManager& m = s.manager();
+  int answers = 0;
+  long allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    m.RequestRewardVideo();
+    m.ShowRewardVideoWithCallback([&](bool) { ++answers; });
+    for (int i = 0; i < 4 && AdSupply::current().presenting(); ++i, ++frames) s.loop.frame();
+    s.loop.frame();
+    ++frames;
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["answers"] = answers;
+  state.counters["allocs/video"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+  state.counters["frames/video"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RewardedVideoRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
