@@ -41,7 +41,7 @@ printf '# scene: THEME_CITY\nrun 0.0167\n' >"$out/one_frame.nbs"
 timed() {
   local t0 t1
   t0=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --seed 1 --script "$1" >/dev/null 2>&1
+  /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --fresh-data --seed 1 --scene THEME_CITY --script "$1" >/dev/null 2>&1
   t1=$(date +%s%N)
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$out/time.txt")"
 }
