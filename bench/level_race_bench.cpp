@@ -7,7 +7,9 @@
 // percentile, worst) and heap allocations per frame once it has run for a minute. Build it
 // optimised (CMAKE_BUILD_TYPE=Release, NB_SANITIZE off) for figures worth comparing.
 //
-//   level_race_bench [--level N] [--seed S] [--runs R] [--attract-seconds S]
+//   level_race_bench [--level N] [--seed S] [--runs R] [--attract-seconds S] [--data FILE]
+//
+// --data writes the figures of all runs as "name value" lines (scripts/bench.sh reads them).
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "app/AutoRace.h"
 #include "content/MenuAttractRace.h"
 #include "content/scenes.h"
+#include "percentile.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/state.h"
@@ -45,12 +48,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // Timers around the frame's phases: one system before every other, one after, so each of the
 // frame's steps (world.h) falls between two of their hooks.
@@ -152,17 +149,19 @@ int main(int argc, char** argv) {
   int level = 12, runs = 3;
   double attractSeconds = 300.0;
   unsigned long long seed = 1;
+  const char* data = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view a = argv[i];
     if (a == "--level") level = std::atoi(argv[i + 1]);
     else if (a == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
     else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (a == "--data") data = argv[i + 1];
     else if (a == "--attract-seconds") attractSeconds = std::max(1.0, std::atof(argv[i + 1]));
   }
   std::printf("level %d race, autopilot, 1/60 s frames, from the target page to the result page\n", level);
   std::printf("run  seed  end         frames  race s  wall s  sim s/wall s  median us  p99 us  worst us  takedowns  position\n");
   std::vector<double> all;
-  double frames = 0.0, wall = 0.0;
+  double frames = 0.0, wall = 0.0, build = 0.0;
   for (int k = 0; k < runs; ++k) {
     nb::AutoRaceSetup setup;
     setup.level = level;
@@ -175,17 +174,24 @@ int main(int argc, char** argv) {
                 simulated, r.wallSeconds, r.wallSeconds > 0.0 ? simulated / r.wallSeconds : 0.0,
                 percentile(r.frameSeconds, 0.5) * 1e6, percentile(r.frameSeconds, 0.99) * 1e6,
                 percentile(r.frameSeconds, 1.0) * 1e6, r.takedowns, r.position);
-    std::printf("     at most %zu objects and %zu renderers in a frame; the scene built in %.1f ms\n", r.peakObjects,
+    std::printf("     at most %zu objects and %zu renderers tested in a frame; the scene built in %.1f ms\n", r.peakObjects,
                 r.peakRenderers, r.buildSeconds * 1e3);
     all.insert(all.end(), r.frameSeconds.begin(), r.frameSeconds.end());
     frames += static_cast<double>(r.frames);
     wall += r.wallSeconds;
+    if (k == 0) build = r.buildSeconds;  // the first build makes the meshes; later ones reuse them
   }
   const double median = percentile(all, 0.5), p99 = percentile(all, 0.99);
   std::printf("all runs: %.0f simulated seconds per wall second (goal 2000), frame median %.2f us, p99 %.2f us "
               "(%.1fx the median, goal at most 3x), peak memory %.1f MB (goal 32)\n",
               wall > 0.0 ? frames / 60.0 / wall : 0.0, median * 1e6, p99 * 1e6, median > 0.0 ? p99 / median : 0.0,
               peakMegabytes());
+  if (std::FILE* out = data ? std::fopen(data, "w") : nullptr) {
+    std::fprintf(out, "sim_per_wall %.0f\nmedian_us %.2f\np99_us %.2f\np99_over_median %.2f\npeak_mb %.1f\nbuild_ms %.1f\n",
+                 wall > 0.0 ? frames / 60.0 / wall : 0.0, median * 1e6, p99 * 1e6, median > 0.0 ? p99 / median : 0.0,
+                 peakMegabytes(), build * 1e3);
+    std::fclose(out);
+  }
 
   // What costs most: the same race once more, with the phases timed.
   Phases phases;

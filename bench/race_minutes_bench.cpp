@@ -19,18 +19,13 @@
 #include <vector>
 
 #include "app/AutoRace.h"
+#include "percentile.h"
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 #include "missions/TimerForMissionComplete.h"
 
 namespace {
 
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  const size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
 
 // Stretches the race timer once it exists, and counts what is alive at the end of every frame.
 struct Census final : nb::System {
@@ -86,7 +81,7 @@ int main(int argc, char** argv) {
   const size_t perMinute = static_cast<size_t>(60.0 / static_cast<double>(setup.dt) + 0.5);
   std::FILE* out = data ? std::fopen(data, "w") : nullptr;
   if (out) std::fprintf(out, "# minute median_us p99_us objects renderers\n");
-  std::printf("minute  median us  p99 us  objects  renderers  (at the minute's end)\n");
+  std::printf("minute  median us  p99 us  objects  renderers tested  (at the minute's end)\n");
   double first = 0.0, last = 0.0;
   int full = 0;
   for (size_t m = 0; m * perMinute < n; ++m) {

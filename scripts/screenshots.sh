@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
-# Takes the window screenshots of a race in each theme, the first race's controls panel, the HUD
-# during nitrous, a crash, the resume page, a result page and the menu's backdrop race, into
-# ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
+# Takes the window screenshots of the menu's pages (in the window, full screen and in portrait), a
+# race in each theme, the first race's controls panel, the HUD during nitrous, a crash, the resume
+# page, a result page and the menu's backdrop race, into ./shots/. Needs a display, or
+# xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DNB_TESTS=OFF > build-release.log 2>&1 || { cat build-release.log; exit 1; }
 cmake --build build/release -j"$(nproc)" --target nitrobrawl 2>&1 | tail -n 1
 mkdir -p shots
-# A script whose first line reads "# args: ..." gets those options too (e.g. "--scene MenuAttract").
+# A script's first lines may name where it starts, as the scenario tests' do: "# scene: NAME",
+# "# level: N" (the level race at once), and "# developer" (the developer keys answer).
+args() {
+  head -n 3 "$1" | sed -n -e 's/^# scene: \([^ ]*\).*/--scene \1/p' -e 's/^# level: \([0-9]*\).*/--level \1/p' \
+    -e 's/^# developer$/--developer/p' | tr '\n' ' '
+}
 run() {
-  local args
-  read -r -a args <<< "$(sed -n '1s/^# args: //p' "$1")"
+  # shellcheck disable=SC2046
   if [ -n "${DISPLAY:-}" ]; then
-    build/release/nitrobrawl --seed 1 --fresh-data "${args[@]}" --script "$1"
+    build/release/nitrobrawl --seed 1 --fresh-data $(args "$1") --script "$1"
   else
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-      build/release/nitrobrawl --seed 1 --fresh-data "${args[@]}" --script "$1"
+    # The screen is larger than the 1280x720 window, so full-screen and resized shots differ.
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1200x24" \
+      build/release/nitrobrawl --seed 1 --fresh-data $(args "$1") --script "$1"
   fi
 }
 for s in scripts/shots/*.nbs; do

@@ -1,52 +1,56 @@
 #include "content/PageWidgets.h"
 
+#include <memory>
+#include <utility>
+
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
 
 namespace nb::content::widgets {
 
+// The short forms are the engine's own (platform/ui/ui_build.h); these keep the page layout's
+// names and defaults.
 Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, const Vec2& position, const Vec2& size,
                  const Vec2& pivot) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().place(anchor, position, size, pivot);
-  return o;
+  return ui::rect(parent, name, anchor, position, size, pivot);
 }
 
 Image& addImage(Object& o, const Vec4& color, SpritePtr sprite) {
-  Image& im = o.add<Image>();
-  im.color = color;
+  Image& im = ui::image(o, color);
   im.sprite = std::move(sprite);
   return im;
 }
 
-Image& addImage(Object& o, const Vec4& color, const char* sprite) {
-  return addImage(o, color, sprite ? makeSprite(sprite) : nullptr);
-}
+Image& addImage(Object& o, const Vec4& color, const char* sprite) { return ui::image(o, color, sprite); }
 
-Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
-              const Vec2& size, TextAnchor align) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
+Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align, bool wrap) {
   Text& t = o.add<Text>();
   t.text = text;
   t.fontSize = fontSize;
   t.alignment = align;
   t.fontStyle = FontStyle::Bold;
+  t.wrap = wrap;
   return t;
+}
+
+Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
+              const Vec2& size, TextAnchor align) {
+  return ui::label(parent, name, text, fontSize, position, size, align);
 }
 
 Button& addButton(Object& parent, const std::string& name, const char* label, const Vec2& position, const Vec4& color,
                   const Vec2& size, float fontSize) {
-  Object& o = uiObject(parent, name, {0.5f, 0.5f}, position, size);
-  Image& face = addImage(o, color, "rounded");
-  face.raycastTarget = true;
-  Button& b = o.add<Button>();
-  Object& l = o.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
-  t.text = label;
-  t.fontSize = fontSize;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return b;
+  return ui::button(parent, name, label, position, size, color, fontSize);
+}
+
+TexturePtr squareTexture(const char* name, int size) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = size;
+  tex->height = size;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(size * size * 4));
+  return tex;
 }
 
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor, const Vec2& panelSize) {

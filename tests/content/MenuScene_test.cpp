@@ -20,6 +20,9 @@
 #include "missions/InGameUIManager.h"
 #include "missions/LevelCompletePage.h"
 #include "missions/LevelFailPage.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/device/application.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
@@ -117,7 +120,7 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
   const Page pages[] = {
       {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 4},
       {"levels", [](UIManager& u) { u.ShowLevelSelectionPage(); }, 1},
-      {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 2},
+      {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 7},
       {"garage", [](UIManager& u) { u.ShowUpgradePage(); }, 4},
       {"store", [](UIManager& u) { u.ShowStorePage(); }, 2},
   };
@@ -160,6 +163,24 @@ TEST_F(MenuSceneTest, TheLevelRowShowsTheHighestOpenLevelAtItsScrollPosition) {
   }
 }
 
+TEST_F(MenuSceneTest, EachStoreEntranceEndsWithThePanelWholeAndInPlace) {
+  load();
+  Object* panel = world.find("StorePage", true)->findDescendant("Panel");
+  ASSERT_NE(panel, nullptr);
+  const float restAlpha = panel->get<Image>()->color.a;
+  ASSERT_GT(restAlpha, 0.5f);
+  const Vec3 restAt = panel->position();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    m->ShowStorePage();
+    run(0.8);
+    EXPECT_FLOAT_EQ(panel->get<Image>()->color.a, restAlpha);
+    EXPECT_EQ(panel->position(), restAt);
+    EXPECT_EQ(panel->lossyScale(), Vec3(1.0f));
+    m->_storepage->Close();
+  }
+}
+
 TEST_F(MenuSceneTest, ButtonsReachTheirPages) {
   load();
   struct Step {
@@ -178,6 +199,44 @@ TEST_F(MenuSceneTest, ButtonsReachTheirPages) {
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->activeInHierarchy());
   }
+}
+
+TEST_F(MenuSceneTest, TheDesktopSettingsStepInTenthsAndAreSavedApartFromTheGame) {
+  load();
+  m->ShowSettingPage();
+  struct Step {
+    const char* button;
+    const char* music;
+    const char* effects;
+    const char* full;
+  };
+  const Step steps[] = {
+      {"MusicDown", "90%", "100%", "OFF"},  {"MusicDown", "80%", "100%", "OFF"},
+      {"EffectsDown", "80%", "90%", "OFF"}, {"MusicUp", "90%", "90%", "OFF"},
+      {"MusicUp", "100%", "90%", "OFF"},    {"MusicUp", "100%", "90%", "OFF"},  // already full
+      {"ToggleFullScreen", "100%", "90%", "ON"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.button);
+    button(s.button).click();
+    std::string music, effects, full;
+    ASSERT_TRUE(UISystem::textOf(world, "MusicVolume", music));
+    ASSERT_TRUE(UISystem::textOf(world, "EffectsVolume", effects));
+    ASSERT_TRUE(UISystem::textOf(world, "FullScreenTxt", full));
+    EXPECT_EQ(music, s.music);
+    EXPECT_EQ(effects, s.effects);
+    EXPECT_EQ(full, s.full);
+  }
+  EXPECT_FLOAT_EQ(AudioListener::effectsVolume, 0.9f);
+  EXPECT_FLOAT_EQ(DesktopSettings::effectsVolume(), 0.9f);
+  EXPECT_TRUE(Application::fullScreen);
+  EXPECT_TRUE(DesktopSettings::fullScreen());
+  for (int i = 0; i < 12; ++i) button("EffectsDown").click();
+  EXPECT_EQ(AudioListener::effectsVolume, 0.0f);  // down to silence, no further
+  EXPECT_FALSE(Prefs::hasKey("effectsVolume"));
+  button("ToggleFullScreen").click();
+  EXPECT_FALSE(DesktopSettings::fullScreen());
+  DesktopSettings::store().deleteAll();
 }
 
 TEST_F(MenuSceneTest, TheGaragesBikeAndTheRaceWearTheChosenBikesSkins) {

@@ -6,7 +6,6 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/renderer.h"
-#include "missions/GamePlayController.h"
 #include "race/PrefKeys.h"
 #include "race/RaceRecord.h"
 #include "riding/coinControl.h"

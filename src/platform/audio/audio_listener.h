@@ -9,8 +9,17 @@ namespace nb {
 class AudioListener {
  public:
   NB_STATIC(AudioListener, float, volume, 1.0f);
+  // The desktop's own volumes of the music and of every other sound (the settings page sets them
+  // from the desktop settings), on top of the game's own switch above.
+  NB_STATIC(AudioListener, float, musicVolume, 1.0f);
+  NB_STATIC(AudioListener, float, effectsVolume, 1.0f);
   // The volume clamped to 0..1, as backends use it.
-  static float effectiveVolume() { return volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume); }
+  static float effectiveVolume() { return clamp(volume); }
+  // The music's or the effects' volume, clamped to 0..1; sources multiply their own volume by it.
+  static float categoryVolume(bool music) { return clamp(music ? musicVolume : effectsVolume); }
+
+ private:
+  static float clamp(float v) { return v >= 0.0f ? (v > 1.0f ? 1.0f : v) : 0.0f; }
 };
 
 }  // namespace nb

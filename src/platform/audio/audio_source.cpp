@@ -18,7 +18,7 @@ void AudioSource::play() {
   AudioBackend& b = audioBackend();
   if (main_) b.stop(main_);
   mainLoops_ = loop;
-  main_ = b.play({clip, volume, AudioListener::effectiveVolume(), loop, object().name});
+  main_ = b.play({clip, volume * AudioListener::categoryVolume(music), AudioListener::effectiveVolume(), loop, object().name});
   mainEndsAt_ = now() + clip->duration();
 }
 
@@ -27,7 +27,8 @@ void AudioSource::playOneShot(const AudioClipPtr& c, float volumeScale) {
   const double t = now();
   prune(t);
   if (oneShots_.capacity() == 0) oneShots_.reserve(4);
-  const VoiceId id = audioBackend().play({c, volume * volumeScale, AudioListener::effectiveVolume(), false, object().name});
+  const VoiceId id = audioBackend().play(
+      {c, volume * volumeScale * AudioListener::categoryVolume(music), AudioListener::effectiveVolume(), false, object().name});
   oneShots_.push_back({id, t + c->duration()});
 }
 
@@ -52,7 +53,7 @@ bool AudioSource::isPlaying() const {
 
 void AudioSource::setVolume(float v) {
   volume = v;
-  if (main_) audioBackend().setVolume(main_, v);
+  if (main_) audioBackend().setVolume(main_, v * AudioListener::categoryVolume(music));
 }
 
 void AudioSource::onEnabled() {

@@ -24,6 +24,8 @@ class AudioSource : public Component {
   float volume = 1.0f;  // 0..1, times the listener's volume
   bool loop = false;
   bool playOnEnable = false;
+  // Music (the race music) follows the listener's music volume, everything else its effects volume.
+  bool music = false;
 
   // Plays `clip` from its start (looping when `loop` is set), cutting off what the last play()
   // started; one-shots go on.

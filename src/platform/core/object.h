@@ -159,6 +159,9 @@ class Object final : public Tracked {
   void sendTriggerStay(Collider& other);
   void sendTriggerExit(Collider& other);
   void sendLeftView();
+  // Whether a component of a class that overrides onLeftView was ever added to the object: only
+  // then is there anyone to tell, so the visibility pass tests only such objects' renderers.
+  bool hearsLeftView() const { return hearsLeftView_; }
 
  private:
   friend class World;
@@ -166,7 +169,7 @@ class Object final : public Tracked {
   explicit Object(World& w, std::string n) : name(std::move(n)), world_(&w) {}
   void refreshActive(bool parentActive);
   void collectActive(bool parentActive, std::vector<Object*>& changed);
-  void attachComponent(std::unique_ptr<Component> c);
+  void attachComponent(std::unique_ptr<Component> c, bool hearsLeftView);
 
   World* world_;
   Object* parent_ = nullptr;
@@ -179,6 +182,7 @@ class Object final : public Tracked {
   bool built_ = false;  // false while a template or scene builder is still filling it in
   bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
   bool dying_ = false;       // being torn down now: reads as inactive
+  bool hearsLeftView_ = false;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -249,6 +253,8 @@ class Component : public Tracked {
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
+  // The visibility pass tests only the renderers of an object with a component whose class
+  // overrides this (see Object::hearsLeftView).
   virtual void onLeftView() {}
   virtual void onDestroyed() {}
 
@@ -356,7 +362,8 @@ T& Object::add(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "add<T>: T must be a Component");
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   T& ref = *c;
-  attachComponent(std::move(c));
+  // A class whose onLeftView is still Component's own hears nothing when told.
+  attachComponent(std::move(c), !std::is_same_v<decltype(&T::onLeftView), void (Component::*)()>);
   return ref;
 }
 

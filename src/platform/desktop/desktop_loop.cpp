@@ -14,10 +14,11 @@
 #include "ui_pass.h"
 #include "platform/core/log.h"
 #include "platform/driver/driver.h"
-#include "platform/headless/headless.h"
+#include "platform/loop/stop_request.h"
 #include "platform/loop/systems.h"
 #include "platform/loop/window_loop.h"
 #include "platform/input/input.h"
+#include "platform/loop/session.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
@@ -434,7 +435,7 @@ bool DesktopLoop::frame() {
 
 uint64_t DesktopLoop::run(uint64_t maxFrames) {
   uint64_t n = 0;
-  while ((maxFrames == 0 || n < maxFrames) && !HeadlessLoop::stopRequested()) {
+  while ((maxFrames == 0 || n < maxFrames) && !StopRequest::requested()) {
     if (!frame()) break;
     ++n;
   }
@@ -452,7 +453,7 @@ class WindowHost final : public DriverHost {
   float frameTime() const override { return 1.0f / 60.0f; }
   bool buildStartScene() override { return buildScene(loop_.world(), scene_); }
   bool advanceFrame() override {
-    if (HeadlessLoop::stopRequested()) return false;
+    if (StopRequest::requested()) return false;
     return loop_.frame();
   }
   ScreenshotSink* screenshots() override { return ScreenshotSink::current(); }
@@ -475,7 +476,7 @@ class WindowHost final : public DriverHost {
 
 }  // namespace
 
-int runDesktop(World& world, Session&, const LaunchOptions& options) {
+int runDesktop(World& world, Session& session, const LaunchOptions& options) {
   DesktopLoop loop(world);
   WindowOptions wo;
   // A script runs at the fixed frame time so its timings match a headless run.
@@ -490,6 +491,9 @@ int runDesktop(World& world, Session&, const LaunchOptions& options) {
     Driver driver(host, std::cout, std::cerr);
     return driver.runFile(options.script);
   }
+  // The one line a player's terminal gets: where the game keeps its things, and how to see more.
+  std::cout << "nitrobrawl: playing in the window; saved game and log in " << session.dataFolder().string()
+            << " (--verbose shows the log here, --help lists the options)" << std::endl;
   if (!WindowHost::buildScene(world, options.scene)) return 2;
   uint64_t limit = 0;
   if (options.frames) limit = *options.frames;

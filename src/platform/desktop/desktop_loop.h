@@ -64,7 +64,7 @@ class DesktopLoop {
   // was called. Closing the window asks the game (Application::askToQuit), which quits at once
   // unless it has a question to ask first.
   bool frame();
-  // Frames until the window closes, a quit or a stop (HeadlessLoop::requestStop) is asked for,
+  // Frames until the window closes, a quit or a stop (StopRequest::request) is asked for,
   // or `maxFrames` (0: no limit) have run. Returns the frames run.
   uint64_t run(uint64_t maxFrames = 0);
 

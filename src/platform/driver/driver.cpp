@@ -17,6 +17,7 @@
 #include "platform/core/notice.h"
 #include "platform/core/state.h"
 #include "platform/input/input.h"
+#include "platform/loop/stop_request.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/text.h"
@@ -92,7 +93,7 @@ bool textOn(const Object& o, std::string& text) {
 bool readScript(int fd, std::string& text, std::string& reason) {
   char chunk[65536];
   for (;;) {
-    if (HeadlessLoop::stopRequested()) {
+    if (StopRequest::requested()) {
       reason = "stopped while the script was being read";
       return false;
     }

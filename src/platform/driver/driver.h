@@ -12,6 +12,7 @@
 
 #include "platform/core/world.h"
 #include "platform/headless/headless.h"
+#include "platform/loop/stop_request.h"
 #include "script.h"
 
 namespace nb {
@@ -42,7 +43,7 @@ class HeadlessHost final : public DriverHost {
   float frameTime() const override { return loop_.frameTime(); }
   bool buildStartScene() override { return loop_.buildStartScene(startScene_); }
   bool advanceFrame() override {
-    if (HeadlessLoop::stopRequested()) return false;
+    if (StopRequest::requested()) return false;
     loop_.frame();
     return true;
   }

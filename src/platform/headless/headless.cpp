@@ -1,19 +1,13 @@
 #include "headless.h"
 
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "platform/core/log.h"
 #include "platform/device/application.h"
+#include "platform/loop/stop_request.h"
 
 namespace nb {
-
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-
-extern "C" void onStopSignal(int) { g_stop = 1; }
-}  // namespace
 
 HeadlessLoop::HeadlessLoop(World& world, float dt)
     : world_(world), dt_(dt > 0.0f ? dt : 1.0f / 60.0f), systems_(world) {}
@@ -33,7 +27,7 @@ bool HeadlessLoop::buildStartScene(std::string_view name) {
 
 uint64_t HeadlessLoop::run(uint64_t count) {
   uint64_t n = 0;
-  while (n < count && !stopRequested() && !quitRequested()) {
+  while (n < count && !StopRequest::requested() && !quitRequested()) {
     frame();
     ++n;
   }
@@ -45,7 +39,7 @@ uint64_t HeadlessLoop::runPaced() {
   const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(dt_));
   auto next = clock::now();
   uint64_t n = 0;
-  while (!stopRequested() && !quitRequested()) {
+  while (!StopRequest::requested() && !quitRequested()) {
     frame();
     ++n;
     next += period;
@@ -57,14 +51,5 @@ uint64_t HeadlessLoop::runPaced() {
 }
 
 bool HeadlessLoop::quitRequested() { return Application::quitRequested; }
-
-void HeadlessLoop::requestStop() { g_stop = 1; }
-bool HeadlessLoop::stopRequested() { return g_stop != 0; }
-void HeadlessLoop::clearStop() { g_stop = 0; }
-
-void HeadlessLoop::installStopSignals() {
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
-}
 
 }  // namespace nb

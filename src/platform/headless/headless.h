@@ -29,20 +29,13 @@ class HeadlessLoop {
 
   // One frame of the fixed frame time.
   void frame() { world_.frame(dt_); }
-  // Runs up to `count` frames as fast as they go, stopping early when a stop was asked for or
-  // the game quit; returns the frames run.
+  // Runs up to `count` frames as fast as they go, stopping early when a stop was asked for
+  // (platform/loop/stop_request.h) or the game quit; returns the frames run.
   uint64_t run(uint64_t count);
   // Runs until a stop is asked for or the game quits, one frame per frame time of real time.
   uint64_t runPaced();
   // The game asked to quit (Application::quit).
   static bool quitRequested();
-
-  // The stop request: safe to call from a signal handler.
-  static void requestStop();
-  static bool stopRequested();
-  static void clearStop();
-  // SIGINT and SIGTERM ask for a stop (so the run ends cleanly and the store is written).
-  static void installStopSignals();
 
  private:
   World& world_;

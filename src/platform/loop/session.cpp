@@ -10,6 +10,8 @@
 #include "platform/core/random.h"
 #include "platform/core/state.h"
 #include "platform/device/application.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs.h"
 
 namespace nb {
@@ -88,6 +90,11 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
   Prefs::open(folder);
   if (folder.empty()) Notice::post(kNoticeSource, "Progress cannot be saved: there is no data folder");
   StateRegistry::resetAll();
+  // The desktop's own settings, after the fields' reset so their values hold for the run.
+  DesktopSettings::open(folder);
+  Application::fullScreen = DesktopSettings::fullScreen();
+  AudioListener::musicVolume = DesktopSettings::musicVolume();
+  AudioListener::effectsVolume = DesktopSettings::effectsVolume();
   Application::offline = options.offline;
   Application::developerKeys = options.developer;
   if (options.seed)
@@ -108,6 +115,7 @@ bool Session::close() {
   const bool saved = Prefs::flush();
   if (!saved) Log::error("This run's progress could not be saved (see the errors above)");
   Prefs::close();
+  DesktopSettings::close();
   Log::setFile("");
   Notice::withdraw(kNoticeSource);
   lock_.release();

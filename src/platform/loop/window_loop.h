@@ -5,7 +5,7 @@
 // returns. It opens the window, puts an EngineSystems (systems.h) and its own systems into the
 // world, builds the start scene (options.scene, or build position 0), and runs the frames at the
 // measured, capped frame time until the window closes, a stop is asked for
-// (HeadlessLoop::stopRequested) or options.script ends: a script runs through the driver
+// (StopRequest::requested) or options.script ends: a script runs through the driver
 // (platform/driver/driver.h) on a DriverHost whose screenshots() is ScreenshotSink::current().
 // Returns 0, or the driver's status. The app closes the session (writing the store) afterwards.
 #include "platform/core/world.h"

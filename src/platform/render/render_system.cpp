@@ -91,6 +91,23 @@ __attribute__((always_inline)) inline bool RenderSystem::seenBy(const View& v, c
 }
 void RenderSystem::sceneUnloading(World&) { RenderSettings::reset(); }
 
+const Vec4* RenderSystem::bendOf(const Material* mat, Vec4& q) {
+  q = Vec4(0.0f);
+  if (!mat || !mat->bend) return nullptr;
+  q = mat->getVector(kBendParam);
+  return q.x != 0.0f || q.y != 0.0f ? &q : nullptr;
+}
+
+bool RenderSystem::sees(const MeshRenderer& r) const {
+  const Bounds b = r.worldBounds();
+  const Vec3 c = b.center(), e = b.size() * 0.5f;
+  Vec4 q;
+  const Vec4* bend = bendOf(r.material().get(), q);
+  for (const View& v : views_)
+    if (seenBy(v, bend, c, e)) return true;
+  return false;
+}
+
 void RenderSystem::updateVisibility(World& w) {
   stats_ = Stats{};
   views_.clear();
@@ -101,6 +118,7 @@ void RenderSystem::updateVisibility(World& w) {
   }
   stats_.cameras = views_.size();
   if (views_.empty()) return;
+  ++pass_;
 
   leaving_.clear();
   // Renderers that share a material come in runs (a road piece's parts, a chunk of scenery): its
@@ -127,18 +145,18 @@ void RenderSystem::updateVisibility(World& w) {
     }
     MeshRenderer* r = all[i];
     if (&r->world() != &w) continue;
+    if (!r->object().hearsLeftView()) {
+      ++stats_.deaf;
+      continue;
+    }
+    r->pass_ = pass_;
     ++stats_.renderers;
     const Bounds b = r->worldBounds();
     const Vec3 c = b.center(), e = b.size() * 0.5f;
     const Material* mat = r->material().get();
     if (mat != lastMat || !mat) {
       lastMat = mat;
-      q = Vec4(0.0f);
-      bend = nullptr;
-      if (mat && mat->bend) {
-        q = mat->getVector(kBendParam);
-        if (q.x != 0.0f || q.y != 0.0f) bend = &q;
-      }
+      bend = bendOf(mat, q);
     }
     bool seen = false;
     for (const View& v : views_) {

@@ -7,6 +7,9 @@
 // seen again. A frame with no such camera changes nothing, so a camera switch that leaves one
 // frame without a camera does not tell every object it left the view.
 //
+// Only what can be told is tested: the renderers of an object with no component that hears it
+// (Object::hearsLeftView) are left out, and their isVisible() is worked out when asked.
+//
 // The callbacks run after the pass, so an onLeftView that destroys, deactivates or creates
 // renderers is safe. The pass allocates nothing once its scratch lists have grown.
 //
@@ -20,6 +23,9 @@
 
 namespace nb {
 
+class Material;
+class MeshRenderer;
+
 class RenderSystem : public System {
  public:
   RenderSystem();
@@ -31,9 +37,16 @@ class RenderSystem : public System {
   // The visibility pass, for the renderers and cameras of `w`.
   void updateVisibility(World& w);
 
+  // Whether a camera of the last pass sees the renderer now (what isVisible() asks of a renderer
+  // the pass left out); false when that pass had no camera.
+  bool sees(const MeshRenderer& r) const;
+  // Passes that had a camera, so far.
+  uint64_t pass() const { return pass_; }
+
   struct Stats {
     size_t cameras = 0;    // cameras that counted
     size_t renderers = 0;  // renderers tested
+    size_t deaf = 0;       // renderers left out: their objects do not hear they left the view
     size_t visible = 0;    // renderers some camera saw
     size_t told = 0;       // objects told they left the view
   };
@@ -54,7 +67,10 @@ class RenderSystem : public System {
   // Whether the box of world centre c and half-size e, bent by `bend` (null: not bent), reaches
   // into the view.
   static bool seenBy(const View& v, const Vec4* bend, const Vec3& c, const Vec3& e);
+  // The bend of a renderer's first material, as the vertex stage applies it (null: none).
+  static const Vec4* bendOf(const Material* mat, Vec4& q);
   std::vector<View> views_;
+  uint64_t pass_ = 0;
   std::vector<Handle<Object>> leaving_;
   Stats stats_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render_system.h"
+
 namespace nb {
 
 namespace {
@@ -66,5 +68,11 @@ void MeshRenderer::onDisabled() {
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return registry(); }
+
+bool MeshRenderer::isVisible() const {
+  const RenderSystem* rs = world().system<RenderSystem>();
+  if (!rs || pass_ == rs->pass() || !isActiveAndEnabled()) return visible_;
+  return rs->sees(*this);
+}
 
 }  // namespace nb

@@ -44,8 +44,10 @@ class MeshRenderer : public Component {
       return world_;
     return rebuildWorldBounds();
   }
-  // Whether any camera saw it in the last visibility pass.
-  bool isVisible() const { return visible_; }
+  // Whether any camera saw it in the last visibility pass. The pass leaves out the renderers of
+  // an object with nobody to tell it left the view (Object::hearsLeftView); for those the answer
+  // is worked out when asked, against the cameras as that pass saw them.
+  bool isVisible() const;
 
   // Subclasses that override these must call them.
   void onEnabled() override;
@@ -57,6 +59,7 @@ class MeshRenderer : public Component {
   friend class RenderSystem;
   bool visible_ = false;
   bool seen_ = false;  // has been in view since it was last told it left
+  uint64_t pass_ = 0;  // the visibility pass that last tested it
   MaterialPtr own_;    // the copy ownMaterial() made, while it is still in materials[0]
   static inline const MaterialPtr kNoMaterial;
   Bounds rebuildWorldBounds() const;

@@ -70,6 +70,33 @@ TEST_F(AudioTest, OneShotsAreRecordedWithClipSourceAndVolume) {
   EXPECT_EQ(rec.count("coinHit"), 2);
 }
 
+TEST_F(AudioTest, MusicAndEffectsFollowTheirOwnDesktopVolumes) {
+  AudioListener::musicVolume = 0.4f;
+  AudioListener::effectsVolume = 0.8f;
+  Object& o = world.create("Sounds");
+  auto& music = o.addChild("InGameClip").add<AudioSource>();
+  music.music = true;
+  music.clip = coin;
+  music.volume = 0.5f;
+  auto& effects = o.addChild("audioSources0").add<AudioSource>();
+  effects.volume = 0.5f;
+  music.play();
+  effects.playOneShot(crash);
+  effects.clip = coin;
+  effects.play();
+  music.setVolume(1.0f);  // a started sound keeps its category
+  AudioListener::effectsVolume = 7.0f;  // out of range: clamped
+  effects.playOneShot(crash);
+  const auto r = rec.records();
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_FLOAT_EQ(r[0].volume, 0.4f);  // after setVolume(1) times 0.4
+  EXPECT_FLOAT_EQ(r[1].volume, 0.4f);
+  EXPECT_FLOAT_EQ(r[2].volume, 0.4f);
+  EXPECT_FLOAT_EQ(r[3].volume, 0.5f);
+  AudioListener::musicVolume = 1.0f;
+  AudioListener::effectsVolume = 1.0f;
+}
+
 TEST_F(AudioTest, IsPlayingEndsAfterTheClipsDurationInRealTime) {
   Object& sound = world.create("SoundController");
   auto& a = sound.add<AudioSource>();

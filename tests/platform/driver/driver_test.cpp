@@ -16,6 +16,7 @@
 #include "platform/core/notice.h"
 #include "platform/device/application.h"
 #include "platform/driver/probes.h"
+#include "platform/loop/stop_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/prefs/prefs.h"
@@ -445,9 +446,9 @@ TEST_F(DriverTest, AStartSceneThatCannotBeBuiltIsAnError) {
 }
 
 TEST_F(DriverTest, AStoppedRunEndsTheScript) {
-  HeadlessLoop::requestStop();
+  StopRequest::request();
   EXPECT_EQ(run("run 5\nset DriverProbe.level 2"), 2);
-  HeadlessLoop::clearStop();
+  StopRequest::clear();
   EXPECT_NE(err.str().find("t.nbs:1: the run was stopped"), std::string::npos) << err.str();
   EXPECT_EQ(DriverProbe::level, 1);
 }
@@ -504,13 +505,13 @@ TEST_F(DriverTest, AStopEndsTheWaitForAScriptFromAFifo) {
     }
     std::thread stopper([] {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      HeadlessLoop::requestStop();
+      StopRequest::request();
     });
     Driver driver(host, out, err);
     err.str("");
     const int status = driver.runFile(fifo);
     stopper.join();
-    HeadlessLoop::clearStop();
+    StopRequest::clear();
     if (writer >= 0) ::close(writer);
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.str().find("stopped while the script was being read"), std::string::npos) << err.str();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/device/application.h"
+#include "platform/loop/stop_request.h"
 #include "platform/prefs/prefs.h"
 #include "support/test_world.h"
 
@@ -60,10 +61,10 @@ TEST_F(LoopTest, RunsFixedFramesWithTheInputStepAndStopsWhenAsked) {
   EXPECT_NEAR(world.clock.time(), 1.0, 1e-6);
   EXPECT_TRUE(Input::keyHeld(Key::G));
 
-  HeadlessLoop::requestStop();
+  StopRequest::request();
   EXPECT_EQ(loop.run(5), 0u);
   EXPECT_EQ(loop.runPaced(), 0u);
-  HeadlessLoop::clearStop();
+  StopRequest::clear();
   EXPECT_EQ(loop.run(5), 5u);
 }
 

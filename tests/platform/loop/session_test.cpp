@@ -15,6 +15,8 @@
 
 #include "platform/core/notice.h"
 #include "platform/device/application.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/desktop_settings.h"
 #include "platform/prefs/prefs.h"
 #include "support/test_world.h"
 
@@ -59,6 +61,27 @@ TEST_F(SessionTest, KeepsTheStoreAndTheLogInTheDataFolder) {
   EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 750);
 }
 
+TEST_F(SessionTest, TheDesktopSettingsOfTheDataFolderHoldForTheRun) {
+  {
+    Session s;
+    std::string error;
+    ASSERT_TRUE(s.open(options(), error)) << error;
+    EXPECT_FALSE(Application::fullScreen);
+    EXPECT_EQ(AudioListener::musicVolume, 1.0f);
+    DesktopSettings::setFullScreen(true);
+    DesktopSettings::setMusicVolume(0.2f);
+    DesktopSettings::setEffectsVolume(0.7f);
+  }
+  Session again;
+  std::string error;
+  ASSERT_TRUE(again.open(options(), error));
+  EXPECT_TRUE(Application::fullScreen);
+  EXPECT_EQ(AudioListener::musicVolume, 0.2f);
+  EXPECT_EQ(AudioListener::effectsVolume, 0.7f);
+  again.close();
+  StateRegistry::resetAll();
+}
+
 TEST_F(SessionTest, FreshDataEmptiesTheFolder) {
   fs::create_directories(dir / "old");
   std::ofstream(dir / "prefs.json") << R"({"STORECOINS": {"int": 9}})";
@@ -69,6 +92,10 @@ TEST_F(SessionTest, FreshDataEmptiesTheFolder) {
   ASSERT_TRUE(s.open(o, error)) << error;
   EXPECT_FALSE(Prefs::hasKey("STORECOINS"));
   EXPECT_FALSE(fs::exists(dir / "old"));
+  // The folder is emptied but for the lock this run holds: another game is still kept out.
+  EXPECT_TRUE(fs::exists(dir / DataFolderLock::kFileName));
+  Session other;
+  EXPECT_FALSE(other.open(options(), error)) << "the emptied folder is still held";
 }
 
 TEST_F(SessionTest, FreshDataWithoutAFolderNeverTouchesTheUsersOwn) {
@@ -132,20 +159,6 @@ TEST_F(SessionTest, ASecondGameOnTheSameFolderIsRefusedAndTouchesNothing) {
   Session third;
   ASSERT_TRUE(third.open(options(), error)) << error;
   EXPECT_EQ(Prefs::getInt("STORECOINS", 0), 5000);
-}
-
-TEST_F(SessionTest, FreshDataKeepsTheLockItHolds) {
-  fs::create_directories(dir);
-  std::ofstream(dir / "prefs.json") << R"({"STORECOINS": {"int": 9}})";
-  LaunchOptions o = options();
-  o.freshData = true;
-  Session s;
-  std::string error;
-  ASSERT_TRUE(s.open(o, error)) << error;
-  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
-  EXPECT_TRUE(fs::exists(dir / DataFolderLock::kFileName));
-  Session other;
-  EXPECT_FALSE(other.open(options(), error)) << "the emptied folder is still held";
 }
 
 TEST_F(SessionTest, ARunWhoseProgressCannotBeSavedSaysSo) {

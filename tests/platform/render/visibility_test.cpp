@@ -256,6 +256,42 @@ TEST_F(VisibilityTest, AnObjectWithTwoRenderersIsToldOnce) {
   EXPECT_EQ(p.told, 1);
 }
 
+// Only objects with someone to tell are tested by the pass; a renderer the pass leaves out still
+// answers isVisible(), and an object that gains a listener is tested from then on.
+TEST_F(VisibilityTest, OnlyObjectsThatHearLeavingAreTested) {
+  camera(Vec3(0));
+  thing(kAhead, "Heard");
+  struct Plain {
+    Vec3 at;
+    bool seen;
+  };
+  std::vector<MeshRenderer*> plain;
+  const Plain plains[] = {{kAhead, true}, {kBehind, false}, {Vec3(0, 0, 5000), false}};
+  for (const Plain& c : plains) {
+    Object& o = world.create("Plain");
+    o.setPosition(c.at);
+    plain.push_back(&o.add<MeshRenderer>());
+    plain.back()->mesh = cube;
+    EXPECT_FALSE(o.hearsLeftView());
+  }
+  frame();
+  EXPECT_EQ(render.stats().renderers, 1u);
+  EXPECT_EQ(render.stats().deaf, 3u);
+  for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(plain[i]->isVisible(), plains[i].seen) << i;
+  // Moved after the pass: asked again, it answers for where it is now.
+  plain[1]->object().setPosition(kAhead);
+  EXPECT_TRUE(plain[1]->isVisible());
+
+  Object& late = plain[0]->object();
+  LeftViewProbe& p = late.add<LeftViewProbe>();
+  EXPECT_TRUE(late.hearsLeftView());
+  frame();
+  EXPECT_EQ(render.stats().renderers, 2u);
+  late.setPosition(kBehind);
+  frame();
+  EXPECT_EQ(p.told, 1);
+}
+
 TEST_F(VisibilityTest, RenderSettingsGoBackToDefaultsWhenASceneUnloads) {
   world.registerScene("A", [](World&) { RenderSettings::current().fogColor = Vec4(1, 0, 0, 1); });
   world.registerScene("B", [](World&) {});
