@@ -47,8 +47,8 @@ ToastView& buildToastView(Object& canvas) {
   Object& root = canvas.addChild("ToastView");
   root.add<RectTransform>().stretch();
   Object& strip = root.addChild("Toast");
-  // Low in the middle, clear of the page panels' buttons and of the race's speedometer.
-  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 64.0f});
+  // Low in the middle, under the page panels' buttons (over the race's speedometer).
+  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 92.0f}, {760.0f, 64.0f});
   Image& back = strip.add<Image>();
   back.color = Vec4(0.07f, 0.08f, 0.11f, 0.94f);
   back.sprite = makeSprite("rounded");
