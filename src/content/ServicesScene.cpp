@@ -89,6 +89,9 @@ void coinsAddedPopUp(Object& canvas) {
   Button& close = closeButton(*panel, size);
   close.bind<&CoinsAddedPopUp::Close>(page);
   page.CloseBtn = &close.object();
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = &more;
+  keys.backButton = &close;
 }
 
 void ratePage(Object& canvas) {
@@ -112,6 +115,8 @@ void ratePage(Object& canvas) {
   Button& thanks = ui::button(*panel, "ThankYouBtn", "THANK YOU", {0.0f, -150.0f}, {420.0f, 86.0f}, kGo, 30.0f);
   thanks.bind<&RatePage::ThankYouClick>(page);
   page.ThankYouBtn = &thanks.object();
+  // The arrows move along the stars; the page has no close button: Escape does nothing.
+  root.add<PageKeys>();
 }
 
 void sharePage(Object& canvas) {
@@ -127,6 +132,9 @@ void sharePage(Object& canvas) {
   Button& close = closeButton(*panel, size);
   close.bind<&SharePage::Close>(page);
   page.CloseBtn = &close.object();
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = &share;
+  keys.backButton = &close;
 }
 
 // The house ad: the picture over the whole window (kept at its aspect); a tap opens its link.
@@ -147,6 +155,10 @@ void menuAdPage(Object& canvas) {
   close.object().get<RectTransform>()->anchoredPosition = {-56.0f, -56.0f};
   close.bind<&MenuAdPage::Close>(page);
   page.CloseBtn = &close.object();
+  PageKeys& keys = root.add<PageKeys>();
+  keys.defaultButton = &click;
+  keys.backButton = &close;
+  keys.navigate = true;
 }
 
 }  // namespace
