@@ -1,10 +1,10 @@
-// The level race's own cost, apart from riding: building the scene "THEME_CITY" (a load, not on the
-// frame path), a frame of the race with the in-race manager, the race timer, the pages and the HUD
-// (the target page closed, twelfth level: eight starting enemies and the spawning), and a frame of
-// the resume page's countdown (one or two 0.01 s steps a frame), and beside them a frame of the
-// menu's backdrop race (after its first minute). Each frame figure also prints the heap
-// allocations per frame. Figures only mean something from an optimised build without
-// sanitizers.
+// The level race's own cost, apart from riding, with the menu's backdrop race ("MenuAttract")
+// beside it: building the scenes "THEME_CITY" and "MenuAttract" (loads, not on the frame path), a
+// frame of the race with the in-race manager, the race timer, the pages and the HUD (the target
+// page closed, twelfth level: eight starting enemies and the spawning), a frame of the backdrop race
+// after its first minute, and a frame of the resume page's countdown (one or two 0.01 s steps a
+// frame). Each frame figure also prints the heap allocations per frame. Figures only mean something
+// from an optimised build without sanitizers.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -55,18 +55,30 @@ void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
   state.counters["objects"] = static_cast<double>(loop.world().objectCount());
 }
 
-void BM_BuildLevelRaceScene(benchmark::State& state) {
-  choose(12);
+// Building the scene `name` (a load) once per iteration.
+void buildScene(benchmark::State& state, const char* name) {
   World world;
   registerScenes(world);
   HeadlessLoop loop(world, kDt);
   for (auto _ : state) {
-    world.loadScene(content::kThemeCityScene);
+    world.loadScene(name);
     benchmark::DoNotOptimize(world.objectCount());
   }
   state.counters["objects"] = static_cast<double>(world.objectCount());
 }
+
+void BM_BuildLevelRaceScene(benchmark::State& state) {
+  choose(12);
+  buildScene(state, content::kThemeCityScene);
+}
 BENCHMARK(BM_BuildLevelRaceScene)->Unit(benchmark::kMillisecond);
+
+// What the menu's backdrop race adds to every load of the menu.
+void BM_BuildMenuAttractScene(benchmark::State& state) {
+  choose(1);
+  buildScene(state, content::kMenuAttractScene);
+}
+BENCHMARK(BM_BuildMenuAttractScene)->Unit(benchmark::kMillisecond);
 
 void BM_LevelRaceFrame(benchmark::State& state) {
   choose(12);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/Autopilot.h"
-#include "content/MenuScene.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
@@ -23,8 +22,10 @@
 #include "platform/loop/session.h"
 #include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
+#include "platform/net/http.h"
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -74,6 +75,14 @@ int runGame(const nb::LaunchOptions& given) {
   nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
+  // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
+  std::string feedHost = !options.feedHost.empty() ? options.feedHost : nb::AdSettings::current().FeedHost;
+  while (!feedHost.empty() && feedHost.back() == '/') feedHost.pop_back();
+  if (!feedHost.empty() && !nb::HttpClient::isFetchableUrl(feedHost)) {
+    nb::Log::errorf("The settings' FeedHost '{}' is not an http or https address: no configuration feed", feedHost);
+    feedHost.clear();
+  }
+  nb::AdManager::FeedHost = feedHost;
   int status = 0;
   {
     // In the window the ads are drawn there and ended by the player; headless, the scripted ads
@@ -90,11 +99,10 @@ int runGame(const nb::LaunchOptions& given) {
     nb::registerScenes(world);
     world.addSystem(&autopilot);
     nb::Autopilot::enabled = options.autoplay;
-    // A launch with no scene given starts at the menu (until the services scene, which hands
-    // over to it, is there); --level N races level N at once, in that level's theme (level n
-    // mod 3), as the level selection would choose it.
+    // A launch with no scene given starts at build position 0, the services scene, which shows
+    // the welcome gift on the first launch and hands over to the menu; --level N races level N at
+    // once, in that level's theme (level n mod 3), as the level selection would choose it.
     if (options.level && options.scene.empty()) options.scene = nb::content::kThemeCityScene;
-    if (options.scene.empty() && world.sceneIndex(nb::content::kMenuScene) >= 0) options.scene = nb::content::kMenuScene;
     if (options.level) {
       nb::MenuChoices::CurrentLevel = *options.level;
       nb::LoopManager::ThemeIndex = nb::MenuChoices::CurrentLevel % 3;

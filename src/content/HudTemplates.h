@@ -80,6 +80,8 @@ struct RaceHud {
   Text* coinsText = nullptr;     // in coinIngameCointainer
   Text* distanceText = nullptr;  // in distanceInGameContainer
   Text* TargetCount = nullptr;   // the takedown counter
+  Text* positionText = nullptr;  // "RacePosition": the position among the riders
+  Text* finishText = nullptr;    // "FinishDistance": the time or the way to the finish
   Image* PlayerHealthBar = nullptr;
   Button* kickButton = nullptr;
   Button* punchButton = nullptr;

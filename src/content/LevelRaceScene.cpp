@@ -6,12 +6,14 @@
 #include "content/PlayerBikeTemplates.h"
 #include "content/RacePages.h"
 #include "content/RaceTemplates.h"
+#include "content/crash_banner.h"
 #include "content/THEME_CITY.h"
 #include "content/meshes.h"
 #include "content/sounds.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelTable.h"
 #include "missions/MissionComplete.h"
+#include "missions/RaceStanding.h"
 #include "missions/TimerForMissionComplete.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -94,6 +96,13 @@ void buildLevelRace(World& world) {
   TimerForMissionComplete& timer = timerObj.add<TimerForMissionComplete>();
   timer.objMissionComplete = finish;
   timer.finishAhead = kFinishAhead;
+
+  // The position and the way to the finish on the race screen, and the crash banner.
+  RaceStanding& standing = hud.canvas->add<RaceStanding>();
+  standing.positionText = hud.positionText;
+  standing.finishText = hud.finishText;
+  standing.timer = timer;
+  buildCrashBanner(*hud.canvas);
 }
 
 }  // namespace nb::content

@@ -35,12 +35,14 @@ const Vec3 kMenuCameraAngles[kMenuCameraPlacements] = {
 
 namespace {
 
-// The counter and the meter: 3D texts a unit ahead of the camera, in the lower corners of a 16:9
-// view (60 degrees high: the view is 1.15 high and 2.05 wide there). So near, they stay over the
-// road from every placement (the lowest camera is 1.35 above it) and nothing comes between.
+// The counter and the meter: 3D texts a unit ahead of the camera, one over the other at the
+// bottom right of the view (60 degrees high: 1.15 high there, 2.05 wide in a 16:9 window and 1.54
+// in a 4:3 one, which still shows them), clear of the main menu's buttons down the left. So near,
+// they stay over the road from every placement (the lowest camera is 1.35 above it) and nothing
+// comes between.
 constexpr float kTextDepth = 1.0f;
-constexpr Vec3 kCoinsTextAt{-0.95f, -0.5f, kTextDepth};
-constexpr Vec3 kDistanceTextAt{0.95f, -0.5f, kTextDepth};
+constexpr Vec3 kDistanceTextAt{0.74f, -0.5f, kTextDepth};
+constexpr Vec3 kCoinsTextAt{0.74f, -0.435f, kTextDepth};
 constexpr float kTextLine = 0.055f;  // about 34 pixels of a 720-pixel view
 constexpr Vec4 kTextColour{1.0f, 0.86f, 0.3f, 1.0f};
 
@@ -96,12 +98,13 @@ TextMesh& addCornerText(Object& camera, const char* name, const Vec3& at, TextAn
   return t;
 }
 
-// What the backdrop race spawns, each removed once far behind.
-std::vector<Template> removedFarBehind(std::vector<Template> templates) {
+// What the backdrop race spawns, each removed once far behind `reference`.
+std::vector<Template> removedFarBehind(std::vector<Template> templates, Object& reference) {
+  const Handle<Object> ref(&reference);
   for (Template& t : templates)
-    t = [inner = std::move(t)](Object& root) {
+    t = [inner = std::move(t), ref](Object& root) {
       inner(root);
-      root.add<FarBehindRemover>();
+      root.add<FarBehindRemover>().reference = ref;
     };
   return templates;
 }
@@ -123,8 +126,8 @@ void MenuAttractDirector::inspect(Inspector& in) {
 }
 
 void FarBehindRemover::onFrame() {
-  const Camera* cam = Camera::main();
-  if (cam && object().position().z < cam->object().position().z - distance) world().destroy(object());
+  const Object* ref = reference.get();
+  if (ref && object().position().z < ref->position().z - distance) world().destroy(object());
 }
 
 void buildMenuAttractRace(World& world) {
@@ -146,7 +149,7 @@ void buildMenuAttractRace(World& world) {
   menuCam.OffectTypes.assign(std::begin(kMenuCameraOffsets), std::end(kMenuCameraOffsets));
   menuCam.camRotations.assign(std::begin(kMenuCameraAngles), std::end(kMenuCameraAngles));
   menuCam.camLookAt = lookAt;
-  TextMesh& coins = addCornerText(cam, "coinsText", kCoinsTextAt, TextAnchor::LowerLeft, TextAlign::Left);
+  TextMesh& coins = addCornerText(cam, "coinsText", kCoinsTextAt, TextAnchor::LowerRight, TextAlign::Right);
   TextMesh& distance = addCornerText(cam, "distanceText", kDistanceTextAt, TextAnchor::LowerRight, TextAlign::Right);
 
   // The endless road; its horizon follows the camera.
@@ -155,8 +158,8 @@ void buildMenuAttractRace(World& world) {
   Object& controllerObj = world.create("MenuPlayController");
   MenuPlayController& controller = controllerObj.add<MenuPlayController>();
   controller.playerBIKEs = std::vector<Template>(kGarage3DBikes, menuBikeTemplate());
-  controller.coinsParent = removedFarBehind(coinSetTemplates());
-  controller.powerPickups = removedFarBehind(powerupTemplates());
+  controller.coinsParent = removedFarBehind(coinSetTemplates(), lookAt);
+  controller.powerPickups = removedFarBehind(powerupTemplates(), lookAt);
   controller.trafficBikerEnemy = enemyBikerTemplates();
   controller.trafficPositions = enemyLanePositions();
   controller.coinsText = coins;

@@ -8,10 +8,11 @@
 //   "LoopManager" ...        the road loop in the theme of LoopManager.ThemeIndex (the theme of
 //                            the level chosen last), RoadTemplates.h
 //   "camLookAt" (BIKECamera) rides along with the menu bike: the menu race controller's chase
-//                            camera (bikeScript), and what the menu camera follows
+//                            camera (bikeScript), what the menu camera follows, and what the
+//                            passed coin sets and power-ups are removed behind
 //   "Main Camera" (tag "MainCamera": Camera, MenuBIKECamera) at the placements below
-//     "coinsText", "distanceText"   the backdrop race's counter and meter, 3D texts in the view's
-//                            lower corners
+//     "coinsText", "distanceText"   the backdrop race's counter and meter, 3D texts one over the
+//                            other in the view's lower right corner
 //   "MenuPlayController" (MenuPlayController, MenuAttractDirector)
 // and, created at start, the menu bike "Player" (tag "Player": Rigidbody, BoxCollider,
 // Menu_BIKE_AI) > carBody > backAnchor > "DisplayRider", the garage's display rider (ride, kick
@@ -45,8 +46,8 @@ extern const Vec3 kMenuCameraOffsets[kMenuCameraPlacements];
 extern const Vec3 kMenuCameraAngles[kMenuCameraPlacements];
 // A cut to the next placement this often: long enough to watch an enemy ride up.
 inline constexpr double kMenuCameraCut = 7.0;
-// Coin sets and power-ups this far behind the camera are gone: past the fog's start, where a coin
-// is a few pixels.
+// Coin sets and power-ups this far behind the bike are gone: past the fog's start, where a coin is
+// a few pixels.
 inline constexpr float kMenuRemoveBehind = 200.0f;
 
 // Starts the backdrop race's spawning at start, and cuts the menu camera to its next placement
@@ -61,10 +62,12 @@ class MenuAttractDirector : public Component {
   void inspect(Inspector& in) override;
 };
 
-// Removes its object once it lies more than `distance` units behind the main camera along the road.
+// Removes its object once it lies more than `distance` units behind `reference` along the road
+// (nothing is removed without a reference).
 class FarBehindRemover : public Component {
  public:
   NB_COMPONENT(FarBehindRemover)
+  Handle<Object> reference;
   float distance = kMenuRemoveBehind;
   void onFrame() override;
 };

@@ -48,12 +48,7 @@ constexpr Vec2 kMenuButtonSize{340.0f, 78.0f};
 // Coverage of a 64x64 icon from a test of points in icon units (0..64, y up), 4x4 samples a pixel.
 TexturePtr iconTexture(const char* name, const std::function<bool(float, float)>& inside) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = squareTexture(name, kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       int hits = 0;
@@ -63,7 +58,8 @@ TexturePtr iconTexture(const char* name, const std::function<bool(float, float)>
                          static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.0f)
                       ? 1
                       : 0;
-      uint8_t* p = &tex->pixels[static_cast<size_t>((y * kSize + x) * 4)];
+      // The first row of the pixels is the top of the picture; icon units count y up.
+      uint8_t* p = &tex->pixels[static_cast<size_t>(((kSize - 1 - y) * kSize + x) * 4)];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(hits * 255 / 16);
     }
@@ -123,14 +119,7 @@ Button& clicks(Button& b) {
 
 Text& label(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& anchor,
             const Vec2& position, const Vec2& size, TextAnchor align, const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = uiObject(parent, name, anchor, position, size, pivot);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return boldText(uiObject(parent, name, anchor, position, size, pivot), text, fontSize, align, false);
 }
 
 // ---------------------------------------------------------------- the pages
@@ -141,7 +130,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   MenuPage& page = root.add<MenuPage>();
   Object& column = uiObject(root, "MenuColumn", {0.0f, 0.5f}, {40.0f, 0.0f}, {420.0f, 640.0f}, {0.0f, 0.5f});
   addImage(column, kColumn, "rounded").raycastTarget = true;
-  addText(column, "Title", "NITRO BRAWL", 58.0f, {0.0f, 240.0f}, {400.0f, 80.0f}).color = kGold;
+  addText(column, "Title", "NITRO BRAWL", 50.0f, {0.0f, 240.0f}, {400.0f, 80.0f}).color = kGold;
   addText(column, "Tagline", "RIDE. BRAWL. BURN NITROUS.", 20.0f, {0.0f, 190.0f}, {400.0f, 30.0f}).color = kGrey;
   Button& play = clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 95.0f}, kGo, kMenuButtonSize, 38.0f));
   play.bind<&UIManager::ShowLevelSelectionPage>(m);
@@ -192,7 +181,7 @@ LevelselectionPage& levelPage(Object& canvas) {
     // nothing.
     Object& lock = tile.addChild(LevelselectionPage::kLockName);
     lock.add<RectTransform>().stretch();
-    addImage(lock, Vec4(0.0f, 0.0f, 0.0f, 0.62f), "rounded");
+    addImage(lock, Vec4(0.0f, 0.0f, 0.0f, 0.72f), "rounded");
     addImage(uiObject(lock, "Padlock", {0.5f, 0.5f}, {0.0f, -10.0f}, {84.0f, 84.0f}), kWhite, padlockSprite());
   }
   p.LevelsParent = list;
@@ -346,10 +335,14 @@ StorePage& storePage(Object& canvas, UIManager& m) {
   keys.defaultButton = close;
   keys.backButton = close;
   clicks(addButton(panel, "ShowUpgradePage", "GARAGE", {150.0f, -160.0f}, kGo)).bind<&UIManager::ShowUpgradePage>(m);
-  // Two entrances, played in turn: a pop-in and a drop from above.
+  // Two entrances, played in turn: a pop-in of the panel and a drop of the box around it from
+  // above. Each animator has an object of its own, so neither takes the other's pose for its rest.
+  Object& box = root.addChild("StoreBox");
+  box.add<RectTransform>().stretch();
+  panel.setParent(&box, false);
   Animator& pop = panel.add<Animator>();
   pop.animation = "PopIn";
-  Animator& drop = panel.add<Animator>();
+  Animator& drop = box.add<Animator>();
   auto clip = std::make_shared<UIAnimation>();
   clip->name = "StoreDrop";
   clip->length = 0.45f;

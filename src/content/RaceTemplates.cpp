@@ -7,6 +7,7 @@
 
 #include "content/HudTemplates.h"
 #include "content/RiderTemplates.h"
+#include "content/mesh_parts.h"
 #include "opponents/JustOneHeavyVechileOnScene.h"
 #include "opponents/trafficCar.h"
 #include "platform/physics/collider.h"
@@ -53,19 +54,6 @@ MeshPtr wheelHub(float tyreRadius) {
     b.box(Vec3(0.0f), Vec3(0.06f, 0.05f, r * 2.0f), Vec4(0.2f, 0.2f, 0.22f, 1.0f));
   }
   return b.build();
-}
-
-void addRenderer(Object& o, const MeshPtr& mesh, const MaterialPtr& mat) {
-  auto& r = o.add<MeshRenderer>();
-  r.mesh = mesh;
-  r.materials = {mat};
-}
-
-Object& addModel(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  addRenderer(o, mesh, mat);
-  return o;
 }
 
 // What a race leaves behind goes once it is out of view: a renderer on the root of a group (a coin
@@ -204,8 +192,8 @@ std::vector<Template> trafficTemplates() {
       int n = 0;
       for (float z : wheels.z)
         for (float side : {-1.0f, 1.0f}) {
-          Object& w = addModel(root, "Wheel", hubMesh, mat,
-                               Vec3(side * (wheels.halfWidth + kHubOut), kTrafficModelY + wheels.radius, z));
+          Object& w = addMesh(root, "Wheel", hubMesh, mat,
+                               Vec3(side * (wheels.halfWidth + kHubOut), kTrafficModelY + wheels.radius, z)).object();
           w.name = "Wheel" + std::to_string(++n);
           car.wheelObjs.push_back(w);
         }
@@ -273,7 +261,7 @@ std::vector<Template> powerupTemplates() {
     return [mat, name, mesh, model](Object& root) {
       root.name = name;
       addLeftBehindVolume(root, model, mat);
-      Object& model = addModel(root, "Model", mesh, mat, Vec3(0.0f, kPowerupModelY, 0.0f));
+      Object& model = addMesh(root, "Model", mesh, mat, Vec3(0.0f, kPowerupModelY, 0.0f)).object();
       model.setLocalScale(Vec3(kPowerupModelScale));
       addBox(root, Vec3(0.0f, kPowerupModelY, 0.0f), kPowerupTriggerSize, true);
     };

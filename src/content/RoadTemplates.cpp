@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/RaceTemplates.h"
+#include "content/mesh_parts.h"
 #include "content/scenery_lod.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
@@ -240,15 +241,6 @@ MaterialPtr layerMaterial(const char* name, TexturePtr tex, const Vec2& scale) {
   return m;
 }
 
-Object& addRenderer(Object& parent, const char* name, const MeshPtr& mesh, const MaterialPtr& mat, const Vec3& at) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  auto& r = o.add<MeshRenderer>();
-  r.mesh = mesh;
-  r.materials = {mat};
-  return o;
-}
-
 // ---- the pieces of one theme
 
 struct Build {
@@ -265,8 +257,8 @@ void addProps(Build& bd, Object& piece, Theme t, int index) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const int v = i % 4;
         MeshPtr m = cached(key(kPropMesh, t, v), [v] { return boulder(v); });
-        Object& o = addRenderer(piece, "Boulder", m, propMaterial(),
-                                {side * (nearX + r.range(0.5f, 14.0f)), 0.0f, r.range(20.0f, kRoadPieceLength - 20.0f)});
+        Object& o = addMesh(piece, "Boulder", m, propMaterial(),
+                                {side * (nearX + r.range(0.5f, 14.0f)), 0.0f, r.range(20.0f, kRoadPieceLength - 20.0f)}).object();
         o.add<rockRotate>();
       }
       break;
@@ -275,8 +267,8 @@ void addProps(Build& bd, Object& piece, Theme t, int index) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const int v = i % 5;
         MeshPtr m = cached(key(kPropMesh, t, v), [v] { return rock(1.0f + 0.5f * static_cast<float>(v), 500u + static_cast<uint32_t>(v)); });
-        Object& o = addRenderer(piece, "Rock", m, propMaterial(),
-                                {side * (nearX + r.range(0.5f, 20.0f)), 0.0f, r.range(20.0f, kRoadPieceLength - 20.0f)});
+        Object& o = addMesh(piece, "Rock", m, propMaterial(),
+                                {side * (nearX + r.range(0.5f, 20.0f)), 0.0f, r.range(20.0f, kRoadPieceLength - 20.0f)}).object();
         o.add<rockRotate>();
       }
       break;
@@ -290,13 +282,13 @@ void addProps(Build& bd, Object& piece, Theme t, int index) {
       for (int i = 0; i < kBillboardsPerPiece; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const float z = (static_cast<float>(i) + 0.5f) * kRoadPieceLength / kBillboardsPerPiece;
-        Object& o = addRenderer(piece, "Billboard", frame, propMaterial(), {side * (nearX + 2.0f), 0.0f, z});
+        Object& o = addMesh(piece, "Billboard", frame, propMaterial(), {side * (nearX + 2.0f), 0.0f, z}).object();
         o.setLocalEulerAngles(Vec3(0.0f, -side * 20.0f, 0.0f));  // turned a little towards the rider
         // Each screen has its own material, so each ticker runs from its own start.
         auto mat = vertexColorMaterial("BillboardScreen");
         mat->texture = tickerTexture();
         bd.loop->allMaterials.push_back(mat);
-        Object& s = addRenderer(o, "Screen", screen, mat, Vec3(0.0f));
+        Object& s = addMesh(o, "Screen", screen, mat, Vec3(0.0f)).object();
         auto& u = s.add<uvscro>();
         u.materialIndex = 0;
         u.uvAnimationRate = Vec2(kTickerRate, 0.0f);
@@ -336,7 +328,7 @@ void addAtmosphere(Build& bd, Object& themeRoot, Theme t) {
     MeshPtr quad = cached(key(kLayerMesh, t, i), [w, h] { return layerQuad(w, h, 3.0f); });
     auto mat = t == Theme::Snow ? layerMaterial("Snowfall", snowflakes(11u + static_cast<uint32_t>(i)), Vec2(1.0f))
                                 : layerMaterial("SandDrift", sandStreaks(21u + static_cast<uint32_t>(i)), Vec2(1.0f));
-    Object& layer = addRenderer(group, "Layer", quad, mat, Vec3(0.0f, 0.0f, l.depth));
+    Object& layer = addMesh(group, "Layer", quad, mat, Vec3(0.0f, 0.0f, l.depth)).object();
     layer.get<MeshRenderer>()->castsShadow = false;
     auto& s = layer.add<scrollUv>();
     s.mat = mat;
@@ -361,14 +353,14 @@ Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
     // Laid out end to end as the loop will place them; the loop moves them from here.
     piece.setLocalPosition(Vec3(0.0f, 0.0f, kRoadPieceLength * static_cast<float>(i)));
     auto& tp = piece.add<Trackpiece>();
-    addRenderer(piece, "Road", road, roadMaterial(), Vec3(0.0f)).get<MeshRenderer>()->castsShadow = false;
+    addMesh(piece, "Road", road, roadMaterial(), Vec3(0.0f)).castsShadow = false;
     for (int c = 0; c < kChunks; ++c) {
       const Vec3 at(0.0f, 0.0f, kChunk * static_cast<float>(c));
       const uint32_t seed = 101u + static_cast<uint32_t>(i) * 7u + static_cast<uint32_t>(c) * 1009u;
       MeshPtr nearMesh = cached(key(kSceneryMesh, t, i * 16 + c * 2), [t, seed] { return sceneryStrip(t, kChunk, seed); });
       MeshPtr farMesh =
           cached(key(kSceneryMesh, t, i * 16 + c * 2 + 1), [t, seed] { return sceneryStrip(t, kChunk, seed, Detail::Far); });
-      auto& lod = addRenderer(piece, "Scenery", nearMesh, sceneryMaterial(), at).add<SceneryLod>();
+      auto& lod = addMesh(piece, "Scenery", nearMesh, sceneryMaterial(), at).object().add<SceneryLod>();
       lod.nearMesh = nearMesh;
       lod.farMesh = farMesh;
       lod.length = kChunk;
@@ -384,8 +376,8 @@ Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
     theme.allChildPieces.push_back(&tp);
   }
   for (int k = 0; k < 2; ++k) {
-    Object& end = addRenderer(root, k == 0 ? "LevelComplete_1" : "LevelComplete_2",
-                              cached(key(kLevelEndMesh, t, k), [k] { return levelEnd(k); }), propMaterial(), Vec3(0.0f));
+    Object& end = addMesh(root, k == 0 ? "LevelComplete_1" : "LevelComplete_2",
+                              cached(key(kLevelEndMesh, t, k), [k] { return levelEnd(k); }), propMaterial(), Vec3(0.0f)).object();
     (k == 0 ? theme.LevelComplete_1 : theme.LevelComplete_2) = end;
   }
   addAtmosphere(bd, root, t);

@@ -13,17 +13,16 @@
 namespace nb {
 
 void registerScenes(World& world) {
-  // Build order. The services scene comes first (when it arrives it goes above "Menu", which is
-  // then at position 1), then "Menu", "THEME_CITY", ...; each new game scene goes above the
-  // environment race scenes below.
-  // The page menu: a launch and every race's result page lead here.
+  // Build order: the services scene first, where a launch starts; it hands over to "Menu" at
+  // position 1; then "THEME_CITY", ...; each new game scene goes above the environment race scenes
+  // below.
+  world.registerScene(content::kServicesScene, content::buildServices);
+  // The page menu: the services scene and every race's result page lead here.
   world.registerScene(content::kMenuScene, content::buildMenuScene);
   // The race scene of every level.
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
-  // The services scene, which hands over to "Menu": at build position 0 once "Menu" is there.
-  world.registerScene(content::kServicesScene, content::buildServices);
   // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
   // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);

@@ -92,9 +92,14 @@ void InGameUIManager::onDisabled() {
 void InGameUIManager::CheckTarget() {
   if (!TargetCount) return;
   targetScratch_.clear();
-  fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", RaceRecord::EnemyKilled,
-                 LevelTable::row(DamageAi, MenuChoices::CurrentLevel));
+  const int required = LevelTable::row(DamageAi, MenuChoices::CurrentLevel);
+  // The counter stops at its target and marks it reached; more takedowns still count in the race.
+  const bool reached = RaceRecord::EnemyKilled >= required;
+  fmt::format_to(std::back_inserter(targetScratch_), "TARGET:  {}/{}", reached ? required : RaceRecord::EnemyKilled,
+                 required);
+  if (reached) targetScratch_ += kTargetReachedMark;
   TargetCount->setText(targetScratch_);
+  TargetCount->color = reached ? kTargetReachedColor : kTargetColor;
 }
 
 void InGameUIManager::HurtSound() { play(HurtClip); }

@@ -7,18 +7,19 @@
 // also carries the race screen's buttons (kick, punch, nitrous, camera, pause) and the race music.
 //
 // The race starts only when the target page is closed: until then nothing is spawned. The spawning
-// steps follow the rules both race drivers share (missions/Spawning.h); here they keep running through
-// a ride end and skip their work while the rider is down, and stop when a result page opens.
+// steps follow the rules both race drivers share (missions/Spawning.h); here they keep running
+// through a ride end and skip their work while the rider is down, and stop when a result page
+// opens.
 //
 // Hooks:
 //   onCreated   Obj = this; the race statistics, the magnet flag, the nitrous lock and the
 //               position back to their start values (before anything else in the scene runs a
 //               frame)
+//   onEnabled   listens to the bike's hurt (the hurt sound) and to EnemyHealth.takenDown (the hurt
+//               sound and the takedown counter)
 //   onStart     target page hidden, isFromIngame; the bike at its start marker; listens to the
 //               bike's gameEnded; the takedown counter; the help (level 1) or the target; the page
 //               reported to the ad manager (InGame)
-//   onEnabled   listens to the bike's hurt (the hurt sound) and to EnemyHealth.takenDown (the hurt
-//               sound and the takedown counter)
 //   onFrame     the coin counter, three digits at least
 //   onDisabled  stops listening to gameEnded, hurt and takenDown
 #include <string>
@@ -62,6 +63,11 @@ class InGameUIManager : public Component {
   // The two help screens of level 1: the first after 1 s, each for 3 s.
   static constexpr double kHelpFirstDelay = 1.0;
   static constexpr double kHelpScreenTime = 3.0;
+  // The takedown counter once the level's takedowns are reached: it shows the target, this mark
+  // after it, in this colour.
+  static constexpr const char* kTargetReachedMark = "  \u2713";
+  static constexpr Vec4 kTargetReachedColor{0.45f, 1.0f, 0.45f, 1.0f};
+  static constexpr Vec4 kTargetColor{1.0f, 1.0f, 1.0f, 1.0f};
   // Room kept for the race's traffic list, so spawning does not grow it in the first minutes.
   static constexpr size_t kTrafficListReserve = 256;
 
@@ -128,7 +134,8 @@ class InGameUIManager : public Component {
   // Level 1's help: the two screens, then the target.
   Routine showHelp();
 
-  // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required.
+  // Refreshes the takedown counter: "TARGET:", two spaces, takedowns "/" required; once they are
+  // reached, the required number twice and a check mark, in green.
   void CheckTarget();
   void HurtSound();
   // Heard from EnemyHealth.takenDown: the hurt sound, then the takedown counter.

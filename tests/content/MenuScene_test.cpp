@@ -163,6 +163,24 @@ TEST_F(MenuSceneTest, TheLevelRowShowsTheHighestOpenLevelAtItsScrollPosition) {
   }
 }
 
+TEST_F(MenuSceneTest, EachStoreEntranceEndsWithThePanelWholeAndInPlace) {
+  load();
+  Object* panel = world.find("StorePage", true)->findDescendant("Panel");
+  ASSERT_NE(panel, nullptr);
+  const float restAlpha = panel->get<Image>()->color.a;
+  ASSERT_GT(restAlpha, 0.5f);
+  const Vec3 restAt = panel->position();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    m->ShowStorePage();
+    run(0.8);
+    EXPECT_FLOAT_EQ(panel->get<Image>()->color.a, restAlpha);
+    EXPECT_EQ(panel->position(), restAt);
+    EXPECT_EQ(panel->lossyScale(), Vec3(1.0f));
+    m->_storepage->Close();
+  }
+}
+
 TEST_F(MenuSceneTest, ButtonsReachTheirPages) {
   load();
   struct Step {

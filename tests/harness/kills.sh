@@ -6,7 +6,8 @@
 # hold the state from before the completion (the start coins, level 1) or after it (level 2 and
 # at least the start coins), never a mix. Then the odd data folders: a store that is a FIFO, a
 # link to /dev/zero or a link out of the folder, a folder at the old temporary name, the log as a
-# link, a full disk (a file-size limit) and a read-only folder.
+# link, a full disk (a file-size limit) and a read-only folder; and SIGTERM and Ctrl-C while a
+# script is still being read from a FIFO or standard input.
 #   bash tests/harness/kills.sh [KILLS=500] [JOBS=6] [GAME=build/test/nitrobrawl]
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -48,7 +49,7 @@ wait_first_write() {
 }
 
 # One whole race, timed from its first write to its end, sets the range of the kill instants.
-"$game" --headless --data-dir "$out/calibrate" --seed 1 --script "$out/race.nbs" >"$out/calibrate.out" 2>/dev/null &
+"$game" --headless --scene THEME_CITY --data-dir "$out/calibrate" --seed 1 --script "$out/race.nbs" >"$out/calibrate.out" 2>/dev/null &
 cpid=$!
 wait_first_write $cpid "$out/calibrate/prefs.json" >/dev/null
 t0=$(date +%s%N)
@@ -64,7 +65,7 @@ one_kill() {
   # From the first write, 0.4 to 1.3 times the rest of a whole race (slower under load): the
   # completion comes near its end.
   local delay_ms=$(( full_ms * (40 + RANDOM % 91) / 100 ))
-  "$game" --headless --data-dir "$dir/data" --seed "$n" --script "$out/race.nbs" >"$dir/out" 2>"$dir/err" &
+  "$game" --headless --scene THEME_CITY --data-dir "$dir/data" --seed "$n" --script "$out/race.nbs" >"$dir/out" 2>"$dir/err" &
   local pid=$!
   wait_first_write $pid "$dir/data/prefs.json" >/dev/null
   if [ $((n % 4)) = 0 ]; then
@@ -165,5 +166,29 @@ ro_status=$?
 chmod 0755 "$out/odd-ro/data"
 [ $ro_status = 3 ] || { echo "kills: a read-only folder: exit $ro_status, expected 3"; tail -n 3 "$out/odd-ro/err"; odd_failed=$((odd_failed + 1)); }
 grep -q '^notice = Progress cannot be saved' "$out/odd-ro/out" || { echo "kills: a read-only folder: no notice on screen"; odd_failed=$((odd_failed + 1)); }
-echo "kills: odd data folders: 7 checked, $odd_failed failed checks"
+# Ctrl-C and SIGTERM are heard while the script is still being read: from a FIFO nobody writes to,
+# and from standard input that stays open.
+mkdir -p "$out/odd-signal" && mkfifo "$out/odd-signal/script"
+"$game" --headless --data-dir "$out/odd-signal/a" --script "$out/odd-signal/script" >/dev/null 2>"$out/odd-signal/a.err" &
+fifo_pid=$!
+sleep 40 2>/dev/null | "$game" --headless --data-dir "$out/odd-signal/b" --script - >/dev/null 2>"$out/odd-signal/b.err" &
+stdin_pid=$!
+# Once both have opened their data folders they are waiting for their scripts.
+for _ in $(seq 1 600); do
+  [ -e "$out/odd-signal/a/nitrobrawl.log" ] && [ -e "$out/odd-signal/b/nitrobrawl.log" ] && break
+  sleep 0.05
+done
+sleep 0.5
+kill -TERM $fifo_pid
+kill -INT $stdin_pid
+wait $fifo_pid; fifo_status=$?
+wait $stdin_pid; stdin_status=$?
+for s in "FIFO $fifo_status a" "stdin $stdin_status b"; do
+  set -- $s
+  if [ "$2" != 2 ] || ! grep -q 'stopped while the script was being read' "$out/odd-signal/$3.err"; then
+    echo "kills: a signal while the script is read from $1: exit $2"
+    odd_failed=$((odd_failed + 1))
+  fi
+done
+echo "kills: odd data folders and signals: 9 checked, $odd_failed failed checks"
 [ "$failed" = 0 ] && [ "$odd_failed" = 0 ] && [ "$(wc -l <"$out/results")" = "$kills" ]

@@ -178,6 +178,19 @@ TEST_F(ManagerTest, LaterLevelsShowTheirTargetAtOnceTheLongFormFromLevelFour) {
   MenuChoices::CurrentLevel = 5;
   manager->CheckTarget();
   EXPECT_EQ(targetCount->text, "TARGET:  2/3");
+  EXPECT_EQ(targetCount->color, InGameUIManager::kTargetColor);
+  // Reached: the counter stops at the target, marked, in green; past it, it stays there.
+  for (int killed : {3, 8}) {
+    SCOPED_TRACE(killed);
+    GamePlayController::EnemyKilled = killed;
+    manager->CheckTarget();
+    EXPECT_EQ(targetCount->text, "TARGET:  3/3  \u2713");
+    EXPECT_EQ(targetCount->color, InGameUIManager::kTargetReachedColor);
+  }
+  GamePlayController::EnemyKilled = 0;  // a new race
+  manager->CheckTarget();
+  EXPECT_EQ(targetCount->text, "TARGET:  0/3");
+  EXPECT_EQ(targetCount->color, InGameUIManager::kTargetColor);
 }
 
 TEST_F(ManagerTest, NothingIsSpawnedUntilTheTargetPageIsClosedThenTheLevelsEnemiesStand) {

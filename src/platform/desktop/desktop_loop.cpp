@@ -18,6 +18,7 @@
 #include "platform/loop/systems.h"
 #include "platform/loop/window_loop.h"
 #include "platform/input/input.h"
+#include "platform/loop/session.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
@@ -475,7 +476,7 @@ class WindowHost final : public DriverHost {
 
 }  // namespace
 
-int runDesktop(World& world, Session&, const LaunchOptions& options) {
+int runDesktop(World& world, Session& session, const LaunchOptions& options) {
   DesktopLoop loop(world);
   WindowOptions wo;
   // A script runs at the fixed frame time so its timings match a headless run.
@@ -490,6 +491,9 @@ int runDesktop(World& world, Session&, const LaunchOptions& options) {
     Driver driver(host, std::cout, std::cerr);
     return driver.runFile(options.script);
   }
+  // The one line a player's terminal gets: where the game keeps its things, and how to see more.
+  std::cout << "nitrobrawl: playing in the window; saved game and log in " << session.dataFolder().string()
+            << " (--verbose shows the log here, --help lists the options)" << std::endl;
   if (!WindowHost::buildScene(world, options.scene)) return 2;
   uint64_t limit = 0;
   if (options.frames) limit = *options.frames;

@@ -1,0 +1,55 @@
+#include "content/crash_banner.h"
+
+#include "content/key_caps.h"
+#include "platform/core/inspector.h"
+#include "platform/core/world.h"
+#include "platform/ui/ui.h"
+#include "race/RaceRecord.h"
+
+namespace nb::content {
+
+void CrashBanner::onEnabled() { RaceRecord::gameEnded.add<&CrashBanner::gameEnded>(this); }
+
+void CrashBanner::onDisabled() {
+  RaceRecord::gameEnded.remove<&CrashBanner::gameEnded>(this);
+  if (Object* b = banner.get()) b->setActive(false);
+  left_ = 0.0;
+}
+
+void CrashBanner::gameEnded() {
+  if (shownThisRide_) return;  // raised on every frame of the fall
+  shownThisRide_ = true;
+  left_ = showTime;
+  if (Object* b = banner.get()) b->setActive(true);
+}
+
+void CrashBanner::onFrame() {
+  if (shownThisRide_ && !RaceRecord::isGameEnded) shownThisRide_ = false;  // riding again
+  if (left_ <= 0.0) return;
+  left_ -= world().clock.unscaledDeltaTime();
+  if (left_ <= 0.0)
+    if (Object* b = banner.get()) b->setActive(false);
+}
+
+void CrashBanner::inspect(Inspector& in) {
+  in("showTime", showTime);
+  in.readOnly("left", left_);
+}
+
+CrashBanner& buildCrashBanner(Object& canvas) {
+  Object& root = canvas.addChild("CrashBannerHolder");
+  root.add<RectTransform>().stretch();
+  Object& b = root.addChild("CrashBanner");
+  // Across the upper middle of the screen, clear of the counters and of the fallen rider below.
+  b.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, 150.0f}, {1280.0f, 110.0f});
+  Image& strip = b.add<Image>();
+  strip.color = Vec4(0.05f, 0.02f, 0.02f, 0.62f);
+  addFillingLabel(b, "Label", "CRASHED", 78.0f, Vec4(1.0f, 0.25f, 0.18f, 1.0f));
+  b.add<Animator>().animation = "PopIn";
+  b.setActive(false);
+  CrashBanner& c = root.add<CrashBanner>();
+  c.banner = b;
+  return c;
+}
+
+}  // namespace nb::content
