@@ -8,6 +8,7 @@
 #include "content/DesktopSettingsPanel.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
+#include "content/MainMenuScene.h"
 #include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
@@ -140,7 +141,11 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
       .bind<&UIManager::ShowSettingPage>(m);
   clicks(addButton(column, "ShowStorePage", "STORE", {0.0f, -190.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowStorePage>(m);
-  addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -280.0f}, {400.0f, 30.0f}).color = kGrey;
+  // The 3D front end starts at its splash.
+  World* world = &root.world();
+  clicks(addButton(column, "LoadSplash", "3D MENU", {0.0f, -262.0f}, kNeutral, {340.0f, 52.0f}, 26.0f))
+      .onClick([world] { world->loadScene(kSplashScene); });
+  addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -303.0f}, {400.0f, 24.0f}).color = kGrey;
   // Keys: Return plays, the arrows move among the four buttons, Escape quits the game.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;

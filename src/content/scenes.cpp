@@ -2,6 +2,7 @@
 
 #include "content/CityGameplay.h"
 #include "content/LevelRaceScene.h"
+#include "content/MainMenuScene.h"
 #include "content/MenuAttractRace.h"
 #include "content/MenuScene.h"
 #include "content/ServicesScene.h"
@@ -21,6 +22,9 @@ void registerScenes(World& world) {
   world.registerScene(content::kMenuScene, content::buildMenuScene);
   // The race scene of every level.
   world.registerScene(content::kThemeCityScene, content::buildLevelRace);
+  // The 3D front end: its splash, reached from the page menu, and its main menu.
+  world.registerScene(content::kSplashScene, content::buildSplash);
+  world.registerScene(content::kMainMenuScene, content::buildMainMenu);
   // The environment race scenes of the 3D front end.
   world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
   // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the

@@ -1,0 +1,101 @@
+#include "content/MainMenuScene.h"
+
+#include <memory>
+
+#include "content/PageWidgets.h"
+#include "content/meshes.h"
+#include "menus/MainMenu.h"
+#include "menus/SpalshScreen.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+
+namespace nb::content {
+
+namespace {
+
+// A button face: a flat colour with a lighter frame, brighter when pressed.
+TexturePtr buttonTexture(const char* name, const Vec4& c) {
+  constexpr int kW = 64, kH = 32;
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = kW;
+  tex->height = kH;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(kW * kH * 4));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool frame = x < 3 || y < 3 || x >= kW - 3 || y >= kH - 3;
+      const float k = frame ? 1.0f : 0.8f;
+      uint8_t* p = &tex->pixels[static_cast<size_t>((y * kW + x) * 4)];
+      p[0] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.r * k + (frame ? 0.2f : 0.0f)));
+      p[1] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.g * k + (frame ? 0.2f : 0.0f)));
+      p[2] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.b * k + (frame ? 0.2f : 0.0f)));
+      p[3] = 255;
+    }
+  return tex;
+}
+
+struct ButtonLook {
+  const char* name;
+  Vec3 at;
+  Vec4 normal, pressed;
+};
+
+// The four buttons stand on a panel 10 units in front of the UI camera.
+constexpr ButtonLook kButtons[4] = {
+    {"Play", {0.0f, 1.2f, 10.0f}, {0.15f, 0.6f, 0.2f, 1.0f}, {0.4f, 0.95f, 0.45f, 1.0f}},
+    {"more", {-2.6f, -1.4f, 10.0f}, {0.25f, 0.3f, 0.55f, 1.0f}, {0.5f, 0.6f, 0.95f, 1.0f}},
+    {"Share", {0.0f, -1.4f, 10.0f}, {0.45f, 0.3f, 0.55f, 1.0f}, {0.8f, 0.6f, 0.95f, 1.0f}},
+    {"Store", {2.6f, -1.4f, 10.0f}, {0.7f, 0.5f, 0.1f, 1.0f}, {1.0f, 0.8f, 0.3f, 1.0f}},
+};
+constexpr Vec3 kPlaySize{4.0f, 1.6f, 0.3f};
+constexpr Vec3 kSmallSize{2.2f, 1.0f, 0.3f};
+
+}  // namespace
+
+void buildSplash(World& world) {
+  Object& cam = world.create("Main Camera");
+  cam.tag = "MainCamera";
+  cam.add<Camera>();
+  Object& canvas = world.create("SplashCanvas");
+  canvas.add<Canvas>().scaleMode = CanvasScaleMode::FitInside;
+  Object& root = canvas.addChild("SpalshScreen");
+  SpalshScreen& splash = root.add<SpalshScreen>();
+  Text& logo = widgets::addText(root, "logo", "NITRO BRAWL", 96.0f, {0.0f, 0.0f}, {1000.0f, 140.0f});
+  logo.color = widgets::kGold;
+  splash.logo = logo.object();
+}
+
+void buildMainMenu(World& world) {
+  MainMenu::developerPageUrl = kDeveloperPageUrl;
+  Object& cam = world.create("uiCamera");
+  cam.tag = "MainCamera";
+  Camera& camera = cam.add<Camera>();
+
+  Object& root = world.create("MainMenu");
+  MainMenu& menu = root.add<MainMenu>();
+  menu.uiCamera = camera;
+  for (int i = 0; i < 4; ++i) {
+    const ButtonLook& b = kButtons[i];
+    Object& button = root.addChild(b.name);
+    button.setPosition(b.at);
+    const Vec3 size = i == 0 ? kPlaySize : kSmallSize;
+    MeshBuilder mb(b.name);
+    mb.box(Vec3(0.0f), size, Vec4(1.0f));
+    MeshRenderer& r = button.add<MeshRenderer>();
+    r.mesh = mb.build();
+    r.materials = {vertexColorMaterial(b.name, BlendMode::Opaque, true)};
+    BoxCollider& box = button.add<BoxCollider>();
+    box.size = size;
+    const TexturePtr normal = buttonTexture(b.name, b.normal);
+    const TexturePtr pressed = buttonTexture(b.name, b.pressed);
+    r.ownMaterial().texture = normal;
+    std::array<TexturePtr, 2>* set[4] = {&menu.playTexture, &menu.moreTexture, &menu.shareTexture, &menu.storeTexture};
+    *set[i] = {normal, pressed};
+    menu.menuButtonRenders[static_cast<size_t>(i)] = r;
+  }
+}
+
+}  // namespace nb::content

@@ -1,0 +1,80 @@
+#include "menus/MainMenu.h"
+
+#include "menus/NitrousGift.h"
+#include "platform/core/inspector.h"
+#include "platform/core/world.h"
+#include "platform/device/application.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "riding/SoundController.h"
+
+namespace nb {
+
+void MainMenu::onStart() { grantNitrousGift(); }
+
+void MainMenu::onFrame() {
+  // The latest pointer event decides: a press starts clean, a move while held may make it a drag.
+  if (Input::pointerWentDown()) {
+    isDrag = false;
+    MouseDown();
+  } else if (Input::pointerHeld()) {
+    isDrag = Input::dragging();
+  }
+  if (Input::pointerWentUp()) MouseUp();
+  if (Input::keyWentUp(Key::Escape)) Application::quit(0);
+}
+
+bool MainMenu::castRay() {
+  hit.clear();
+  Camera* cam = uiCamera.get();
+  const Physics* physics = Physics::of(world());
+  if (!cam || !physics) return false;
+  RaycastHit h;
+  if (!physics->raycast(*cam, Input::pointerPosition(), h, kRayLength)) return false;
+  hit = h.name();
+  return true;
+}
+
+void MainMenu::setTexture(int button, const TexturePtr& tex) {
+  if (MeshRenderer* r = menuButtonRenders[static_cast<size_t>(button)].get(); r && tex) r->ownMaterial().texture = tex;
+}
+
+void MainMenu::MouseDown() {
+  if (!castRay()) return;
+  if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+  if (hit == "Play") setTexture(0, playTexture[1]);
+  else if (hit == "more") setTexture(1, moreTexture[1]);
+  else if (hit == "Share") setTexture(2, shareTexture[1]);
+  else if (hit == "Store") setTexture(3, storeTexture[1]);
+}
+
+void MainMenu::MouseUp() {
+  if (isDrag) return;
+  setTexture(0, playTexture[0]);
+  setTexture(1, moreTexture[0]);
+  setTexture(2, shareTexture[0]);
+  setTexture(3, storeTexture[0]);
+  if (!castRay()) return;
+  if (hit == "Play") {
+    if (Object* garage = BIKESelection.get()) {
+      garage->setActive(true);
+      object().setActive(false);
+    }
+  } else if (hit == "Store") {
+    if (Object* store = storeObject.get()) {
+      store->setActive(true);
+      object().setActive(false);
+    }
+  } else if (hit == "more" || hit == "RateUs") {
+    Application::openURL(developerPageUrl);
+  }
+}
+
+void MainMenu::inspect(Inspector& in) {
+  in.readOnly("hit", hit);
+  in.readOnly("isDrag", isDrag);
+}
+
+}  // namespace nb
