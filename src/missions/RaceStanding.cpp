@@ -12,6 +12,7 @@
 #include "opponents/BIKE_AI.h"
 #include "opponents/EnemyHealth.h"
 #include "platform/core/inspector.h"
+#include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr size_t kRidersReserve = 64;
 // Finish values as one int, so a text is only rewritten when what it says changes.
 constexpr int kFinished = -1;
-int encodeMetres(int m) { return -3 - std::max(m, 0); }
+int encodeMetres(int m) { return addClamped(-3, -std::max(m, 0)); }
 }  // namespace
 
 std::string RaceStanding::ordinal(int n) {
@@ -38,12 +39,13 @@ std::string RaceStanding::ordinal(int n) {
 }
 
 int RaceStanding::positionAt(float playerZ, int crossed, const std::vector<Rider>& riders) {
-  int p = 1 + std::max(crossed, 0);
+  // The count of riders who crossed may come from a script: the position saturates.
+  int p = addClamped(1, std::max(crossed, 0));
   for (const Rider& r : riders) {
     const EnemyHealth* e = r.health.get();
     if (!e || e->health <= 0.0f) continue;
     if (const BIKE_AI* ai = r.ai.get(); ai && !ai->enabled()) continue;  // stopped at the line: counted
-    if (e->object().position().z > playerZ) ++p;
+    if (e->object().position().z > playerZ) p = addClamped(p, 1);
   }
   return p;
 }
@@ -96,9 +98,11 @@ void RaceStanding::onFrame() {
   if (crossed)
     value = kFinished;
   else if (finishShown)
-    value = encodeMetres(GamePlayController::distanceFor(finish->position().z) - GamePlayController::distanceFor(z));
+    value = encodeMetres(clampToInt(int64_t{GamePlayController::distanceFor(finish->position().z)} -
+                                    int64_t{GamePlayController::distanceFor(z)}));
   else
-    value = static_cast<int>(std::ceil(std::max(t->timeRemaining, 0.0f)));
+    // A timer set far out (or not a number) still reads as a whole count of seconds.
+    value = static_cast<int>(std::ceil(t->timeRemaining > 0.0f ? std::min(t->timeRemaining, 1.0e9f) : 0.0f));
   if (value == shownFinish_) return;
   shownFinish_ = value;
   scratch_.clear();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "missions/InGameUIManager.h"
 #include "missions/TimerForMissionComplete.h"
 #include "opponents/EnemyHealth.h"
@@ -82,6 +84,23 @@ TEST_F(RaceStandingTest, CountsTheEnemiesStillRidingAheadOfTheBike) {
   enemy(1400.0f);
   settle();
   EXPECT_EQ(position->text, "2nd");
+}
+
+TEST_F(RaceStandingTest, ScriptSetCountsAndTimersAtTheirEndsReadSaturated) {
+  // The line's count and the timer can be set from a script to any value: the position and the
+  // time left read at the ends of their range instead of overflowing.
+  enemy(1200.0f);
+  settle();
+  InGameUIManager::PlayerRank = std::numeric_limits<int>::max();
+  frames(1);
+  EXPECT_EQ(standing->position(), std::numeric_limits<int>::max());
+  InGameUIManager::PlayerRank = std::numeric_limits<int>::min();
+  frames(1);
+  EXPECT_EQ(standing->position(), 2) << "a negative count is no rider";
+  // A timer set as far out as a float goes reads in whole seconds, capped.
+  timer->timeRemaining = std::numeric_limits<float>::max();
+  frames(1);
+  EXPECT_EQ(finishText->text, "FINISH IN 16666666:40");
 }
 
 TEST_F(RaceStandingTest, TheFinishReadsAsTimeLeftThenDistanceThenFinished) {
