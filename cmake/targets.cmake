@@ -24,9 +24,14 @@ nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
 nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
+# Web requests (libcurl), XML (pugixml) and pictures (stb_image) for the configuration feed.
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/net)
+  pkg_check_modules(NB_NET_LIBS REQUIRED IMPORTED_TARGET libcurl pugixml stb)
+endif()
+nb_folder(nb_net       src/platform/net     DEPS nb_core nb_render PkgConfig::NB_NET_LIBS Threads::Threads)
 # The frame loop both backends share: the engine systems every run puts into its world, the
 # session around the loop, the command line, the stop request and the seam to the window backend.
-nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_prefs)
+nb_folder(nb_loop      src/platform/loop    DEPS nb_core nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net nb_prefs)
 nb_folder(nb_headless  src/platform/headless DEPS nb_loop)
 nb_folder(nb_driver    src/platform/driver  DEPS nb_headless)
 
@@ -53,8 +58,8 @@ nb_folder(nb_riding    src/riding           DEPS nb_race nb_core nb_prefs nb_inp
 nb_folder(nb_opponents src/opponents        DEPS nb_riding nb_race nb_core nb_render nb_physics nb_tween nb_anim nb_audio)
 nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race nb_core nb_prefs nb_render nb_physics nb_ui nb_tween nb_audio)
 nb_folder(nb_menus     src/menus            DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
-nb_folder(nb_services  src/services         DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
-nb_folder(nb_content   src/content          DEPS nb_services nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
+nb_folder(nb_services  src/services         DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+nb_folder(nb_content   src/content          DEPS nb_services nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.

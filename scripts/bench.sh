@@ -6,6 +6,7 @@
 #   bash scripts/bench.sh           all of it (about five minutes; the window race needs Xvfb)
 #   NB_JOBS=4 bash scripts/bench.sh  build with 4 jobs (6 by default)
 #   NB_NO_WINDOW=1 bash scripts/bench.sh  without the window race
+#   NB_REPORT_ONLY=1 bash scripts/bench.sh  rewrite the README and plots from the last results
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --bench
@@ -27,7 +28,7 @@ val() { awk -v k="$2" '$1 == k {print $2}' "$1"; }
 # A counter of a Google Benchmark CSV row: value of column `col` in the row whose name starts with `row`.
 csv() {
   awk -F, -v row="$2" -v col="$3" '
-    /^name,/ {for (i = 1; i <= NF; i++) h[$i] = i; next}
+    /^name,/ {for (i = 1; i <= NF; i++) {f = $i; gsub(/"/, "", f); h[f] = i}; next}
     index($1, "\"" row) == 1 && (col in h) {print $h[col]; exit}' "$1"
 }
 
@@ -41,7 +42,7 @@ printf '# scene: THEME_CITY\nrun 0.0167\n' >"$out/one_frame.nbs"
 timed() {
   local t0 t1
   t0=$(date +%s%N)
-  /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --seed 1 --script "$1" >/dev/null 2>&1
+  /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --fresh-data --seed 1 --scene THEME_CITY --script "$1" >/dev/null 2>&1
   t1=$(date +%s%N)
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$out/time.txt")"
 }
@@ -57,29 +58,29 @@ exec_mb=$(cut -d' ' -f2 "$out/exec.txt" | median | awk '{printf "%.1f", $1 / 102
 startup_ms=$(cut -d' ' -f1 "$out/startup.txt" | median | awk '{printf "%.0f", $1 * 1000}')
 
 echo "== level_race_bench"
-"$b/level_race_bench" --runs 3 --data "$out/race.txt" | tee "$out/race_log.txt" | grep "all runs"
+run && "$b/level_race_bench" --runs 3 --data "$out/race.txt" | tee "$out/race_log.txt" | grep "all runs"
 
 echo "== race_minutes_bench (ten minutes of race)"
-"$b/race_minutes_bench" --minutes 10 --data "$out/minutes.dat" | tee "$out/minutes_log.txt" | grep "against"
+run && "$b/race_minutes_bench" --minutes 10 --data "$out/minutes.dat" | tee "$out/minutes_log.txt" | grep "against"
 minute_change=$(awk '/against minute 1/ {print $6}' "$out/minutes_log.txt")
 
 echo "== road_bench: a race frame against traffic vehicles"
-"$b/road_bench" --benchmark_filter=BM_RoadFrame --benchmark_format=csv 2>/dev/null >"$out/traffic.csv"
+run && "$b/road_bench" --benchmark_filter=BM_RoadFrame --benchmark_format=csv 2>/dev/null >"$out/traffic.csv"
 awk -F, '/^"BM_RoadFrame\// {split($1, a, "/"); gsub(/"/, "", a[2]); print a[2], $3}' "$out/traffic.csv" >"$out/traffic.dat"
 # The cost a vehicle adds, from 10 to 10,000 vehicles.
 per_vehicle=$(awk 'NR == 1 {next} $1 == 10 {a = $2} $1 == 10000 {b = $2} END {printf "%.2f", (b - a) / 9990}' "$out/traffic.dat")
 
 echo "== physics_bench: the strip and the dense cluster"
-"$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
+run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
 strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /against/ {print $8}' "$out/physics_log.txt")
 cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physics_log.txt")
 
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
   echo "== window_bench: level 12 with the autopilot, 1280x720, Mesa llvmpipe under Xvfb"
-  xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+  run && { xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 \
     "$b/window_bench" --benchmark_filter=BM_Level12Autopilot --benchmark_out="$out/window.csv" \
-    --benchmark_out_format=csv >/dev/null 2>&1 || true
+    --benchmark_out_format=csv >/dev/null 2>&1 || true; }
   if [ -s "$out/window.csv" ]; then
     w() { csv "$out/window.csv" BM_Level12Autopilot "$1"; }
     window=ok
@@ -88,16 +89,16 @@ fi
 
 echo "== plots"
 gnuplot <<EOF
-set terminal pngcairo size 800,480 font "DejaVu Sans,10"
+set terminal pngcairo noenhanced size 800,480 font "DejaVu Sans,10"
 set grid
 set key top left
 set output "$plots/traffic.png"
-set title "A race frame against traffic vehicles (road_bench)"
-set logscale x
+set title "A race frame against traffic vehicles (road_bench; both axes logarithmic, linear cost is a slope of one)"
+set logscale xy
 set xlabel "traffic vehicles"
 set ylabel "microseconds per frame"
-plot "$out/traffic.dat" using 1:2 with linespoints lw 2 title "frame cost"
-unset logscale x
+plot "< awk '\$1 > 0' $out/traffic.dat" using 1:2 with linespoints lw 2 title "frame cost"
+unset logscale xy
 set output "$plots/minutes.png"
 set title "Frame cost over a ten-minute level 12 race (race_minutes_bench)"
 set xlabel "race minute"

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Takes the window screenshots of the menu's pages (in the window, full screen and in portrait), a
 # race in each theme, the first race's controls panel, the HUD during nitrous, a crash, the resume
-# page, a result page and the menu's backdrop race, into ./shots/. Needs a display, or
-# xvfb-run (used when DISPLAY is unset).
+# page, a result page and the menu's backdrop race; the race's pages played by keys (the target page
+# with its key caps and focus, the pause page, the quit question, the HUD's position and way to the
+# finish, the crash banner, the no-video toast) and the help, target and snow pictures where the
+# steering hint, the speedometer, the snow and the controls panel after START are checked, into
+# ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -12,7 +12,7 @@ need_bench=0
 pkgs=(cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libpugixml-dev
       libcurl4-openssl-dev libstb-dev nlohmann-json3-dev libfmt-dev fonts-dejavu-core)
 if [ $need_tests = 1 ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 libbullet-dev
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri libegl-mesa0 libbullet-dev libssl-dev
          clang-14 libclang-rt-14-dev)
 fi
 if [ $need_bench = 1 ]; then

@@ -22,8 +22,10 @@
 #include "platform/loop/session.h"
 #include "platform/loop/stop_request.h"
 #include "platform/loop/window_loop.h"
+#include "platform/net/http.h"
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
+#include "services/AdManager.h"
 
 namespace {
 
@@ -73,6 +75,14 @@ int runGame(const nb::LaunchOptions& given) {
   nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
+  // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
+  std::string feedHost = !options.feedHost.empty() ? options.feedHost : nb::AdSettings::current().FeedHost;
+  while (!feedHost.empty() && feedHost.back() == '/') feedHost.pop_back();
+  if (!feedHost.empty() && !nb::HttpClient::isFetchableUrl(feedHost)) {
+    nb::Log::errorf("The settings' FeedHost '{}' is not an http or https address: no configuration feed", feedHost);
+    feedHost.clear();
+  }
+  nb::AdManager::FeedHost = feedHost;
   int status = 0;
   {
     // In the window the ads are drawn there and ended by the player; headless, the scripted ads

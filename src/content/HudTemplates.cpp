@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 
+#include "content/PageWidgets.h"
 #include "content/controls_hint.h"
 #include "content/key_caps.h"
 #include "content/keyboard_shortcuts.h"
@@ -48,6 +50,11 @@ constexpr Vec2 kNitrousButtonSize{120.0f, 120.0f};
 constexpr Vec2 kSmallButtonSize{80.0f, 80.0f};
 constexpr float kDialSize = 170.0f;
 constexpr Vec2 kNeedleSize{12.0f, 70.0f};
+// The dial's speed marks: 0, 40 ... 240, from 120 degrees left of straight up to 120 right.
+constexpr int kDialMarks = 7;
+constexpr int kDialMarkSpeed = 40;
+constexpr float kDialStartAngle = 120.0f;
+constexpr float kDialStep = 40.0f;
 // The close-call message floats this far in front of the camera, a little above the view's centre.
 constexpr Vec3 kMessageInView{0.0f, 1.0f, 7.0f};
 constexpr float kMessageLineHeight = 0.9f;
@@ -75,13 +82,7 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite = nullptr) {
 Text& addLabel(Object& parent, const char* name, const char* text, float fontSize, TextAnchor align) {
   Object& o = parent.addChild(name);
   o.add<RectTransform>().stretch();
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return widgets::boldText(o, text, fontSize, align, false);
 }
 
 Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
@@ -96,12 +97,7 @@ Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const 
 // A round button face: a disc with a lighter rim, smooth at the edge.
 TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = widgets::squareTexture(name, kSize);
   const float c = (kSize - 1) * 0.5f;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
@@ -247,8 +243,25 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
 
   // Bottom centre: the speedometer.
   Object& dial = uiObject(canvasObj, "Speedometer", {0.5f, 0.0f}, {0.0f, 16.0f}, {kDialSize, kDialSize}, {0.5f, 0.0f});
-  addImage(dial, kPanel, makeSprite("circle"));
+  // An opaque face, so the road does not show through the dial's middle.
+  addImage(dial, Vec4(0.05f, 0.06f, 0.08f, 0.94f), makeSprite("circle"));
   addImage(uiObject(dial, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, {kDialSize - 16.0f, kDialSize - 16.0f}), kWhite, makeSprite("ring"));
+  {
+    // The scale: 0 where the needle points when braking hard, up round the dial to 240; the
+    // riding and nitrous needle angles fall on it (about 140 and 220).
+    for (int i = 0; i < kDialMarks; ++i) {
+      const float angle = kDialStartAngle - kDialStep * static_cast<float>(i);  // degrees from up, counter-clockwise
+      const float r = kDialSize * 0.385f;  // on the white ring
+      const float rad = angle * (3.14159265f / 180.0f);
+      Object& mark = uiObject(dial, "SpeedMark", {0.5f, 0.5f}, {-std::sin(rad) * r, std::cos(rad) * r}, {44.0f, 22.0f});
+      Text& t = mark.add<Text>();
+      t.text = std::to_string(i * kDialMarkSpeed);
+      t.fontSize = 14.0f;
+      t.fontStyle = FontStyle::Bold;
+      t.color = Vec4(0.1f, 0.11f, 0.16f, 1.0f);
+      t.wrap = false;
+    }
+  }
   {
     // Pivot near the needle's foot, on the dial's centre, so it turns about the centre.
     Object& needle = uiObject(dial, "speedoMeterNeedle", {0.5f, 0.5f}, {0.0f, 0.0f}, kNeedleSize, {0.5f, 0.1f});

@@ -35,12 +35,14 @@ const Vec3 kMenuCameraAngles[kMenuCameraPlacements] = {
 
 namespace {
 
-// The counter and the meter: 3D texts a unit ahead of the camera, in the lower corners of a 16:9
-// view (60 degrees high: the view is 1.15 high and 2.05 wide there). So near, they stay over the
-// road from every placement (the lowest camera is 1.35 above it) and nothing comes between.
+// The counter and the meter: 3D texts a unit ahead of the camera, one over the other at the
+// bottom right of the view (60 degrees high: 1.15 high there, 2.05 wide in a 16:9 window and 1.54
+// in a 4:3 one, which still shows them), clear of the main menu's buttons down the left. So near,
+// they stay over the road from every placement (the lowest camera is 1.35 above it) and nothing
+// comes between.
 constexpr float kTextDepth = 1.0f;
-constexpr Vec3 kCoinsTextAt{-0.95f, -0.5f, kTextDepth};
-constexpr Vec3 kDistanceTextAt{0.95f, -0.5f, kTextDepth};
+constexpr Vec3 kDistanceTextAt{0.74f, -0.5f, kTextDepth};
+constexpr Vec3 kCoinsTextAt{0.74f, -0.435f, kTextDepth};
 constexpr float kTextLine = 0.055f;  // about 34 pixels of a 720-pixel view
 constexpr Vec4 kTextColour{1.0f, 0.86f, 0.3f, 1.0f};
 
@@ -147,7 +149,7 @@ void buildMenuAttractRace(World& world) {
   menuCam.OffectTypes.assign(std::begin(kMenuCameraOffsets), std::end(kMenuCameraOffsets));
   menuCam.camRotations.assign(std::begin(kMenuCameraAngles), std::end(kMenuCameraAngles));
   menuCam.camLookAt = lookAt;
-  TextMesh& coins = addCornerText(cam, "coinsText", kCoinsTextAt, TextAnchor::LowerLeft, TextAlign::Left);
+  TextMesh& coins = addCornerText(cam, "coinsText", kCoinsTextAt, TextAnchor::LowerRight, TextAlign::Right);
   TextMesh& distance = addCornerText(cam, "distanceText", kDistanceTextAt, TextAnchor::LowerRight, TextAlign::Right);
 
   // The endless road; its horizon follows the camera.

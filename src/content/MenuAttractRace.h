@@ -11,8 +11,8 @@
 //                            camera (bikeScript), what the menu camera follows, and what the
 //                            passed coin sets and power-ups are removed behind
 //   "Main Camera" (tag "MainCamera": Camera, MenuBIKECamera) at the placements below
-//     "coinsText", "distanceText"   the backdrop race's counter and meter, 3D texts in the view's
-//                            lower corners
+//     "coinsText", "distanceText"   the backdrop race's counter and meter, 3D texts one over the
+//                            other in the view's lower right corner
 //   "MenuPlayController" (MenuPlayController, MenuAttractDirector)
 // and, created at start, the menu bike "Player" (tag "Player": Rigidbody, BoxCollider,
 // Menu_BIKE_AI) > carBody > backAnchor > "DisplayRider", the garage's display rider (ride, kick

@@ -49,12 +49,7 @@ constexpr Vec2 kMenuButtonSize{340.0f, 78.0f};
 // Coverage of a 64x64 icon from a test of points in icon units (0..64, y up), 4x4 samples a pixel.
 TexturePtr iconTexture(const char* name, const std::function<bool(float, float)>& inside) {
   constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kSize;
-  tex->height = kSize;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kSize * kSize * 4));
+  TexturePtr tex = squareTexture(name, kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       int hits = 0;
@@ -125,14 +120,7 @@ Button& clicks(Button& b) {
 
 Text& label(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& anchor,
             const Vec2& position, const Vec2& size, TextAnchor align, const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = uiObject(parent, name, anchor, position, size, pivot);
-  Text& t = o.add<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
-  return t;
+  return boldText(uiObject(parent, name, anchor, position, size, pivot), text, fontSize, align, false);
 }
 
 // ---------------------------------------------------------------- the pages

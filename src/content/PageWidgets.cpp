@@ -1,5 +1,6 @@
 #include "content/PageWidgets.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/ui/ui.h"
@@ -22,6 +23,16 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite) {
 
 Image& addImage(Object& o, const Vec4& color, const char* sprite) { return ui::image(o, color, sprite); }
 
+Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align, bool wrap) {
+  Text& t = o.add<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.alignment = align;
+  t.fontStyle = FontStyle::Bold;
+  t.wrap = wrap;
+  return t;
+}
+
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align) {
   return ui::label(parent, name, text, fontSize, position, size, align);
@@ -30,6 +41,16 @@ Text& addText(Object& parent, const std::string& name, const std::string& text, 
 Button& addButton(Object& parent, const std::string& name, const char* label, const Vec2& position, const Vec4& color,
                   const Vec2& size, float fontSize) {
   return ui::button(parent, name, label, position, size, color, fontSize);
+}
+
+TexturePtr squareTexture(const char* name, int size) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = size;
+  tex->height = size;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(size * size * 4));
+  return tex;
 }
 
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor, const Vec2& panelSize) {

@@ -36,12 +36,18 @@ Object& uiObject(Object& parent, const std::string& name, const Vec2& anchor, co
 // An image on `o`: a plain rectangle, a shape the window draws by name, or a sprite.
 Image& addImage(Object& o, const Vec4& color, const char* sprite = nullptr);
 Image& addImage(Object& o, const Vec4& color, SpritePtr sprite);
+// A bold text on `o` itself; `wrap` false lets a long line run past the rectangle.
+Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align = TextAnchor::MiddleCenter,
+               bool wrap = true);
 // A bold text on its own child, centred in the parent.
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter);
 // A rounded button with a one-line label ("Label"), centred in the parent.
 Button& addButton(Object& parent, const std::string& name, const char* label, const Vec2& position, const Vec4& color,
                   const Vec2& size = kButtonSize, float fontSize = kButtonFont);
+// A transparent square RGBA picture of `size` pixels for a procedural icon or button face, not
+// repeated; the caller paints its pixels (the first row is the top).
+TexturePtr squareTexture(const char* name, int size);
 // A full-screen page root named `name` with a dimmed backdrop that stops the pointer, a panel of
 // `panelSize` in the middle and a title on it. Returns the panel; the page root is its parent.
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite,

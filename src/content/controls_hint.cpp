@@ -17,11 +17,18 @@ void ControlsHint::onEnabled() {
   if (panel && !leaving_) panel->setActive(false);
 }
 
-bool ControlsHint::raceUnderWay() const {
+bool ControlsHint::raceUnderWay() {
   Button* b = raceButton.get();
   if (!b || !b->clickable() || !b->object().activeInHierarchy()) return false;
-  const UISystem* ui = world().system<UISystem>();
-  return !ui || ui->buttonAt(b->screenCenter()) == b;
+  UISystem* ui = world().system<UISystem>();
+  if (!ui) return true;
+  // A page closed in this frame's input step (START) is still in that step's layout: lay out
+  // again, so the panel shows in the same frame the race starts, not one frame later.
+  if (Object::changeCount() != laidOutAt_) {
+    ui->layout(world());
+    laidOutAt_ = Object::changeCount();
+  }
+  return ui->reachable(*b);
 }
 
 void ControlsHint::onFrame() {

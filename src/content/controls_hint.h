@@ -5,6 +5,7 @@
 // not under the help, target or result pages), for `showTime` seconds of riding, then shrinks
 // away and the store remembers that it was seen. A phone or a headless run (no keyboard) never
 // shows it.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/object.h"
@@ -32,8 +33,9 @@ class ControlsHint : public Component {
   void inspect(Inspector& in) override;
 
  private:
-  bool raceUnderWay() const;
+  bool raceUnderWay();
   bool leaving_ = false;
+  uint64_t laidOutAt_ = ~uint64_t{0};  // Object::changeCount() of the last layout it asked for
 };
 
 }  // namespace nb::content

@@ -1,5 +1,6 @@
 #include "content/crash_banner.h"
 
+#include "content/key_caps.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
@@ -43,14 +44,7 @@ CrashBanner& buildCrashBanner(Object& canvas) {
   b.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, 150.0f}, {1280.0f, 110.0f});
   Image& strip = b.add<Image>();
   strip.color = Vec4(0.05f, 0.02f, 0.02f, 0.62f);
-  Object& l = b.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
-  t.text = "CRASHED";
-  t.fontSize = 78.0f;
-  t.fontStyle = FontStyle::Bold;
-  t.color = Vec4(1.0f, 0.25f, 0.18f, 1.0f);
-  t.wrap = false;
+  addFillingLabel(b, "Label", "CRASHED", 78.0f, Vec4(1.0f, 0.25f, 0.18f, 1.0f));
   b.add<Animator>().animation = "PopIn";
   b.setActive(false);
   CrashBanner& c = root.add<CrashBanner>();

@@ -16,15 +16,20 @@ Object* addKeyCap(Object& button, const char* key, float fontSize) {
   Image& face = cap.add<Image>();
   face.color = Vec4(0.93f, 0.93f, 0.88f, 0.96f);
   face.sprite = makeSprite("rounded");
-  Object& l = cap.addChild("Key");
+  addFillingLabel(cap, "Key", key, fontSize, Vec4(0.08f, 0.09f, 0.12f, 1.0f));
+  return &cap;
+}
+
+Text& addFillingLabel(Object& parent, const char* name, const std::string& text, float fontSize, const Vec4& color) {
+  Object& l = parent.addChild(name);
   l.add<RectTransform>().stretch();
   Text& t = l.add<Text>();
-  t.text = key;
+  t.text = text;
   t.fontSize = fontSize;
   t.fontStyle = FontStyle::Bold;
-  t.color = Vec4(0.08f, 0.09f, 0.12f, 1.0f);
+  t.color = color;
   t.wrap = false;
-  return &cap;
+  return t;
 }
 
 }  // namespace nb::content

@@ -1,5 +1,6 @@
 #include "content/toast_view.h"
 
+#include "content/key_caps.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/inspector.h"
 #include "platform/prefs/prefs.h"
@@ -47,18 +48,12 @@ ToastView& buildToastView(Object& canvas) {
   Object& root = canvas.addChild("ToastView");
   root.add<RectTransform>().stretch();
   Object& strip = root.addChild("Toast");
-  // Low in the middle, clear of the page panels' buttons and of the race's speedometer.
-  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 200.0f}, {760.0f, 64.0f});
+  // Low in the middle, under the page panels' buttons (over the race's speedometer).
+  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 92.0f}, {760.0f, 64.0f});
   Image& back = strip.add<Image>();
   back.color = Vec4(0.07f, 0.08f, 0.11f, 0.94f);
   back.sprite = makeSprite("rounded");
-  Object& l = strip.addChild("ToastText");
-  l.add<RectTransform>().stretch(16.0f, 0.0f, 16.0f, 0.0f);
-  Text& t = l.add<Text>();
-  t.fontSize = 28.0f;
-  t.fontStyle = FontStyle::Bold;
-  t.color = Vec4(1.0f, 0.82f, 0.15f, 1.0f);
-  t.wrap = false;
+  Text& t = addFillingLabel(strip, "ToastText", "", 28.0f, Vec4(1.0f, 0.82f, 0.15f, 1.0f));
   strip.setActive(false);
   ToastView& v = root.add<ToastView>();
   v.strip = strip;

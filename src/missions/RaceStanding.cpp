@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/ui/text.h"
 #include "race/RaceRecord.h"
+#include "riding/PlayerHealth.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb {
@@ -62,12 +63,14 @@ void RaceStanding::refreshRiders() {
 }
 
 bool RaceStanding::bikeCrossed() const {
-  // The line switches the bike's collider off for good as the bike meets it.
+  // The line switches the bike's collider off for good as the bike meets it; a crash (health
+  // gone) may switch it off too, and is no crossing.
   const InGameUIManager* m = InGameUIManager::Obj.get();
   const Object* bike = m ? m->PlayerObj.get() : nullptr;
   const playerBIKEControl* control = bike ? bike->get<playerBIKEControl>() : nullptr;
   const Collider* box = control ? control->collider() : nullptr;
-  return box && !box->enabled();
+  const PlayerHealth* health = bike ? bike->get<PlayerHealth>() : nullptr;
+  return box && !box->enabled() && (!health || health->health > 0.0f);
 }
 
 void RaceStanding::onFrame() {

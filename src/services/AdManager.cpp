@@ -69,7 +69,8 @@ void AdManager::onCreated() {
   instance = this;
   LastAdShownTime = -static_cast<float>(AdDelay);
   const std::string path = menuAdPath(Game_Category);
-  MenuAdUrl = path.empty() ? std::string() : std::string(services::kFeedHost) + path;
+  if (AllCommonUrl.empty() && !FeedHost.empty()) AllCommonUrl = FeedHost + services::kCommonFeedPath;
+  MenuAdUrl = path.empty() || FeedHost.empty() ? std::string() : FeedHost + path;
   AdSeam::adManager = [](PageType page, int level, int score) {
     if (AdManager* m = instance.get()) m->RunActions(page, level, score);
   };

@@ -11,7 +11,8 @@
 // It lives on an object of the services scene that survives scene loads ("AdManager").
 //
 // Hooks:
-//   onCreated   instance = this; LastAdShownTime = -AdDelay; MenuAdUrl from Game_Category; the
+//   onCreated   instance = this; LastAdShownTime = -AdDelay; AllCommonUrl (unless the scene set
+//               one) and MenuAdUrl from FeedHost, MenuAdUrl's path from Game_Category; the
 //               pages' reports and the resume page's video requests come here from now on
 //   onEnabled   listens to the scene loads (OnSceneLoaded); onDisabled stops
 //   onStart     shows Loading, LoadFirstScene, renames its object "AdManager", SetInitialAdIndex
@@ -46,6 +47,9 @@ class AdManager : public Component {
  public:
   NB_COMPONENT(AdManager)
   NB_STATIC(AdManager, Handle<AdManager>, instance);
+  // The static file host of the configuration feed ("https://host[:port]"), from --feed-host or
+  // the settings file. Empty: no feed is fetched and the built-in values stay.
+  NB_STATIC(AdManager, std::string, FeedHost);
 
   // The log lines of a refused or empty interstitial.
   static constexpr const char* kWaitForAdDelay = "------- Wait for addelay or Ads Not Activated";
@@ -60,7 +64,7 @@ class AdManager : public Component {
   Handle<Image> LoadingBar;       // its progress bar (a horizontal fill)
   GameCategory Game_Category = GameCategory::Racing;
   float menuAdDelay = 1.0f;
-  std::string AllCommonUrl = std::string(services::kFeedHost) + services::kCommonFeedPath;
+  std::string AllCommonUrl;  // empty: FeedHost + the common path, at creation
   std::string MenuAdUrl;
   std::vector<int> RatingPopInLevels;   // feed
   std::vector<int> SharingPopInLevels;  // feed

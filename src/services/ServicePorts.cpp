@@ -37,6 +37,10 @@ void ServicePorts::clear() {
   ShowMoreGames = nullptr;
   ShowToastMsg = nullptr;
   CallNative = nullptr;
+  LoadDummyUrls = nullptr;
+  InitPushLocally = nullptr;
+  IsCreatedMGList = nullptr;
+  CreateMGList = nullptr;
   ShowSocialBtns = nullptr;
   HideSocialBtns = nullptr;
   ShowLCMoreGames = nullptr;

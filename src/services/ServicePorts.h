@@ -26,8 +26,14 @@ struct ServicePorts {
   static inline std::function<void(const std::string& className, const std::string& method,
                                    const std::vector<std::string>& args)>
       CallNative;
+  static inline std::function<void()> LoadDummyUrls;
+  // --- notifications
+  static inline std::function<void()> InitPushLocally;
   // --- panels
   static inline std::function<void()> ShowSocialBtns, HideSocialBtns, ShowLCMoreGames, HideLCMoreGames;
+  // The level-complete page's more-games tiles: made once, when the last picture is in.
+  static inline std::function<bool()> IsCreatedMGList;
+  static inline std::function<void(int count)> CreateMGList;
   // --- prompt pages
   static inline std::function<void()> OpenMenuAdPage, OpenRatePage, OpenSharePage;
   static inline std::function<void(int coins, RewardDescType desc)> OpenCoinsAddedPopUp;

@@ -2,10 +2,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "services/AdManager.h"
 #include "services/CallbacksController.h"
+#include "services/PopUpEntrance.h"
 
 namespace nb {
 
@@ -17,16 +17,7 @@ void WelcomeGiftPage::onCreated() {
 void WelcomeGiftPage::Open() {
   Log::error("----------- welcomegift open");
   object().setActive(true);
-  if (Object* panel = PopUp.get()) {
-    panel->setLocalPosition(Vec3(0.0f));
-    if (TweenSystem* tweens = world().system<TweenSystem>()) {
-      TweenOptions opt;
-      opt.time = kEntranceSeconds;
-      opt.ease = Ease::Spring;
-      opt.space = TweenSpace::Local;
-      tweens->moveFrom(*panel, Vec3(0.0f, kEntranceFromY, 0.0f), opt);
-    }
-  }
+  popup::enter(PopUp.get());
 }
 
 void WelcomeGiftPage::claimBtnClick() {

@@ -18,10 +18,6 @@ class WelcomeGiftPage : public Component {
   NB_COMPONENT(WelcomeGiftPage)
   NB_STATIC(WelcomeGiftPage, Handle<WelcomeGiftPage>, instance);
 
-  // The pop-ups' entrance: the panel slides in from this local height.
-  static constexpr float kEntranceFromY = 1000.0f;
-  static constexpr float kEntranceSeconds = 0.4f;
-
   Handle<Object> PopUp;     // the animated panel
   Handle<Button> ClaimBtn;  // the claim button
   Handle<Text> Desc;        // the gift's text (set in the scene)

@@ -162,6 +162,28 @@ TEST_F(LevelRaceTest, TheDesktopControlsShowInTheFirstRaceWithAKeyboardOnly) {
   world.removeSystem(&ui);
 }
 
+// START pressed with Return (clicked in the input step, before the frame's hooks): the controls
+// panel shows in that very frame, not one frame later.
+TEST_F(LevelRaceTest, TheDesktopControlsShowInTheFrameTheRaceStartsByKey) {
+  InputSystem input;
+  UISystem ui;
+  world.addSystem(&input);
+  world.addSystem(&ui);
+  Input::hasKeyboard = true;
+  load(2);
+  frames(2);
+  Object* target = world.find("TargetPage");
+  ASSERT_NE(target, nullptr);
+  Input::feedKey(Key::Return, true);
+  frames(1);
+  EXPECT_FALSE(target->activeInHierarchy()) << "Return pressed START";
+  Object* panel = world.find("ControlsPanel");
+  EXPECT_TRUE(panel && panel->activeInHierarchy());
+  Input::feedKey(Key::Return, false);
+  world.removeSystem(&ui);
+  world.removeSystem(&input);
+}
+
 TEST_F(LevelRaceTest, WhenTheRaceTimeRunsOutTheFinishLiesAheadAndTheCrossingEndsTheLevel) {
   load(1);
   frames(1);  // the race is not started: no traffic gets in the way

@@ -61,7 +61,7 @@ one_case() {
     echo "print prefs $key"
     echo "print LevelCompletePage.raceCredited"
   } >"$dir/race.nbs"
-  timeout 300 "$game" --headless --data-dir "$dir/data" --seed "$n" --script "$dir/race.nbs" >"$dir/out" 2>"$dir/err"
+  timeout 300 "$game" --headless --scene THEME_CITY --data-dir "$dir/data" --seed "$n" --script "$dir/race.nbs" >"$dir/out" 2>"$dir/err"
   local status=$? result=ok
   if grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error:' "$dir/err"; then
     result="FAILED: sanitizer report"

@@ -49,7 +49,7 @@ wait_first_write() {
 }
 
 # One whole race, timed from its first write to its end, sets the range of the kill instants.
-"$game" --headless --data-dir "$out/calibrate" --seed 1 --script "$out/race.nbs" >"$out/calibrate.out" 2>/dev/null &
+"$game" --headless --scene THEME_CITY --data-dir "$out/calibrate" --seed 1 --script "$out/race.nbs" >"$out/calibrate.out" 2>/dev/null &
 cpid=$!
 wait_first_write $cpid "$out/calibrate/prefs.json" >/dev/null
 t0=$(date +%s%N)
@@ -65,7 +65,7 @@ one_kill() {
   # From the first write, 0.4 to 1.3 times the rest of a whole race (slower under load): the
   # completion comes near its end.
   local delay_ms=$(( full_ms * (40 + RANDOM % 91) / 100 ))
-  "$game" --headless --data-dir "$dir/data" --seed "$n" --script "$out/race.nbs" >"$dir/out" 2>"$dir/err" &
+  "$game" --headless --scene THEME_CITY --data-dir "$dir/data" --seed "$n" --script "$out/race.nbs" >"$dir/out" 2>"$dir/err" &
   local pid=$!
   wait_first_write $pid "$dir/data/prefs.json" >/dev/null
   if [ $((n % 4)) = 0 ]; then

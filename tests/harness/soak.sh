@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The soak: RACES seeded headless level races (all levels in turn) played by the autopilot with
 # random extra inputs (taps anywhere, pauses and resumes, camera changes, blows, now and then a
-# retry from the pause page), each in its own process and data folder, JOBS at a time.
+# retry from the pause page; a tap on a result page's Home or Next goes on to the menu), each in
+# its own process and data folder, JOBS at a time.
 #   bash tests/harness/soak.sh [RACES=50] [JOBS=6] [GAME=build/test/nitrobrawl]
 # After each race it checks: exit 0 and no sanitizer report (the test build has ASan, UBSan and
 # LeakSanitizer), the store on disk whole (parsed again by a second run), "STORECOINS" equal to
@@ -47,6 +48,7 @@ script_for() {
   echo "print LevelCompletePage.raceCredited"
   echo "print prefs STORECOINS"
   echo "print prefs LEVELSUNLOCK"
+  echo "print scene"
 }
 
 value() { sed -n "s/^$1 = //p" "$2" | tail -n 1; }
@@ -59,7 +61,7 @@ one_race() {
   local dir="$out/race-$n"
   mkdir -p "$dir/data"
   script_for "$n" "$level" "$coins" "$unlock" >"$dir/race.nbs"
-  /usr/bin/time -f '%M' -o "$dir/rss" "$game" --headless --data-dir "$dir/data" --seed "$n" \
+  /usr/bin/time -f '%M' -o "$dir/rss" "$game" --headless --scene THEME_CITY --data-dir "$dir/data" --seed "$n" \
     --script "$dir/race.nbs" >"$dir/out" 2>"$dir/err"
   local status=$? why=""
   grep -q -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error:' "$dir/err" && why="sanitizer report"
@@ -76,15 +78,23 @@ one_race() {
   ls "$dir/data" | grep -q 'prefs.json.broken' && why="${why:+$why, }the store was found broken"
   [ "$(value 'prefs STORECOINS' "$dir/check")" = "$stored" ] || why="${why:+$why, }STORECOINS on disk differs"
   [ "$(value 'prefs LEVELSUNLOCK' "$dir/check")" = "$unlocked" ] || why="${why:+$why, }LEVELSUNLOCK on disk differs"
-  local want=$coins
+  local want=$coins scene
+  scene=$(value scene "$dir/out")
   if [ "$complete" = true ]; then
     want=$(( coins + raceCoins ))
     [ $want -gt 2147483647 ] && want=2147483647
   fi
-  [ "${stored:-x}" = "$want" ] || why="${why:+$why, }STORECOINS $stored, expected $want"
+  if [ "$scene" = THEME_CITY ]; then
+    [ "${stored:-x}" = "$want" ] || why="${why:+$why, }STORECOINS $stored, expected $want"
+  else
+    # A tap on a result page's Home or Next went to the menu, where more taps may have started
+    # other races: the wallet only has to hold at least the start.
+    [ "${stored:-0}" -ge "$coins" ] 2>/dev/null || why="${why:+$why, }STORECOINS fell from $coins to $stored"
+  fi
   [ "${unlocked:-0}" -ge "$unlock" ] 2>/dev/null || why="${why:+$why, }LEVELSUNLOCK fell from $unlock to $unlocked"
   local end=unfinished
   [ "$complete" = true ] && end=complete
+  [ "$scene" = THEME_CITY ] || end="$end,menu"
   echo "$n level=$level end=$end coins=$raceCoins rss_kb=$(cat "$dir/rss" 2>/dev/null | tail -n 1) ${why:+FAILED: $why}" >"$dir/result"
   [ -z "$why" ] && rm -rf "$dir/data"
 }
@@ -96,7 +106,7 @@ failed=$(grep -c FAILED "$out/results")
 total=$(wc -l <"$out/results")
 complete=$(grep -c 'end=complete' "$out/results")
 rss=$(sed -n 's/.*rss_kb=\([0-9]*\).*/\1/p' "$out/results" | sort -n)
-echo "soak: $total races, $complete completed, $((total - complete)) not completed, $failed failed checks"
+echo "soak: $total races, $complete completed, $((total - complete)) not completed, $(grep -c ',menu' "$out/results") went on to the menu, $failed failed checks"
 echo "soak: peak memory per race $(echo "$rss" | head -n 1) to $(echo "$rss" | tail -n 1) KB"
 grep FAILED "$out/results" | head -n 20
 [ "$total" = "$races" ] && [ "$failed" = 0 ]

@@ -37,13 +37,6 @@ struct MenusTest : WorldTest {
     Prefs::deleteAll();
   }
 
-  template <class P>
-  P& page(const std::string& name) {
-    Object& o = world.create(name);
-    P& p = o.add<P>();
-    o.setActive(false);
-    return p;
-  }
   static bool shown(const Component* c) { return c && c->object().activeSelf(); }
 };
 

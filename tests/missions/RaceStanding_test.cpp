@@ -128,7 +128,11 @@ TEST_F(RaceStandingTest, EnemiesStoppedAtTheLineCountAsTheLineCountsThemThenTheL
   frames(1);
   EXPECT_EQ(finishText->text, RaceStanding::kFinishedText);
   EXPECT_EQ(position->text, "3rd");
-  // A crash, with the collider still on, is no crossing.
+  // A crash after the finish showed is no crossing, with the collider on or off.
+  bike.health->health = 0.0f;
+  frames(1);
+  EXPECT_EQ(position->text, "6th");
+  EXPECT_NE(finishText->text, RaceStanding::kFinishedText);
   bike.box->setEnabled(true);
   frames(1);
   EXPECT_EQ(position->text, "6th");

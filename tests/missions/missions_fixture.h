@@ -76,14 +76,6 @@ struct MissionsTest : RidingTest {
     RewardedVideo::install(nullptr);
   }
 
-  // A page root, hidden, with its component (created while active, as a scene's page is built).
-  template <class P>
-  P& page(const std::string& name) {
-    Object& o = world.create(name);
-    P& p = o.add<P>();
-    o.setActive(false);
-    return p;
-  }
   ResultTexts texts(ResultPage& p) {
     ResultTexts t;
     t.TotalHurt = &p.object().addChild("TotalHurt").add<Text>();

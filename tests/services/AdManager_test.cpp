@@ -63,9 +63,18 @@ struct AdManagerTest : ServicesTest {
   }
 };
 
+TEST_F(AdManagerTest, TheFeedFilesAreOnTheFeedHostTheSettingsName) {
+  AdManager::FeedHost = "https://feed.example:8443";
+  Object& other = world.create("Other");
+  AdManager& second = other.add<AdManager>();
+  EXPECT_EQ(second.AllCommonUrl, "https://feed.example:8443/ads2018/allcomman.xml");
+  EXPECT_EQ(second.MenuAdUrl, "https://feed.example:8443/ads2018/Racing.xml");
+}
+
 TEST_F(AdManagerTest, AtCreationTheCoolDownHasPassedAndTheFeedFileFollowsTheCategory) {
   EXPECT_EQ(manager->LastAdShownTime, -90.0f);
-  EXPECT_EQ(manager->MenuAdUrl, std::string(services::kFeedHost) + "/ads2018/Racing.xml");
+  EXPECT_EQ(manager->MenuAdUrl, "") << "no feed host is set";
+  EXPECT_EQ(manager->AllCommonUrl, "");
   EXPECT_EQ(std::string(menuAdPath(GameCategory::Other)), "/ads2018/Innovative.xml");
   EXPECT_EQ(std::string(menuAdPath(static_cast<GameCategory>(8))), "");
   start();

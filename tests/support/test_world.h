@@ -3,6 +3,8 @@
 // its initial value, a fixed seed, and the log kept in memory only.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/state.h"
@@ -26,6 +28,15 @@ struct WorldTest : ::testing::Test {
   }
   void frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) world.frame(dt);
+  }
+
+  // A page root as a scene builds one: an object with the page component, hidden.
+  template <class P>
+  P& page(const std::string& name) {
+    Object& o = world.create(name);
+    P& p = o.add<P>();
+    o.setActive(false);
+    return p;
   }
 
   World world;

@@ -506,7 +506,7 @@ void Painter::glyphs(std::string_view line, FontAtlas& a, float k, float x, floa
 Vec2 Painter::measure(std::string_view s, float pixelSize, bool bold) {
   FontAtlas* a = atlas(pixelSize, bold);
   if (!a || s.empty()) return Vec2(0.0f);
-  const float k = std::max(pixelSize, 4.0f) / static_cast<float>(a->pixelSize());
+  const float k = std::max(pixelSize, 1.0f) / static_cast<float>(a->pixelSize());
   layoutLines(s, *a, 0.0f, false);
   float w = 0.0f;
   for (const Line& l : lines_) w = std::max(w, l.width);
@@ -514,11 +514,13 @@ Vec2 Painter::measure(std::string_view s, float pixelSize, bool bold) {
 }
 
 Vec2 Painter::text(std::string_view s, const PixelRect& box, const TextStyle& st) {
+  // Under a pixel high (a text scaled away with its panel) nothing shows.
+  if (!(st.pixelSize >= 1.0f)) return Vec2(0.0f);
   FontAtlas* a = atlas(st.pixelSize, st.bold);
   if (!a || s.empty() || st.color.a <= 0.0f) return Vec2(0.0f);
   // Layout runs in the atlas's pixels; k scales them to the size asked for (1 unless a nearby
   // atlas stands in while the size changes).
-  const float k = std::max(st.pixelSize, 4.0f) / static_cast<float>(a->pixelSize());
+  const float k = st.pixelSize / static_cast<float>(a->pixelSize());
   layoutLines(s, *a, box.w / k, st.wrap);
   batch(a->texture());
   const float lh = a->lineHeight() * st.lineSpacing * k;

@@ -66,6 +66,7 @@ bool AdSettings::parse(const std::string& text, AdSettings& out) {
   readString(j, "DirectRewardID", s.DirectRewardID);
   readString(j, "EngineAdsGameID", s.EngineAdsGameID);
   readString(j, "EnginePlacementId", s.EnginePlacementId);
+  readString(j, "FeedHost", s.FeedHost);
   readNetwork(j, "mediation", s.mediation);
   readNetwork(j, "direct", s.direct);
   readNetwork(j, "engine", s.engine);
@@ -81,6 +82,7 @@ std::string AdSettings::toJson() const {
          {"DirectRewardID", DirectRewardID},
          {"EngineAdsGameID", EngineAdsGameID},
          {"EnginePlacementId", EnginePlacementId},
+         {"FeedHost", FeedHost},
          {"mediation", networkJson(mediation)},
          {"direct", networkJson(direct)},
          {"engine", networkJson(engine)},

@@ -5,7 +5,7 @@
 //
 //   {
 //     "MediationAppKey": "...", "DirectAdUnitID": "...", "DirectRewardID": "...",
-//     "EngineAdsGameID": "...", "EnginePlacementId": "rewardedVideo",
+//     "EngineAdsGameID": "...", "EnginePlacementId": "rewardedVideo", "FeedHost": "",
 //     "mediation": {"latencySeconds": 0.8, "interstitialFill": 0.9, "videoFill": 0.9},
 //     "direct": {...}, "engine": {...},
 //     "closeButtonSeconds": 3, "videoSeconds": 6
@@ -29,6 +29,9 @@ struct AdSettings {
   std::string DirectRewardID = "nitrobrawl-direct-rewarded";
   std::string EngineAdsGameID = "nitrobrawl-engine-game";
   std::string EnginePlacementId = "rewardedVideo";
+  // The static file host of the configuration feed ("https://host[:port]"); empty: none, and the
+  // game runs on the feed's built-in values. --feed-host takes its place for one run.
+  std::string FeedHost;
   AdNetworkSettings mediation{0.8, 0.9, 0.9};
   AdNetworkSettings direct{1.2, 0.8, 0.7};
   AdNetworkSettings engine{0.5, 0.7, 0.8};

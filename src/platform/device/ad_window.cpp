@@ -134,7 +134,7 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
       ui::image(d, Vec4(1.0f, 1.0f, 1.0f, 0.8f));
       s->dashes.push_back(Handle<Object>(&d));
     }
-    Object& bike = ui::rect(road, "Bike", {0.5f, 0.5f}, {0.0f, -200.0f}, {46.0f, 96.0f});
+    Object& bike = ui::rect(road, "Bike", {0.5f, 0.5f}, {0.0f, 0.0f}, {46.0f, 96.0f});  // moved in update()
     ui::image(bike, card.accent, "rounded");
     s->bike = &bike;
     ui::label(backdrop, "Title", card.title, 64.0f, {-420.0f, 120.0f}, {420.0f, 90.0f}).color = card.accent;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/state.h"
+#include "platform/net/http.h"
 
 namespace nb {
 
@@ -115,6 +116,17 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.autoplay = true; }},
       {"--offline", "", "run as if the device had no connection (no configuration feed, no ads)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.offline = true; }},
+      {"--feed-host", "URL", "fetch the configuration feed from this http or https host (default: the settings file's FeedHost; none: the built-in values)",
+       [](LaunchOptions& o, std::string_view v, std::string& e) {
+         std::string host(v);
+         while (!host.empty() && host.back() == '/') host.pop_back();
+         if (!HttpClient::isFetchableUrl(host)) {
+           e = "--feed-host needs an http or https address, not '" + std::string(v) + "'";
+           return false;
+         }
+         o.feedHost = host;
+         return true;
+       }},
       {"--verbose", "", "show the debug lines on the terminal too (they always go to the log file)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
       {"--developer", "", "the developer keys answer (G adds coins, D deletes every saved key)",

@@ -30,6 +30,7 @@ struct LaunchOptions {
   std::optional<double> seconds;        // --seconds S
   bool autoplay = false;                // --autoplay: the race plays itself
   bool offline = false;                 // --offline: the device counts as having no connection
+  std::string feedHost;                 // --feed-host URL: the configuration feed's host
   bool developer = false;               // --developer: the developer keys answer
   bool verbose = false;                 // --verbose: debug lines on the terminal too
   std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel

@@ -19,9 +19,13 @@ EngineSystems::EngineSystems(World& world)
   world_.addSystem(&ui_);
   world_.addSystem(&render_);
   world_.addSystem(&prefs_);
+  world_.addSystem(&http_);
+  world_.addSystem(&pictures_);
 }
 
 EngineSystems::~EngineSystems() {
+  world_.removeSystem(&pictures_);
+  world_.removeSystem(&http_);
   world_.removeSystem(&prefs_);
   world_.removeSystem(&render_);
   world_.removeSystem(&ui_);

@@ -84,5 +84,24 @@ TEST(Painter, MeasuresLinesAndBreaks) {
   EXPECT_GT(p.measure("COINS", 40.0f, false).x, one.x * 1.9f);
 }
 
+// A text scaled down with its panel (a hint growing in from nothing) shrinks with it: below the
+// smallest baked size it is drawn smaller still, and under a pixel not at all.
+TEST(Painter, ATextScaledTowardsNothingShrinksAndThenIsNotDrawn) {
+  Painter p;
+  ASSERT_TRUE(p.hasFonts());
+  TextStyle st;
+  st.wrap = false;
+  const PixelRect box{0.0f, 0.0f, 400.0f, 40.0f};
+  st.pixelSize = 8.0f;
+  const Vec2 eight = p.text("TO STEER", box, st);
+  st.pixelSize = 2.0f;
+  const Vec2 two = p.text("TO STEER", box, st);
+  EXPECT_NEAR(two.x / eight.x, 0.25f, 0.05f) << "not held at the smallest baked size";
+  for (float px : {0.5f, 0.0f}) {
+    st.pixelSize = px;
+    EXPECT_EQ(p.text("TO STEER", box, st), Vec2(0.0f)) << px;
+  }
+}
+
 }  // namespace
 }  // namespace nb

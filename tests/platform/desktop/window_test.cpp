@@ -32,6 +32,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/desktop/ui_pass.h"
+#include "platform/core/inspector.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
@@ -605,6 +606,78 @@ TEST_F(Window, ControllerButtonsReachTheGameAsKeys) {
     pad.detach();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.frame());
     EXPECT_FALSE(Input::keyHeld(Key::PadA));
+  });
+}
+
+// A level race played with a game controller alone, through SDL's own events: B on the target page
+// asks whether to quit and B again stays, A starts the race, Start pauses and B resumes; after the
+// ride ends the d-pad and A refuse the video, the level-fail page has the focus on NEXT, and the
+// window's close button asks whether to quit, which A answers: the game quits with 0.
+TEST_F(Window, AWholeLevelRaceByAGameControllerAlone) {
+  runInWindow([&] {
+    ASSERT_TRUE(open(640, 360));
+    VirtualPad pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    registerScenes(world);
+    LevelselectionPage::CurrentLevel = 2;  // no help screens: the target page at once
+    LoopManager::ThemeIndex = 2;
+    ASSERT_TRUE(world.loadScene(content::kThemeCityScene));
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) ASSERT_TRUE(loop.frame());
+    };
+    const auto press = [&](SDL_GameControllerButton b) {
+      pad.set(b, true);
+      frames(2);
+      pad.set(b, false);
+      frames(2);
+    };
+    const auto active = [&](const char* name) { return world.find(name) != nullptr; };
+    const auto focus = [&]() -> std::string {
+      const UISystem* ui = world.system<UISystem>();
+      const Button* b = ui ? ui->keyFocus() : nullptr;
+      return b ? b->object().name : "";
+    };
+    frames(10);
+    ASSERT_TRUE(active("TargetPage"));
+    EXPECT_EQ(focus(), "CloseTargetpage");
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(active("QuitPage"));
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(active("QuitPage"));
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(active("TargetPage"));
+    EXPECT_EQ(world.countWithTag("EnemyBiker"), 3u);
+    press(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(active("PausePage"));
+    EXPECT_EQ(world.clock.timeScale(), 0.0f);
+    press(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_FALSE(active("PausePage"));
+    EXPECT_EQ(world.clock.timeScale(), 1.0f);
+    // The ride ends; the resume page follows about 3 s later.
+    ASSERT_TRUE(writeField(world, "PlayerHealth.health", "0"));
+    for (int i = 0; i < 400 && !active("ResumePage"); ++i) frames(1);
+    ASSERT_TRUE(active("ResumePage"));
+    frames(1);  // the keys' focus is settled in the next input step
+    EXPECT_EQ(focus(), "WatchVideo");
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(focus(), "ShowLevelFailPage");
+    press(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(active("LevelFailPage"));
+    EXPECT_EQ(focus(), "Next");
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(loop.sdlWindow());
+    SDL_PushEvent(&close);
+    frames(2);
+    EXPECT_TRUE(active("QuitPage"));
+    EXPECT_FALSE(Application::quitRequested);
+    pad.set(SDL_CONTROLLER_BUTTON_A, true);
+    bool running = true;
+    for (int i = 0; i < 5 && running; ++i) running = loop.frame();
+    EXPECT_FALSE(running);
+    EXPECT_TRUE(Application::quitRequested);
+    EXPECT_EQ(Application::exitCode, 0);
   });
 }
 

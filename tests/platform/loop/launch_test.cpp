@@ -51,6 +51,11 @@ TEST(LaunchOptions, ReadsEveryOption) {
   ASSERT_TRUE(parse({"-h", "--seconds", "2.5"}, f, error));
   EXPECT_TRUE(f.help);
   EXPECT_EQ(f.seconds, 2.5);
+
+  LaunchOptions h;
+  ASSERT_TRUE(parse({"--feed-host", "https://feed.example:8443//"}, h, error)) << error;
+  EXPECT_EQ(h.feedHost, "https://feed.example:8443") << "the paths are added to the host";
+  EXPECT_TRUE(d.feedHost.empty());
 }
 
 TEST(LaunchOptions, RefusesWhatItCannotRead) {
@@ -82,6 +87,10 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
       {{"--dt", "1e-45", "--seconds", "1"}, "is longer than a run may be"},
       {{"--seconds", "1", "--dt", "1e-8"}, "is longer than a run may be"},
       {{"--dt", "0.5", "--seconds", "5000000.5"}, "is longer than a run may be"},
+      {{"--feed-host", "file:///etc"}, "--feed-host needs an http or https address"},
+      {{"--feed-host", "ftp://host"}, "--feed-host needs an http or https address"},
+      {{"--feed-host", "https://"}, "--feed-host needs an http or https address"},
+      {{"--feed-host", "https://host name"}, "--feed-host needs an http or https address"},
   };
   for (const auto& c : cases) {
     LaunchOptions o;
@@ -96,7 +105,8 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
 TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
-                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level", "--verbose"}) {
+                           "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level", "--verbose",
+                           "--feed-host"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;
@@ -107,6 +117,7 @@ TEST(LaunchOptions, HelpListsEveryOption) {
       args.push_back("1");
     if (std::string(name) == "--data-dir" || std::string(name) == "--scene" || std::string(name) == "--script")
       args.push_back("x");
+    if (std::string(name) == "--feed-host") args.push_back("http://127.0.0.1:8000");
     EXPECT_TRUE(parse(args, o, error)) << name << ": " << error;
   }
 }
