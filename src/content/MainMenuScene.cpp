@@ -1,6 +1,8 @@
 #include "content/MainMenuScene.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "content/PageWidgets.h"
 #include "content/meshes.h"
@@ -39,16 +41,18 @@ TexturePtr buttonTexture(const char* name, const Vec4& c) {
 
 struct ButtonLook {
   const char* name;
+  const char* label;
+  Vec2 labelAt;  // where the button's centre shows on a 1280x720 screen, from the screen's centre
   Vec3 at;
   Vec4 normal, pressed;
 };
 
 // The four buttons stand on a panel 10 units in front of the UI camera.
 constexpr ButtonLook kButtons[4] = {
-    {"Play", {0.0f, 1.2f, 10.0f}, {0.15f, 0.6f, 0.2f, 1.0f}, {0.4f, 0.95f, 0.45f, 1.0f}},
-    {"more", {-2.6f, -1.4f, 10.0f}, {0.25f, 0.3f, 0.55f, 1.0f}, {0.5f, 0.6f, 0.95f, 1.0f}},
-    {"Share", {0.0f, -1.4f, 10.0f}, {0.45f, 0.3f, 0.55f, 1.0f}, {0.8f, 0.6f, 0.95f, 1.0f}},
-    {"Store", {2.6f, -1.4f, 10.0f}, {0.7f, 0.5f, 0.1f, 1.0f}, {1.0f, 0.8f, 0.3f, 1.0f}},
+    {"Play", "PLAY", {0.0f, 75.0f}, {0.0f, 1.2f, 10.0f}, {0.15f, 0.6f, 0.2f, 1.0f}, {0.4f, 0.95f, 0.45f, 1.0f}},
+    {"more", "MORE", {-162.0f, -87.0f}, {-2.6f, -1.4f, 10.0f}, {0.25f, 0.3f, 0.55f, 1.0f}, {0.5f, 0.6f, 0.95f, 1.0f}},
+    {"Share", "SHARE", {0.0f, -87.0f}, {0.0f, -1.4f, 10.0f}, {0.45f, 0.3f, 0.55f, 1.0f}, {0.8f, 0.6f, 0.95f, 1.0f}},
+    {"Store", "STORE", {162.0f, -87.0f}, {2.6f, -1.4f, 10.0f}, {0.7f, 0.5f, 0.1f, 1.0f}, {1.0f, 0.8f, 0.3f, 1.0f}},
 };
 constexpr Vec3 kPlaySize{4.0f, 1.6f, 0.3f};
 constexpr Vec3 kSmallSize{2.2f, 1.0f, 0.3f};
@@ -77,6 +81,14 @@ void buildMainMenu(World& world) {
   Object& root = world.create("MainMenu");
   MainMenu& menu = root.add<MainMenu>();
   menu.uiCamera = camera;
+  // The buttons' labels, drawn over their faces; they take no pointer, the colliders do.
+  Object& labels = root.addChild("MainMenuLabels");
+  labels.add<Canvas>().scaleMode = CanvasScaleMode::FitInside;
+  for (const ButtonLook& b : kButtons)
+    widgets::addText(labels, std::string(b.name) + "Label", b.label, b.at.y > 0.0f ? 54.0f : 30.0f, b.labelAt,
+                     {240.0f, 70.0f});
+  widgets::addText(labels, "MainMenuTitle", "NITRO BRAWL", 64.0f, {0.0f, 250.0f}, {900.0f, 90.0f}).color = widgets::kGold;
+  widgets::addText(labels, "MainMenuHint", "ESC  QUIT", 20.0f, {0.0f, -300.0f}, {400.0f, 30.0f});
   for (int i = 0; i < 4; ++i) {
     const ButtonLook& b = kButtons[i];
     Object& button = root.addChild(b.name);
