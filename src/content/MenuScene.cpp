@@ -8,7 +8,6 @@
 #include "content/DesktopSettingsPanel.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
-#include "content/MainMenuScene.h"
 #include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
@@ -141,10 +140,8 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
       .bind<&UIManager::ShowSettingPage>(m);
   clicks(addButton(column, "ShowStorePage", "STORE", {0.0f, -190.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowStorePage>(m);
-  // The 3D front end starts at its splash.
-  World* world = &root.world();
-  clicks(addButton(column, "LoadSplash", "3D MENU", {0.0f, -262.0f}, kNeutral, {340.0f, 52.0f}, 26.0f))
-      .onClick([world] { world->loadScene(kSplashScene); });
+  // The 3D front end ("Splash", then "MainMenu") gets its way in from this page once its garage
+  // and consumables screen are there: until then its Play and Store would lead nowhere.
   addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -303.0f}, {400.0f, 24.0f}).color = kGrey;
   // Keys: Return plays, the arrows move among the four buttons, Escape quits the game.
   PageKeys& keys = root.add<PageKeys>();
