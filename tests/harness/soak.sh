@@ -7,7 +7,8 @@
 # After each race it checks: exit 0 and no sanitizer report (the test build has ASan, UBSan and
 # LeakSanitizer), the store on disk whole (parsed again by a second run), "STORECOINS" equal to
 # the start plus the race's coins when the level-complete page credited them (else unchanged),
-# "LEVELSUNLOCK" never lower. Prints a summary with the peak memory of the races; exits 1 when any check failed.
+# "LEVELSUNLOCK" never lower, no object left from a scene that was unloaded (`stale-objects`).
+# Prints a summary with the peak memory of the races; exits 1 when any check failed.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 races="${1:-50}"
@@ -49,6 +50,7 @@ script_for() {
   echo "print prefs STORECOINS"
   echo "print prefs LEVELSUNLOCK"
   echo "print scene"
+  echo "print stale-objects"
 }
 
 value() { sed -n "s/^$1 = //p" "$2" | tail -n 1; }
@@ -80,6 +82,8 @@ one_race() {
   [ "$(value 'prefs LEVELSUNLOCK' "$dir/check")" = "$unlocked" ] || why="${why:+$why, }LEVELSUNLOCK on disk differs"
   local want=$coins scene
   scene=$(value scene "$dir/out")
+  # Nothing made before the last scene load outlives it (the menu, a retry and a new race load).
+  [ "$(value stale-objects "$dir/out")" = 0 ] || why="${why:+$why, }$(value stale-objects "$dir/out") objects outlived their scene"
   if [ "$complete" = true ]; then
     want=$(( coins + raceCoins ))
     [ $want -gt 2147483647 ] && want=2147483647

@@ -202,6 +202,7 @@ class Object final : public Tracked {
   static inline uint64_t changes_ = 0;
   mutable Mat4 worldCache_{1.0f};
   size_t worldIndex_ = 0;
+  uint32_t bornInLoad_ = 0;  // the world's scene load this object was made in
 };
 
 // A behaviour attached to an object. Hooks, in the order a frame calls them:

@@ -33,6 +33,7 @@ Object& World::create(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* o = owned.get();
   o->worldIndex_ = objects_.size();
+  o->bornInLoad_ = loads_;
   objects_.push_back(std::move(owned));
   if (parent) {
     o->parent_ = parent;
@@ -272,6 +273,7 @@ void World::runLoad(int index) {
   for (auto& h : handles)
     if (Object* o = h.get()) destroyNow(o);
   std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target.valid(); });
+  ++loads_;
   sceneName_ = scenes_[index].name;
   sceneIndex_ = index;
   ++buildDepth_;
@@ -281,6 +283,17 @@ void World::runLoad(int index) {
   compactComponents();
   sceneLoaded.raise(nullptr, SceneLoaded{sceneName_, sceneIndex_});
   loading_ = false;  // a load asked for by the builder or a handler waits for the frame's end
+}
+
+size_t World::countLeftFromUnloadedScenes() const {
+  size_t n = 0;
+  for (const auto& o : objects_) {
+    if (o->bornInLoad_ == loads_ || o->isDestroying()) continue;
+    const Object* r = o.get();
+    while (r->parent()) r = r->parent();
+    if (!r->keepOnLoad) ++n;
+  }
+  return n;
 }
 
 // ---------------------------------------------------------------- systems

@@ -80,6 +80,9 @@ class World {
   void destroy(Component& c);
   size_t objectCount() const { return objects_.size(); }
   const std::vector<Object*>& roots() const { return roots_; }
+  // Objects made before the last scene load that are still here without a keepOnLoad root (nor on
+  // their way out): a load leaves none, so anything counted here outlived its scene.
+  size_t countLeftFromUnloadedScenes() const;
 
   // --- finding (hierarchy order; `active` ones only unless said otherwise)
   Object* find(std::string_view name, bool includeInactive = false) const;
@@ -188,6 +191,7 @@ class World {
   std::vector<System*> systems_;
   std::string sceneName_;
   int sceneIndex_ = -1;
+  uint32_t loads_ = 0;  // scene loads so far: objects are stamped with it when made
   int pendingLoad_ = -1;
   int buildDepth_ = 0;
   bool loading_ = false;

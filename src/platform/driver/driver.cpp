@@ -241,6 +241,7 @@ bool Driver::evaluate(const Expr& e, Value& v) {
       return true;
     }
     case Expr::Kind::CountTag: v.text = std::to_string(w.countWithTag(e.arg)); return true;
+    case Expr::Kind::StaleObjects: v.text = std::to_string(w.countLeftFromUnloadedScenes()); return true;
     case Expr::Kind::Focus:
       v.isText = true;
       if (const UISystem* ui = w.system<UISystem>())

@@ -81,6 +81,7 @@ struct Parser {
         {"text", Expr::Kind::Text, true, "an object name"},
         {"position", Expr::Kind::Position, true, "an object name"},
         {"count-tag", Expr::Kind::CountTag, true, "a tag"},
+        {"stale-objects", Expr::Kind::StaleObjects, false, ""},
         {"log", Expr::Kind::Log, false, ""},
         {"focus", Expr::Kind::Focus, false, ""},
         {"notice", Expr::Kind::Notice, false, ""},
@@ -100,7 +101,7 @@ struct Parser {
     if (!rest.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == word.size())
       return fail("unknown expression " + quoted(text) +
                   " (prefs KEY, CLASS.FIELD, scene, time, timescale, active NAME, text NAME, position NAME, "
-                  "count-tag TAG, log or notice)");
+                  "count-tag TAG, stale-objects, log or notice)");
     e.kind = Expr::Kind::Field;
     e.arg = std::string(word);
     return true;

@@ -16,7 +16,7 @@ namespace nb {
 
 // What `print` and `expect` can look at.
 struct Expr {
-  enum class Kind { Prefs, Field, Scene, Time, TimeScale, Active, Text, Position, CountTag, Log, Notice, Focus };
+  enum class Kind { Prefs, Field, Scene, Time, TimeScale, Active, Text, Position, CountTag, StaleObjects, Log, Notice, Focus };
   Kind kind = Kind::Scene;
   std::string arg;     // the key, field, object name or tag
   std::string source;  // as written, for "EXPR = VALUE" and failure messages

@@ -128,6 +128,32 @@ TEST_F(SceneTest, RootsMarkedKeepOnLoadSurviveWithTheirChildrenAndComponents) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "ads:destroyed"), 0);
 }
 
+// Leaves a root object behind when it goes: what a component that spawns an effect as it is torn
+// down would do while its scene unloads.
+struct LeavesDebris : Component {
+  NB_COMPONENT(LeavesDebris)
+  void onDestroyed() override { world().create("Debris"); }
+};
+
+TEST_F(SceneTest, ObjectsLeftFromAnUnloadedSceneAreCounted) {
+  world.loadScene("Services");
+  Object& ads = *world.find("AdManager");
+  ads.keepOnLoad = true;
+  world.create("loose").addChild("child");
+  world.loadScene("Menu");
+  ads.addChild("madeInMenu");
+  EXPECT_EQ(world.countLeftFromUnloadedScenes(), 0u) << "survivors of a root marked to stay are not left over";
+  // Torn down with the menu, this component makes a root of its own: it outlives the load.
+  world.find("Play")->add<LeavesDebris>();
+  world.loadScene("Race");
+  ASSERT_NE(world.find("Debris"), nullptr);
+  EXPECT_EQ(world.countLeftFromUnloadedScenes(), 1u);
+  // Objects the new scene makes, and the old one's on their way out, are not counted.
+  world.create("madeInRace");
+  world.destroy(*world.find("Debris"));
+  EXPECT_EQ(world.countLeftFromUnloadedScenes(), 0u);
+}
+
 TEST_F(SceneTest, SceneLoadedIsRaisedAfterTheNewObjectsAreCreatedAndBeforeTheyStart) {
   std::vector<std::string> seen;
   world.sceneLoaded.add([&](Object* sender, const SceneLoaded& s) {
