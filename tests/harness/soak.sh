@@ -31,6 +31,9 @@ script_for() {
   while [ $t -lt 200 ]; do
     local step=$((1 + RANDOM % 8)) r=$((RANDOM % 100))
     echo "run $step"
+    # Where the race is after each stretch: a tap on a result page's Home or Next goes to the menu,
+    # and from there other taps may start another race before the end.
+    echo "print scene"
     t=$((t + step))
     if [ $r -lt 12 ]; then  # a tap anywhere on the screen
       local x=$((RANDOM % 1280)) y=$((RANDOM % 720))
@@ -80,15 +83,14 @@ one_race() {
   ls "$dir/data" | grep -q 'prefs.json.broken' && why="${why:+$why, }the store was found broken"
   [ "$(value 'prefs STORECOINS' "$dir/check")" = "$stored" ] || why="${why:+$why, }STORECOINS on disk differs"
   [ "$(value 'prefs LEVELSUNLOCK' "$dir/check")" = "$unlocked" ] || why="${why:+$why, }LEVELSUNLOCK on disk differs"
-  local want=$coins scene
-  scene=$(value scene "$dir/out")
+  local want=$coins
   # Nothing made before the last scene load outlives it (the menu, a retry and a new race load).
   [ "$(value stale-objects "$dir/out")" = 0 ] || why="${why:+$why, }$(value stale-objects "$dir/out") objects outlived their scene"
   if [ "$complete" = true ]; then
     want=$(( coins + raceCoins ))
     [ $want -gt 2147483647 ] && want=2147483647
   fi
-  if [ "$scene" = THEME_CITY ]; then
+  if ! grep -qx 'scene = Menu' "$dir/out"; then
     [ "${stored:-x}" = "$want" ] || why="${why:+$why, }STORECOINS $stored, expected $want"
   else
     # A tap on a result page's Home or Next went to the menu, where more taps may have started
@@ -98,7 +100,7 @@ one_race() {
   [ "${unlocked:-0}" -ge "$unlock" ] 2>/dev/null || why="${why:+$why, }LEVELSUNLOCK fell from $unlock to $unlocked"
   local end=unfinished
   [ "$complete" = true ] && end=complete
-  [ "$scene" = THEME_CITY ] || end="$end,menu"
+  grep -qx 'scene = Menu' "$dir/out" && end="$end,menu"
   echo "$n level=$level end=$end coins=$raceCoins rss_kb=$(cat "$dir/rss" 2>/dev/null | tail -n 1) ${why:+FAILED: $why}" >"$dir/result"
   [ -z "$why" ] && rm -rf "$dir/data"
 }
