@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DNB_TESTS=OFF > build-release.log 2>&1 || { cat build-release.log; exit 1; }
-cmake --build build/release -j"$(nproc)" --target nitrobrawl 2>&1 | tail -n 1
+cmake --build build/release -j"${NB_JOBS:-$(nproc)}" --target nitrobrawl 2>&1 | tail -n 1
 mkdir -p shots
 # A script's first lines may name where it starts, as the scenario tests' do: "# scene: NAME",
 # "# level: N" (the level race at once), and "# developer" (the developer keys answer).

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
-jobs="$(nproc)"
+jobs="${NB_JOBS:-$(nproc)}"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DNB_SANITIZE=ON -DNB_TESTS=ON -DNB_BENCH=ON
 cmake --build build/test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
