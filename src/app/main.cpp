@@ -16,6 +16,8 @@
 #include "platform/device/ad_settings.h"
 #include "platform/device/ad_window.h"
 #include "platform/device/application.h"
+#include "platform/device/native_bridge.h"
+#include "platform/device/web_views.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
@@ -26,6 +28,8 @@
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
 #include "services/AdManager.h"
+#include "services/ServiceLinks.h"
+#include "services/WebViewController.h"
 
 namespace {
 
@@ -89,6 +93,10 @@ int runGame(const nb::LaunchOptions& given) {
     // answer (ScriptedAds.*).
     nb::WindowAds windowAds;
     if (!options.headless) nb::AdSupply::install(&windowAds);
+    // The maker's native plug-in: its toasts, web views and share sheet drawn in the window
+    // (headless too, where nothing is drawn but a script can press the views' buttons).
+    nb::WindowWebViews webViews(nb::services::kNativePluginClass, nb::WebViewController::kObjectName);
+    nb::NativeBridge::install(&webViews);
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -122,6 +130,7 @@ int runGame(const nb::LaunchOptions& given) {
     }
     world.clear();
     nb::AdSupply::install(nullptr);
+    nb::NativeBridge::install(nullptr);
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {
