@@ -45,10 +45,15 @@ void SocialBtnsController::onDestroyed() {
   ServicePorts::HideSocialBtns = nullptr;
 }
 
-void SocialBtnsController::onEnabled() { Open(); }
+void SocialBtnsController::onEnabled() {
+  if (!opening_) Open();
+}
 
 void SocialBtnsController::Open() {
+  // Showing the panel enables it: that must not open it a second time.
+  opening_ = true;
   object().setActive(true);
+  opening_ = false;
   setText(FBCoinsTxt, FBRewardCoins);
   setText(YoutubeCoinsTxt, YoutubeRewardCoins);
   setText(TwitterCoinsTxt, TwitterRewardCoins);
@@ -81,9 +86,9 @@ void SocialBtnsController::GetBtnDisplay() {
       PrefKeys::set(PrefKeys::ScocialBtnType, BtnType + 1);
       return;
     }
-    ++BtnType;
-    // Any value outside the cycle (a saved one can be anything) starts it again.
-    if (BtnType < 0 || BtnType >= kNetworks) BtnType = 0;
+    // On to the next network, round to the first after the last; any value outside the cycle (a
+    // saved one can be anything) starts it again.
+    BtnType = BtnType >= 0 && BtnType < kNetworks - 1 ? BtnType + 1 : 0;
     PrefKeys::set(PrefKeys::ScocialBtnType, BtnType);
   }
 }

@@ -47,6 +47,7 @@ class SocialBtnsController : public Component {
 
  private:
   void hideAll();
+  bool opening_ = false;
 };
 
 }  // namespace nb
