@@ -69,8 +69,21 @@ Text& followButton(Object& panel, const Network& n, SocialBtnsController& c, int
 
 }  // namespace
 
+void MoreGamesWithPage::open() {
+  AdManager* m = AdManager::instance.get();
+  if (!m) return;
+  m->ShowLCMoreGames();
+  const LCMoreGames* p = panel.get();
+  opened_ = p && p->object().activeSelf();
+}
+
 void MoreGamesWithPage::onEnabled() {
-  if (AdManager* m = AdManager::instance.get()) m->ShowLCMoreGames();
+  opened_ = false;
+  open();
+}
+
+void MoreGamesWithPage::onFrame() {
+  if (!opened_ && panel && AdManager::instance && !AdManager::instance->MgImgList.empty()) open();
 }
 
 void MoreGamesWithPage::onDisabled() {
@@ -127,14 +140,17 @@ LCMoreGames& buildMoreGamesPanel(Object& page, const Vec2& anchor, const Vec2& p
 }
 
 void addServicePanels(Object& page, PanelsLayout layout) {
+  LCMoreGames* mg = nullptr;
   if (layout == PanelsLayout::RightColumn) {
     buildSocialPanel(page, {1.0f, 0.0f}, {-24.0f, 24.0f});
-    buildMoreGamesPanel(page, {1.0f, 0.0f}, {-24.0f, 36.0f + kSocialSize.y});
+    mg = &buildMoreGamesPanel(page, {1.0f, 0.0f}, {-24.0f, 36.0f + kSocialSize.y});
   } else {
     buildSocialPanel(page, {0.0f, 0.0f}, {4.0f, 8.0f});
-    buildMoreGamesPanel(page, {1.0f, 0.0f}, {-4.0f, 8.0f});
+    mg = &buildMoreGamesPanel(page, {1.0f, 0.0f}, {-4.0f, 8.0f});
   }
-  page.add<MoreGamesWithPage>();
+  // After the panel among the page's children: when the page first shows, the panel has set
+  // itself up (and hidden itself) before this opens it.
+  page.addChild("MoreGamesWithPage").add<MoreGamesWithPage>().panel = mg;
 }
 
 ExitPopUp& buildExitPrompt(Object& canvas) {

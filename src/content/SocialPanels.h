@@ -23,12 +23,19 @@ inline constexpr int kFollowRewardCoins = 200;  // four of a race's coin pick-up
 inline constexpr int kMoreGamesTiles = 10;
 
 // Opens the page's more-games panel (AdManager::ShowLCMoreGames) each time the page shows, and
-// closes it with the page.
+// closes it with the page. A page that shows before the feed's pictures are in opens its panel
+// when they come.
 class MoreGamesWithPage : public Component {
  public:
   NB_COMPONENT(MoreGamesWithPage)
+  Handle<LCMoreGames> panel;
   void onEnabled() override;
   void onDisabled() override;
+  void onFrame() override;
+
+ private:
+  void open();
+  bool opened_ = false;
 };
 
 // The follow panel under `page`, placed at `anchor` + `position` (pivot at the same corner). The
@@ -42,7 +49,7 @@ enum class PanelsLayout {
   BesideCentredPanel,  // follow panel bottom left, more games bottom right, clear of a panel of
                        // up to 760 units in the middle
 };
-// Both on a (hidden) page, and a MoreGamesWithPage on `page`.
+// Both on a (hidden) page, and a MoreGamesWithPage after them.
 void addServicePanels(Object& page, PanelsLayout layout);
 
 // The game's own exit prompt "ExitInNoNet" under `canvas` (hidden) and the ExitPopUp that answers
