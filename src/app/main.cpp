@@ -16,6 +16,8 @@
 #include "platform/device/ad_settings.h"
 #include "platform/device/ad_window.h"
 #include "platform/device/application.h"
+#include "platform/device/push_local.h"
+#include "platform/device/push_settings.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
@@ -83,12 +85,20 @@ int runGame(const nb::LaunchOptions& given) {
     feedHost.clear();
   }
   nb::AdManager::FeedHost = feedHost;
+  // The push service's built-in ids (push.json), and the device's date as a test or developer
+  // run moves it.
+  nb::PushSettings::load(session.dataFolder().string());
+  nb::DeviceClock::offsetHours = options.clockOffsetHours;
   int status = 0;
   {
     // In the window the ads are drawn there and ended by the player; headless, the scripted ads
     // answer (ScriptedAds.*).
     nb::WindowAds windowAds;
     if (!options.headless) nb::AdSupply::install(&windowAds);
+    // The posted notifications wait in the data folder for a later launch, and a due one shows
+    // in the window (headless too, where a script taps it).
+    nb::LocalPush push(session.dataFolder().string());
+    nb::PushClients::install(&push);
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -122,6 +132,7 @@ int runGame(const nb::LaunchOptions& given) {
     }
     world.clear();
     nb::AdSupply::install(nullptr);
+    nb::PushClients::install(nullptr);
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {

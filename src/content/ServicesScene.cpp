@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ServicesNotifications.h"
 #include "platform/device/ad_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/page_keys.h"
@@ -179,6 +180,7 @@ void buildServices(World& world) {
   XMLReader& feed = services.add<XMLReader>();
   feed.ApplicationId = services::kApplicationId;
   services.add<FullScreenController>();
+  addNotifications(services);
   manager.Game_Category = GameCategory::Racing;
   manager.WelcomeGiftReward = kWelcomeGiftReward;
   manager.RewardToWatchAnotherVideo = kRewardToWatchAnotherVideo;
