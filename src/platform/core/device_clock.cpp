@@ -76,9 +76,10 @@ DeviceClock::Time DeviceClock::plusHours(Time t, double h) {
   if (!std::isfinite(h)) h = std::isnan(h) ? 0.0 : (h > 0 ? kMaxHours : -kMaxHours);
   h = std::clamp(h, -kMaxHours, kMaxHours);
   const auto shift = duration_cast<system_clock::duration>(duration<double, std::ratio<3600>>(h));
-  const auto room = shift.count() > 0 ? Time::max() - t : t - Time::min();
-  if ((shift.count() > 0 ? shift : -shift) > room) return shift.count() > 0 ? Time::max() : Time::min();
-  return t + shift;
+  system_clock::rep sum = 0;
+  if (__builtin_add_overflow(t.time_since_epoch().count(), shift.count(), &sum))
+    return shift.count() > 0 ? Time::max() : Time::min();
+  return Time{system_clock::duration{sum}};
 }
 
 std::string DeviceClock::stamp(Time t) {

@@ -48,11 +48,11 @@ LocalPush::LocalPush(const std::string& folder) {
 
 LocalPush::~LocalPush() {
   // Opened but never handed to the game: back into the tray, for the next launch.
-  for (const PushNotification& n : unhanded_) {
-    const int id = std::atoi(n.id.c_str());
-    for (Kept& k : kept_)
-      if (k.id == id) k.state = State::Shown;
+  for (Kept& k : unhanded_) {
+    k.state = State::Shown;
+    kept_.push_back(std::move(k));
   }
+  std::sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return a.id < b.id; });
   save();
   if (Object* b = banner_.get()) b->world().destroy(*b);
 }
@@ -172,8 +172,8 @@ void LocalPush::endInit() {
       if (observer_) observer_("subscription", "subscribed");
     });
   // What the player opened before the client was started is handed over now.
-  for (PushNotification& n : unhanded_)
-    answers_.emplace_back([this, n = std::move(n)] {
+  for (const Kept& k : unhanded_)
+    answers_.emplace_back([this, n = notificationOf(k)] {
       if (opened_) opened_(PushOpenedResult{n});
     });
   unhanded_.clear();
@@ -233,16 +233,16 @@ LocalPush::Kept* LocalPush::newestShown() {
 void LocalPush::openShown() {
   Kept* k = newestShown();
   if (!k) return;
-  PushNotification n = notificationOf(*k);
-  Log::debugf("Push: notification {} opened", k->id);
-  std::erase_if(kept_, [id = k->id](const Kept& e) { return e.id == id; });
+  Kept opened = *k;
+  Log::debugf("Push: notification {} opened", opened.id);
+  std::erase_if(kept_, [id = opened.id](const Kept& e) { return e.id == id; });
   save();
   if (started_)
-    answers_.emplace_back([this, n = std::move(n)] {
+    answers_.emplace_back([this, n = notificationOf(opened)] {
       if (opened_) opened_(PushOpenedResult{n});
     });
   else
-    unhanded_.push_back(std::move(n));
+    unhanded_.push_back(std::move(opened));
 }
 
 void LocalPush::dismissShown() {

@@ -90,7 +90,7 @@ class LocalPush final : public PushClient {
   PrefStore store_;
   std::vector<Kept> kept_;
   std::deque<std::function<void()>> answers_;  // handed out at the next update
-  std::vector<PushNotification> unhanded_;     // opened before the client started
+  std::vector<Kept> unhanded_;                 // opened before the client started
   ReceivedFn received_;
   OpenedFn opened_;
   StateObserver observer_;
