@@ -194,10 +194,11 @@ void buildServices(World& world) {
   canvasObject.add<Canvas>().sortOrder = kServicesSortOrder;
   loadingOverlay(canvasObject, manager);
   welcomeGiftPage(canvasObject);
+  // The house ad first: a pop-up that opens while it shows (a reminder's coins) is drawn over it.
+  menuAdPage(canvasObject);
   coinsAddedPopUp(canvasObject);
   ratePage(canvasObject);
   sharePage(canvasObject);
-  menuAdPage(canvasObject);
 }
 
 }  // namespace nb::content

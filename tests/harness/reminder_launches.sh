@@ -2,7 +2,8 @@
 # A player coming back, played by the real game: three launches on one fresh data folder against
 # the sample feed served on a loopback port, the device's date moved between them
 # (--clock-offset-hours). The first posts the reminder, the second (49 hours later) finds it in
-# the window and opens it for its coins, the third (60 hours) finds nothing new. The scripts are
+# the window and opens it for its coins, the third (60 hours) finds nothing new, the fourth (100
+# hours) opens the next one, which carries no coins, from the keyboard. The scripts are
 # tests/scenarios/launches/reminder_*.nbs.
 #   bash tests/harness/reminder_launches.sh GAME FEED_HOST [WORK]
 # GAME is the nitrobrawl binary, FEED_HOST the test build's feed_host; WORK (default: a new
@@ -59,4 +60,5 @@ else
   launch later 49
 fi
 launch again 60
+launch keys 100
 echo "the reminder came back and paid its coins"

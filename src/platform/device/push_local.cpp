@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/page_keys.h"
 #include "platform/ui/ui_build.h"
 
 namespace nb {
@@ -311,6 +312,11 @@ void LocalPush::drawBanner() {
     Button& dismiss = ui::button(card, "DismissNotification", "X", {425.0f, 45.0f}, {44.0f, 44.0f},
                                  Vec4(0.5f, 0.5f, 0.55f, 0.9f), 22.0f);
     dismiss.onClick([this] { dismissShown(); });
+    // Over every page, so it takes the keys while it shows: Return opens it, Escape dismisses it.
+    PageKeys& keys = root.add<PageKeys>();
+    keys.defaultButton = &open;
+    keys.backButton = &dismiss;
+    keys.navigate = false;
     banner_ = &root;
     bannerBody_ = &body;
     bannerMore_ = &more;

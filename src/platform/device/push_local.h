@@ -9,7 +9,8 @@
 //   move days) goes into the tray. Those already due when the game starts wait there from the
 //   first frame; one that comes due while the game runs is also handed to the received handler.
 // - The newest notification in the tray is drawn as a banner at the top of the window: its text,
-//   OPEN ("OpenNotification") and a dismiss button ("DismissNotification"). Opening takes it out of
+//   OPEN ("OpenNotification", also Return) and a dismiss button ("DismissNotification", also
+//   Escape). Opening takes it out of
 //   the tray and hands it to the opened handler, at once when the client is started, else when it
 //   starts; one still unhanded when the client goes away goes back into the tray.
 // - clearNotifications() empties the tray.
