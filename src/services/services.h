@@ -8,6 +8,7 @@
 #include "services/CoinsAddedPopUp.h"
 #include "services/FullScreenController.h"
 #include "services/MenuAdPage.h"
+#include "services/NotificationController.h"
 #include "services/RateBtnHandler.h"
 #include "services/RatePage.h"
 #include "services/SharePage.h"
