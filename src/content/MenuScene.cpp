@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/DesktopSettingsPanel.h"
+#include "content/GameServiceButtons.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
 #include "content/MenuAttractRace.h"
@@ -147,6 +148,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
   keys.onBack = [] { Application::quit(0); };
+  gameServiceButtons(root);
   root.setActive(false);
   return page;
 }

@@ -1,5 +1,7 @@
 #include "content/ServicesScene.h"
 
+#include "content/GameServiceButtons.h"
+
 #include <string>
 
 #include "platform/device/ad_settings.h"
@@ -179,6 +181,7 @@ void buildServices(World& world) {
   XMLReader& feed = services.add<XMLReader>();
   feed.ApplicationId = services::kApplicationId;
   services.add<FullScreenController>();
+  addPlayServices(services);
   manager.Game_Category = GameCategory::Racing;
   manager.WelcomeGiftReward = kWelcomeGiftReward;
   manager.RewardToWatchAnotherVideo = kRewardToWatchAnotherVideo;
