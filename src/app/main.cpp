@@ -20,6 +20,7 @@
 #include "platform/device/web_views.h"
 #include "platform/device/push_local.h"
 #include "platform/device/push_settings.h"
+#include "platform/device/game_service.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
@@ -81,6 +82,8 @@ int runGame(const nb::LaunchOptions& given) {
   nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
+  // The game service account, and the local player's profile, scores and achievements.
+  nb::GameService::open(session.dataFolder().string());
   // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
   std::string feedHost = !options.feedHost.empty() ? options.feedHost : nb::AdSettings::current().FeedHost;
   while (!feedHost.empty() && feedHost.back() == '/') feedHost.pop_back();
@@ -107,6 +110,8 @@ int runGame(const nb::LaunchOptions& given) {
     // in the window (headless too, where a script taps it).
     nb::LocalPush push(session.dataFolder().string());
     nb::PushClients::install(&push);
+    // In the window the player answers the sign-in dialog; headless, the scripted answer does.
+    if (!options.headless) nb::ScriptedGameService::signIn = "ask";
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -142,6 +147,7 @@ int runGame(const nb::LaunchOptions& given) {
     nb::AdSupply::install(nullptr);
     nb::NativeBridge::install(nullptr);
     nb::PushClients::install(nullptr);
+    nb::GameService::close();
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {

@@ -1,5 +1,7 @@
 #include "content/ServicesScene.h"
 
+#include "content/GameServiceButtons.h"
+
 #include <string>
 
 #include "content/SocialPanels.h"
@@ -183,6 +185,7 @@ void buildServices(World& world) {
   services.add<FullScreenController>();
   buildNativeBridge(world);
   addNotifications(services);
+  addPlayServices(services);
   manager.Game_Category = GameCategory::Racing;
   manager.WelcomeGiftReward = kWelcomeGiftReward;
   manager.RewardToWatchAnotherVideo = kRewardToWatchAnotherVideo;
