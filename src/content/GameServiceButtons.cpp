@@ -13,13 +13,16 @@ namespace {
 
 using namespace widgets;
 
-constexpr Vec2 kServiceButtonSize{300.0f, 66.0f};
-constexpr float kCornerMargin = 40.0f;
+constexpr Vec2 kServiceButtonSize{260.0f, 60.0f};
+constexpr float kCornerMargin = 24.0f;
+// Under the coins box in the top right corner; the social and more-games panels hold the bottom
+// right, the menu column the left.
+constexpr float kFirstFromTop = 100.0f;
 
 template <void (AdManager::*Action)()>
-void serviceButton(Object& page, const char* name, const char* label, float fromBottom) {
+void serviceButton(Object& page, const char* name, const char* label, float fromTop) {
   Button& b = addButton(page, name, label, {0.0f, 0.0f}, kNeutral, kServiceButtonSize, 26.0f);
-  b.object().get<RectTransform>()->place({1.0f, 0.0f}, {-kCornerMargin, fromBottom}, kServiceButtonSize, {1.0f, 0.0f});
+  b.object().get<RectTransform>()->place({1.0f, 1.0f}, {-kCornerMargin, -fromTop}, kServiceButtonSize, {1.0f, 1.0f});
   b.onClick([] {
     if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
     if (AdManager* m = AdManager::instance.get()) (m->*Action)();
@@ -34,8 +37,8 @@ void addPlayServices(Object& services) {
 }
 
 void gameServiceButtons(Object& page) {
-  serviceButton<&AdManager::ShowLeaderBoards>(page, "ShowLeaderBoards", "LEADERBOARD", kCornerMargin + 80.0f);
-  serviceButton<&AdManager::ShowAchievements>(page, "ShowAchievements", "ACHIEVEMENTS", kCornerMargin);
+  serviceButton<&AdManager::ShowLeaderBoards>(page, "ShowLeaderBoards", "LEADERBOARD", kFirstFromTop);
+  serviceButton<&AdManager::ShowAchievements>(page, "ShowAchievements", "ACHIEVEMENTS", kFirstFromTop + kServiceButtonSize.y + 10.0f);
 }
 
 }  // namespace nb::content
