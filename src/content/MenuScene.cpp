@@ -148,7 +148,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
   keys.onBack = [] { Application::quit(0); };
-  gameServiceButtons(root);
+  gameServiceButtons(root, ServiceButtonsPlace::TopRight);
   root.setActive(false);
   return page;
 }
