@@ -161,6 +161,11 @@ TEST_F(LocalPushTest, OpenedBeforeTheClientStartsReachesTheGameWhenItStartsOrSta
 TEST_F(LocalPushTest, OneThatComesDueWhileTheGameRunsIsAlsoReceived) {
   launch(0);
   post(payload(0.5, "soon", {{"coins", "10"}}));
+  // A handler may post in turn while the client is going through what came due.
+  push->handleNotificationReceived([this](const PushNotification& n) {
+    received.push_back(n);
+    for (int i = 0; i < 8; ++i) push->postNotification(payload(100, "next"), nullptr, nullptr);
+  });
   update();
   EXPECT_TRUE(received.empty());
   now += minutes(31);
@@ -172,6 +177,7 @@ TEST_F(LocalPushTest, OneThatComesDueWhileTheGameRunsIsAlsoReceived) {
   update(3);
   EXPECT_EQ(received.size(), 1u);
   EXPECT_TRUE(bannerShown());
+  EXPECT_EQ(push->kept().size(), 9u);
 }
 
 TEST_F(LocalPushTest, ClearingTheTrayKeepsWhatIsStillPendingAndDismissTakesOneAway) {
