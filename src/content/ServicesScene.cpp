@@ -1,7 +1,10 @@
 #include "content/ServicesScene.h"
 
+#include "content/GameServiceButtons.h"
+
 #include <string>
 
+#include "content/SocialPanels.h"
 #include "content/ServicesNotifications.h"
 #include "platform/device/ad_settings.h"
 #include "platform/ui/canvas.h"
@@ -180,7 +183,9 @@ void buildServices(World& world) {
   XMLReader& feed = services.add<XMLReader>();
   feed.ApplicationId = services::kApplicationId;
   services.add<FullScreenController>();
+  buildNativeBridge(world);
   addNotifications(services);
+  addPlayServices(services);
   manager.Game_Category = GameCategory::Racing;
   manager.WelcomeGiftReward = kWelcomeGiftReward;
   manager.RewardToWatchAnotherVideo = kRewardToWatchAnotherVideo;

@@ -90,9 +90,9 @@ std::string AdSettings::toJson() const {
 }
 
 bool AdSettings::load(const std::string& folder) {
-  current() = AdSettings{};
-  return loadSettingsFile(folder, kFileName, "ad settings", AdSettings{}.toJson(),
-                          [](const std::string& text) { return parse(text, current()); });
+  return loadSettingsFile(
+      folder, kFileName, "ad settings", AdSettings{}.toJson(), [](const std::string& text) { return parse(text, current()); },
+      [] { current() = AdSettings{}; });
 }
 
 }  // namespace nb

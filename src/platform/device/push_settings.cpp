@@ -59,8 +59,9 @@ std::string PushSettings::toJson() const {
 
 bool PushSettings::load(const std::string& folder) {
   current() = PushSettings{};
-  return loadSettingsFile(folder, kFileName, "push settings", PushSettings{}.toJson(),
-                          [](const std::string& text) { return parse(text, current()); });
+  return loadSettingsFile(
+      folder, kFileName, "push settings", PushSettings{}.toJson(),
+      [](const std::string& text) { return parse(text, current()); }, [] { current() = PushSettings{}; });
 }
 
 }  // namespace nb
