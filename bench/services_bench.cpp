@@ -1,5 +1,5 @@
 // The services' cost on the frame path: a frame of the services scene with nothing on screen (the
-// ad facade pumping its clients every frame), a page's report to the ad manager (the race start's
+// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's report to the ad manager (the race start's
 // and the level complete's), a rewarded video from the request to its answer over the scripted
 // clients, a level complete's achievement and score written by the local game service; on the
 // menu, the main page's opening with its follow and more-games panels (four of the maker's games,
@@ -21,6 +21,7 @@
 #include "platform/device/application.h"
 #include "platform/device/game_service.h"
 #include "platform/device/local_game_service.h"
+#include "platform/device/push_local.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs.h"
 #include "race/PrefKeys.h"
@@ -63,6 +64,31 @@ void BM_ServicesIdleFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ServicesIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with a reminder in the tray, its banner drawn over the scene.
+void BM_ServicesFrameWithReminder(benchmark::State& state) {
+  Services s;
+  auto& push = static_cast<LocalPush&>(PushClients::current());
+  push.startInit("bench");
+  push.endInit();
+  push.postNotification({{"contents", {{"en", "Your bike misses you"}}},
+                         {"include_player_ids", {push.userId()}},
+                         {"send_after", DeviceClock::universal(DeviceClock::now())},
+                         {"data", {{"coins", "250"}}}},
+                        nullptr, nullptr);
+  for (int i = 0; i < 10; ++i) s.loop.frame();
+  if (push.trayCount() != 1 || !s.world.find("OpenNotification")) state.SkipWithError("no banner");
+  long allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    s.loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ServicesFrameWithReminder)->Unit(benchmark::kMicrosecond);
 
 void BM_PageReports(benchmark::State& state) {
   Services s;

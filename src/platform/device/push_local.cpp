@@ -90,7 +90,7 @@ std::string LocalPush::checkPayload(const Json& p, const std::string& userId, De
 PushNotification LocalPush::notificationOf(const Kept& k) {
   PushNotification n;
   n.id = std::to_string(k.id);
-  n.body = k.payload["contents"]["en"].get<std::string>();
+  n.body = k.payload.at("contents").at("en").get<std::string>();
   const auto data = k.payload.find("data");
   n.additionalData = data != k.payload.end() && !data->empty() ? *data : Json();
   return n;
@@ -263,6 +263,7 @@ void LocalPush::update() {
   }
   const DeviceClock::Time now = DeviceClock::now();
   bool changed = false;
+  arrived_.clear();
   for (Kept& k : kept_) {
     if (k.state != State::Pending || k.sendAfter > now) continue;
     k.state = State::Shown;
@@ -270,13 +271,15 @@ void LocalPush::update() {
     // One that comes due while the game runs also reaches the game; those that came due while it
     // was closed wait in the tray.
     if (!firstUpdate_ && started_ && received_) {
-      PushNotification n = notificationOf(k);
-      n.displayType = display_;
-      received_(n);
+      arrived_.push_back(notificationOf(k));
+      arrived_.back().displayType = display_;
     }
   }
   firstUpdate_ = false;
   if (changed) save();
+  // Handed over once the list is settled: a handler may post or clear.
+  for (const PushNotification& n : arrived_)
+    if (received_) received_(n);
   drawBanner();
 }
 

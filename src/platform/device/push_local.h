@@ -92,6 +92,7 @@ class LocalPush final : public PushClient {
   std::vector<Kept> kept_;
   std::deque<std::function<void()>> answers_;  // handed out at the next update
   std::vector<Kept> unhanded_;                 // opened before the client started
+  std::vector<PushNotification> arrived_;      // came due in this update
   ReceivedFn received_;
   OpenedFn opened_;
   StateObserver observer_;

@@ -1,12 +1,10 @@
 #include "push_settings.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "settings_file.h"
 
 namespace nb {
 
@@ -61,28 +59,9 @@ std::string PushSettings::toJson() const {
 
 bool PushSettings::load(const std::string& folder) {
   current() = PushSettings{};
-  if (folder.empty()) return true;
-  const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << PushSettings{}.toJson();
-    if (!f) Log::errorf("Could not write the push settings '{}'; the built-in ids are used", path.string());
-    return true;
-  }
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    Log::errorf("The push settings '{}' are not a file; the built-in ids are used", path.string());
-    return false;
-  }
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream text;
-  text << f.rdbuf();
-  if (!f || !parse(text.str(), current())) {
-    Log::errorf("The push settings '{}' do not read as a JSON object; the built-in ids are used", path.string());
-    current() = PushSettings{};
-    return false;
-  }
-  return true;
+  return loadSettingsFile(
+      folder, kFileName, "push settings", PushSettings{}.toJson(),
+      [](const std::string& text) { return parse(text, current()); }, [] { current() = PushSettings{}; });
 }
 
 }  // namespace nb

@@ -378,20 +378,22 @@ int Driver::execute(const Command& c) {
     }
     case Op::Wait: {
       if (!ensureScene(c.line)) return 2;
+      // An expression that cannot be read yet (an object not made yet) is waited for too.
       using Wall = std::chrono::steady_clock;
-      const Wall::time_point until = Wall::now() + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(c.seconds));
+      const auto until = Wall::now() + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(c.seconds));
       Value v;
+      bool readable = false;
       for (uint64_t frames = 0;; ++frames) {
-        if (!evaluate(c.expr, v)) return error(c.line, reason_);
+        readable = evaluate(c.expr, v);
         bool held = false;
-        if (!compare(c, v, held)) return 2;
+        if (readable && !compare(c, v, held)) return 2;
         if (held) return 0;
         if (Wall::now() >= until || frames >= kMaxScriptFrames || HeadlessLoop::quitRequested()) break;
         if (!host_.advanceFrame()) return error(c.line, "the run was stopped");
       }
       err_ << name_ << ":" << c.line << ": wait ended after " << formatValue(c.seconds) << " s: " << c.expr.source << " "
            << compareName(c.compare) << " " << escapeValue(c.value) << " never held\n"
-           << "  " << c.expr.source << " is " << shown(v.text) << "\n";
+           << "  " << (readable ? c.expr.source + " is " + shown(v.text) : reason_) << "\n";
       err_.flush();
       return 1;
     }

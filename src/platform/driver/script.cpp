@@ -107,9 +107,8 @@ struct Parser {
     return true;
   }
 
-  // EXPR OP VALUE, for expect and wait.
+  // EXPR OP VALUE, for expect and wait: the operator is the first word that is one.
   bool comparison(std::string_view rest, Command& c) {
-    // EXPR OP VALUE, the operator being the first word that is one.
     static constexpr std::pair<std::string_view, Compare> kOps[] = {
         {"==", Compare::Eq}, {"!=", Compare::Ne}, {"<", Compare::Lt},
         {"<=", Compare::Le}, {">", Compare::Gt},  {">=", Compare::Ge}};

@@ -158,20 +158,28 @@ TEST_F(LocalPushTest, OpenedBeforeTheClientStartsReachesTheGameWhenItStartsOrSta
   EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(LocalPushTest, OneThatComesDueWhileTheGameRunsIsAlsoReceived) {
+TEST_F(LocalPushTest, ThoseThatComeDueWhileTheGameRunsAreAlsoReceived) {
   launch(0);
   post(payload(0.5, "soon", {{"coins", "10"}}));
+  post(payload(0.5, "soon too"));
+  // A handler may post in turn while the client is going through what came due.
+  push->handleNotificationReceived([this](const PushNotification& n) {
+    received.push_back(n);
+    for (int i = 0; i < 8; ++i) push->postNotification(payload(100, "next"), nullptr, nullptr);
+  });
   update();
   EXPECT_TRUE(received.empty());
   now += minutes(31);
   update();
-  ASSERT_EQ(received.size(), 1u);
+  ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0].body, "soon");
   EXPECT_EQ(received[0].displayType, PushDisplay::Notification);
   EXPECT_EQ(received[0].additionalData, (Json{{"coins", "10"}}));
+  EXPECT_TRUE(received[1].additionalData.is_null());
   update(3);
-  EXPECT_EQ(received.size(), 1u);
+  EXPECT_EQ(received.size(), 2u);
   EXPECT_TRUE(bannerShown());
+  EXPECT_EQ(push->kept().size(), 18u);
 }
 
 TEST_F(LocalPushTest, ClearingTheTrayKeepsWhatIsStillPendingAndDismissTakesOneAway) {

@@ -330,6 +330,9 @@ TEST_F(DriverTest, WaitRunsFramesUntilItsComparisonHoldsAndFailsWhenItNeverDoes)
             std::string::npos)
       << err.str();
   EXPECT_EQ(DriverProbe::level, 1) << "nothing after the failed wait runs";
+  // What is not there yet is waited for, and named when it never comes.
+  EXPECT_EQ(run("wait 0.2 text Nothing == x"), 1);
+  EXPECT_NE(err.str().find("never held"), std::string::npos) << err.str();
   const char* refused[] = {"wait",
                            "wait 5",
                            "wait 5 scene",
