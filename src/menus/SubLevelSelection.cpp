@@ -1,0 +1,100 @@
+#include "menus/SubLevelSelection.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "menus/LoadingSpin.h"
+#include "menus/ScreenRay.h"
+#include "menus/levelSelection.h"
+#include "platform/core/inspector.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "race/PrefKeys.h"
+
+namespace nb {
+
+bool SubLevelSelection::isUnlocked(int environment, int stage) {
+  const int v = PrefKeys::get(PrefKeys::Level(environment, stage));
+  return stage == 1 ? (v == 0 || v == 1) : v == 1;
+}
+
+int SubLevelSelection::stageOf(const std::string& name) {
+  if (name.size() != 3 || name[0] != 'U' || name[1] != 'L') return 0;
+  int n = 0;
+  const char* end = name.data() + name.size();
+  if (std::from_chars(name.data() + 2, end, n).ptr != end) return 0;
+  return n >= 1 && n <= kStages ? n : 0;
+}
+
+void SubLevelSelection::onStart() {
+  for (const Handle<Object>& b : UnLockedButton)
+    if (Object* o = b.get()) o->setActive(false);
+}
+
+void SubLevelSelection::onFrame() {
+  if (Input::pointerWentDown()) MouseDown();
+  if (Input::pointerWentUp()) MouseUp();
+  unlockPass();
+}
+
+void SubLevelSelection::unlockPass() {
+  const int e = levelSelection::environmentOf(levelSelection::levelName);
+  if (e == 0) return;
+  for (int s = 1; s <= kStages; ++s) {
+    if (!isUnlocked(e, s)) continue;
+    if (Object* o = UnLockedButton[static_cast<size_t>(s - 1)].get()) o->setActive(true);
+    if (Object* o = LockedButton[static_cast<size_t>(s - 1)].get()) o->setActive(false);
+  }
+}
+
+bool SubLevelSelection::goTo(const Handle<Object>& next, const char* what) {
+  Object* o = next.get();
+  if (!o) {
+    Log::error(fmt::format("SubLevelSelection: no {} to go to", what));
+    return false;
+  }
+  o->setActive(true);
+  object().setActive(false);
+  return true;
+}
+
+void SubLevelSelection::MouseDown() {
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  screen_ray::click();
+  if (hit == "BACK") {
+    if (goTo(BIKESelection, "garage"))
+      if (Object* g = garageObj.get()) g->setActive(true);
+  } else if (hit == "dayLight" || hit == "Sunny") {
+    screen_ray::punch(*target);
+  }
+}
+
+void SubLevelSelection::MouseUp() {
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  if (const int stage = stageOf(hit)) {
+    PrefKeys::set(PrefKeys::SelectLevel, stage - 1);
+    Loaderr();
+    goTo(LadingSpin, "loading object");
+  } else if (hit == "back") {
+    goTo(menuObj, "main menu");
+  } else if (hit == "BACK") {
+    screen_ray::punch(*target);
+  }
+}
+
+void SubLevelSelection::Loaderr() {
+  Object* loading = LadingSpin.get();
+  LoadingSpin* spin = loading ? loading->getInChildren<LoadingSpin>(true) : nullptr;
+  if (!spin) return;
+  spin->object().setLocalScale(Vec3(kSmallSpinner));
+  spin->setEnabled(true);
+}
+
+void SubLevelSelection::inspect(Inspector& in) { in.readOnly("hit", hit); }
+
+}  // namespace nb
