@@ -43,26 +43,30 @@ constexpr float kEnvY[4] = {2.4f, 0.9f, -0.6f, -2.1f};
 constexpr Vec3 kEnvSize{5.2f, 1.2f, kDepth};
 constexpr Vec3 kPlayAt{6.8f, -4.4f, kPlane};
 constexpr Vec3 kPlaySize{3.6f, 1.2f, kDepth};
-// The preview: a 160 x 100 piece of the environment at a twentieth of its size, tilted towards
-// the camera, in front of a panel of its sky.
-constexpr Vec3 kPreviewAt{3.3f, -2.9f, 11.0f};
-constexpr float kPreviewScale = 0.05f;
-constexpr float kPreviewTilt = -32.0f;
-constexpr Vec3 kSkyAt{3.3f, 0.7f, 16.5f};
-constexpr Vec3 kSkySize{12.5f, 8.2f, 0.2f};
+// The preview: a 120 x 80 piece of the environment at a fifteenth of its size, tilted towards
+// the camera, in front of a panel of its sky (further back, so placed out by the same ratio to
+// show centred behind it).
+constexpr Vec3 kPreviewAt{3.4f, -3.0f, 11.0f};
+constexpr float kPreviewScale = 0.068f;
+constexpr float kPreviewTilt = -38.0f;
+constexpr float kSkyZ = 17.0f;
+constexpr Vec3 kSkyAt{kPreviewAt.x * kSkyZ / kPreviewAt.z, 1.4f, kSkyZ};
+constexpr Vec3 kSkySize{13.0f, 9.0f, 0.2f};
+// Where the preview's name shows, over its sky.
+constexpr Vec2 kPreviewNameAt{kPreviewAt.x * kPixelsPerUnit * kPlane / kPreviewAt.z, 170.0f};
 
 // The stage chooser: two rows of four tiles.
 constexpr float kStageX[4] = {-4.8f, -1.6f, 1.6f, 4.8f};
 constexpr float kStageY[2] = {1.2f, -1.6f};
 constexpr Vec3 kStageSize{2.6f, 2.2f, kDepth};
 
-const Vec4 kEnvColours[4] = {{0.35f, 0.55f, 0.8f, 1.0f}, {0.75f, 0.45f, 0.3f, 1.0f}, {0.3f, 0.62f, 0.3f, 1.0f},
-                             {0.85f, 0.62f, 0.3f, 1.0f}};
+const Vec4 kEnvColours[4] = {{0.2f, 0.38f, 0.62f, 1.0f}, {0.6f, 0.3f, 0.2f, 1.0f}, {0.18f, 0.45f, 0.18f, 1.0f},
+                             {0.66f, 0.44f, 0.16f, 1.0f}};
 const char* const kEnvLabels[4] = {"SNOW HIGHWAY", "CITY", "MEADOW HIGHWAY", "DESERT"};
-const Vec4 kGoColour{0.15f, 0.6f, 0.2f, 1.0f};
-const Vec4 kBackColour{0.3f, 0.34f, 0.45f, 1.0f};
-const Vec4 kOpenStage{0.2f, 0.5f, 0.85f, 1.0f};
-const Vec4 kLockedStage{0.32f, 0.33f, 0.36f, 1.0f};
+const Vec4 kGoColour{0.1f, 0.45f, 0.14f, 1.0f};
+const Vec4 kBackColour{0.2f, 0.23f, 0.32f, 1.0f};
+const Vec4 kOpenStage{0.12f, 0.36f, 0.66f, 1.0f};
+const Vec4 kLockedStage{0.24f, 0.25f, 0.28f, 1.0f};
 
 MaterialPtr flat(const char* name) { return vertexColorMaterial(name, BlendMode::Opaque, true); }
 
@@ -109,6 +113,14 @@ MeshPtr padlock() {
   return b.build();
 }
 
+// The open stage's mark: a "play" triangle facing the camera.
+MeshPtr playMark() {
+  MeshBuilder b("PlayMark");
+  const Vec4 white{0.95f, 0.97f, 1.0f, 1.0f};
+  b.tri(Vec3(-0.22f, -0.28f, 0.0f), Vec3(0.3f, 0.0f, 0.0f), Vec3(-0.22f, 0.28f, 0.0f), white, Vec3(0.0f, 0.0f, 1.0f));
+  return b.build();
+}
+
 // A preview of environment `i`: its sky, a piece of its road, its name, and its button lit.
 Object& preview(Object& root, int i, Theme look) {
   Object& p = root.addChild("Envoriment" + std::to_string(i + 1));
@@ -123,9 +135,11 @@ Object& preview(Object& root, int i, Theme look) {
   // The chosen environment's button glows: a lit frame just behind it.
   MeshBuilder glow("Chosen");
   glow.box(Vec3(0.0f), Vec3(kEnvSize.x + 0.35f, kEnvSize.y + 0.35f, 0.1f), Vec4(1.0f, 0.85f, 0.25f, 1.0f));
-  addMesh(p, "Chosen", glow.build(), flat("Chosen"), Vec3(kEnvX, kEnvY[i], kPlane + 0.25f));
+  // Just behind the button, placed out by the depth ratio so it frames it evenly.
+  constexpr float kGlowZ = kPlane + 0.25f;
+  addMesh(p, "Chosen", glow.build(), flat("Chosen"), Vec3(kEnvX, kEnvY[i], kPlane) * (kGlowZ / kPlane));
   Object& canvas = labels(p, "PreviewLabels");
-  widgets::addText(canvas, "PreviewName", kEnvLabels[i], 40.0f, {200.0f, 150.0f}, {560.0f, 60.0f}).color = widgets::kGold;
+  widgets::addText(canvas, "PreviewName", kEnvLabels[i], 40.0f, kPreviewNameAt, {520.0f, 60.0f}).color = widgets::kGold;
   return p;
 }
 
@@ -172,15 +186,17 @@ Object& buildStageChooser(World& world, Camera& uiCamera, Object& menuRoot, Obje
   widgets::addText(canvas, "SubLevelSelectionHint", "EACH STAGE: TOUGHER BIKERS, 10 S MORE TO THE FINISH", 22.0f,
                    {0.0f, -200.0f}, {900.0f, 40.0f});
   const MeshPtr lock = padlock();
+  const MeshPtr mark = playMark();
   for (int s = 1; s <= SubLevelSelection::kStages; ++s) {
     const Vec3 at(kStageX[(s - 1) % 4], kStageY[(s - 1) / 4], kPlane);
     const std::string n = std::to_string(s);
     MeshRenderer& open = addScreenButton(root, "UL" + n, at, kStageSize, screenButtonTexture("UL", kOpenStage));
     MeshRenderer& shut = addScreenButton(root, "Locked" + n, at, kStageSize, screenButtonTexture("Locked", kLockedStage));
-    addMesh(shut.object(), "Lock", lock, flat("Padlock"), Vec3(0.0f, -0.35f, -0.3f));
+    addMesh(shut.object(), "Lock", lock, flat("Padlock"), Vec3(0.0f, -0.5f, -0.3f));
+    addMesh(open.object(), "PlayMark", mark, flat("PlayMark"), Vec3(0.0f, -0.5f, -0.17f));
     chooser.UnLockedButton[static_cast<size_t>(s - 1)] = open.object();
     chooser.LockedButton[static_cast<size_t>(s - 1)] = shut.object();
-    widgets::addText(canvas, "Stage" + n, n, 60.0f, labelAt(at.x, at.y + 0.3f), {120.0f, 80.0f});
+    widgets::addText(canvas, "Stage" + n, n, 56.0f, labelAt(at.x, at.y + 0.42f), {120.0f, 70.0f});
   }
   cornerButtons(root, canvas);
   skyToys(root);

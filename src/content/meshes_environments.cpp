@@ -141,42 +141,48 @@ MeshPtr environmentPreview(Theme t) {
   MeshBuilder b("EnvironmentPreview");
   const ThemeLook look = themeLook(t);
   Rng r(31u + static_cast<uint32_t>(t));
-  // A slab of ground 160 by 100 with the road along its middle.
-  constexpr float kHalfW = 80.0f, kDepth = 100.0f;
+  // A slab of ground 120 by 80 with the road along its middle; the roadside things are drawn
+  // twice their size, as toys on a table, so they read at a glance.
+  constexpr float kHalfW = 60.0f, kDepth = 80.0f, k = 2.0f;
   b.box({0.0f, -1.0f, kDepth * 0.5f}, {2.0f * kHalfW, 2.0f, kDepth}, shade(look.ground, 0.8f), look.ground);
   const Vec4 asphalt = t == Theme::City ? rgb(0.24f, 0.24f, 0.26f) : rgb(0.3f, 0.31f, 0.33f);
   b.floorQuad(-kRoadHalfWidth, kRoadHalfWidth, 0.0f, kDepth, 0.02f, asphalt);
   for (float s : {-1.0f, 1.0f}) b.floorQuad(s * kRoadHalfWidth - 0.4f, s * kRoadHalfWidth + 0.4f, 0.0f, kDepth, 0.04f, look.shoulder);
   for (float z = 2.0f; z + 4.0f < kDepth; z += 10.0f) b.floorQuad(-0.25f, 0.25f, z, z + 4.0f, 0.05f, kWhite);
   // A car and a bike on the road, for scale.
-  b.box({-3.6f, 0.8f, 30.0f}, {2.0f, 1.6f, 4.4f}, rgb(0.2f, 0.45f, 0.85f), rgb(0.16f, 0.32f, 0.6f));
-  b.box({3.0f, 0.7f, 55.0f}, {0.6f, 1.4f, 2.0f}, rgb(0.85f, 0.15f, 0.12f));
-  for (float z = 6.0f; z < kDepth - 4.0f; z += r.range(7.0f, 12.0f))
+  b.box({-3.6f, 1.2f, 25.0f}, {3.0f, 2.4f, 6.0f}, rgb(0.2f, 0.45f, 0.85f), rgb(0.16f, 0.32f, 0.6f));
+  b.box({3.0f, 1.0f, 45.0f}, {1.0f, 2.0f, 3.0f}, rgb(0.85f, 0.15f, 0.12f));
+  for (float z = 6.0f; z < kDepth - 4.0f; z += r.range(9.0f, 14.0f))
     for (float s : {-1.0f, 1.0f}) {
-      const float x = s * r.range(kRoadHalfWidth + 6.0f, kHalfW - 6.0f);
+      const float x = s * r.range(kRoadHalfWidth + 7.0f, kHalfW - 7.0f);
       const Vec3 at{x, 0.0f, z};
       switch (t) {
         case Theme::Snow:
-          b.cone(at, 2.4f, 9.0f, 6, rgb(0.12f, 0.36f, 0.2f));
-          b.cone(at + Vec3(0, 5.0f, 0), 1.3f, 4.5f, 6, rgb(0.93f, 0.95f, 0.99f));
+          b.cone(at, 2.4f * k, 9.0f * k, 6, rgb(0.12f, 0.36f, 0.2f));
+          b.cone(at + Vec3(0, 5.0f * k, 0), 1.3f * k, 4.5f * k, 6, rgb(0.93f, 0.95f, 0.99f));
           break;
         case Theme::City: {
-          const float h = r.range(8.0f, 30.0f), w = r.range(6.0f, 10.0f);
+          const float h = r.range(10.0f, 34.0f), w = r.range(8.0f, 11.0f);
           const Vec4 wall = mix(rgb(0.55f, 0.58f, 0.66f), rgb(0.78f, 0.6f, 0.48f), r.unit());
           b.box(at + Vec3(0, h * 0.5f, 0), {w, h, w}, wall, shade(wall, 0.8f));
+          for (float y = 2.0f; y + 2.0f < h; y += 3.5f)  // a band of windows a floor
+            b.box(at + Vec3(-s * (w * 0.5f + 0.05f), y, 0), {0.1f, 1.4f, w * 0.8f}, rgb(0.16f, 0.2f, 0.28f));
           break;
         }
         case Theme::Desert:
           if (r.next() % 2u) {
-            b.cylinder(at + Vec3(0, 2.2f, 0), 0.4f, 4.4f, 6, 1, rgb(0.28f, 0.52f, 0.26f), rgb(0.32f, 0.58f, 0.3f));
-            b.cylinder(at + Vec3(0.9f, 2.6f, 0), 0.3f, 1.6f, 6, 1, rgb(0.28f, 0.52f, 0.26f), rgb(0.32f, 0.58f, 0.3f));
+            b.cylinder(at + Vec3(0, 2.2f * k, 0), 0.4f * k, 4.4f * k, 6, 1, rgb(0.28f, 0.52f, 0.26f), rgb(0.32f, 0.58f, 0.3f));
+            b.cylinder(at + Vec3(0.9f * k, 2.6f * k, 0), 0.3f * k, 1.6f * k, 6, 1, rgb(0.28f, 0.52f, 0.26f), rgb(0.32f, 0.58f, 0.3f));
           } else {
-            b.sphere(at + Vec3(0, -1.0f, 0), Vec3(r.range(5.0f, 9.0f), r.range(2.0f, 4.0f), 5.0f), 3, 7, rgb(0.9f, 0.72f, 0.46f));
+            b.sphere(at + Vec3(0, -1.0f, 0), Vec3(r.range(6.0f, 10.0f), r.range(3.0f, 5.0f), 6.0f), 3, 7, rgb(0.9f, 0.72f, 0.46f));
           }
           break;
         case Theme::Meadow:
-          if (r.next() % 4u == 0) addHayBale(b, at);
-          else addLeafTree(b, at, r.range(6.0f, 9.0f), r, true);
+          if (r.next() % 4u == 0) {
+            b.cylinder(at + Vec3(0, 0.75f * k, 0), 0.75f * k, 1.2f * k, 8, 0, kHay, shade(kHay, 0.85f));
+          } else {
+            addLeafTree(b, at, r.range(6.0f, 9.0f) * k, r, true);
+          }
           break;
       }
     }
