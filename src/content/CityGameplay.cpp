@@ -11,9 +11,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "missions/GamePlayController.h"
-#include "missions/MissionComplete.h"
-#include "missions/TimerForMissionComplete.h"
-#include "platform/physics/collider.h"
 #include "riding/UIControl.h"
 
 namespace nb::content {
@@ -104,18 +101,7 @@ void buildEnvironmentRace(World& world, Theme look) {
 
   // The finish: hidden until the race time runs out, then put ahead of the bike, dressed with the
   // road's finish arch.
-  Object& finish = world.create(TimerForMissionComplete::kFinishName);
-  finish.setPosition(kStartMarker);
-  BoxCollider& line = finish.add<BoxCollider>();
-  line.isTrigger = true;
-  line.center = Vec3(0.0f, kFinishHeight * 0.5f, 0.0f);
-  line.size = Vec3(2.0f * kRailOffset + 4.0f, kFinishHeight, kFinishDepth);
-  finish.add<MissionComplete>();
-  finish.add<FinishDressing>();
-  finish.setActive(false);
-  TimerForMissionComplete& timer = world.create("TimerForMissionComplete").add<TimerForMissionComplete>();
-  timer.objMissionComplete = finish;
-  timer.finishAhead = kFinishAhead;
+  buildFinish(world, kStartMarker);
 
   Object& controller = world.create("GamePlayController");
   auto& gpc = controller.add<GamePlayController>();

@@ -1,5 +1,8 @@
 #include "menus/ScreenRay.h"
 
+#include <fmt/format.h>
+
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -27,6 +30,26 @@ void punch(Object& o) {
   TweenOptions opt;
   opt.time = kPunchTime;
   tweens().punchScale(o, kPunch, opt);
+}
+
+bool leave(Object& screen, Object* next, std::string_view who, std::string_view what) {
+  if (!next) {
+    Log::error(fmt::format("{}: no {} to go to", who, what));
+    return false;
+  }
+  next->setActive(true);
+  screen.setActive(false);
+  return true;
+}
+
+void chooserPress(Object& screen, Object& target, const std::string& hit, Object* garage, Object* showroom,
+                  std::string_view who) {
+  click();
+  if (hit == "BACK") {
+    if (leave(screen, garage, who, "garage") && showroom) showroom->setActive(true);
+  } else if (hit == "dayLight" || hit == "Sunny") {
+    punch(target);
+  }
 }
 
 }  // namespace nb::screen_ray

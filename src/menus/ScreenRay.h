@@ -3,6 +3,7 @@
 // most 500 units long, and the name of the collider it meets picks the button. A press on a
 // button plays the click sound; "dayLight" and "Sunny" give a little punch of scale when pressed.
 #include <string>
+#include <string_view>
 
 #include "platform/core/object.h"
 
@@ -24,6 +25,14 @@ Object* cast(World& world, Camera* uiCamera, std::string& hit);
 void click();
 // Punches `o`'s scale by kPunch over kPunchTime.
 void punch(Object& o);
+// Leaves the screen `screen` for `next`: shows `next` and hides `screen`. When `next` is not there,
+// logs "<who>: no <what> to go to" and the screen stays. True when it went.
+bool leave(Object& screen, Object* next, std::string_view who, std::string_view what);
+// A press on one of the choosers, which hit `target` named `hit`: the click sound, then "BACK"
+// goes back to the garage `garage` with its showroom `showroom` (which the choosers hide), and
+// "dayLight" or "Sunny" get their punch.
+void chooserPress(Object& screen, Object& target, const std::string& hit, Object* garage, Object* showroom,
+                  std::string_view who);
 
 }  // namespace screen_ray
 }  // namespace nb

@@ -2,13 +2,10 @@
 
 #include <charconv>
 
-#include <fmt/format.h>
-
 #include "menus/LoadingSpin.h"
 #include "menus/ScreenRay.h"
 #include "menus/levelSelection.h"
 #include "platform/core/inspector.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -50,27 +47,9 @@ void SubLevelSelection::unlockPass() {
   }
 }
 
-bool SubLevelSelection::goTo(const Handle<Object>& next, const char* what) {
-  Object* o = next.get();
-  if (!o) {
-    Log::error(fmt::format("SubLevelSelection: no {} to go to", what));
-    return false;
-  }
-  o->setActive(true);
-  object().setActive(false);
-  return true;
-}
-
 void SubLevelSelection::MouseDown() {
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
-  if (!target) return;
-  screen_ray::click();
-  if (hit == "BACK") {
-    if (goTo(BIKESelection, "garage"))
-      if (Object* g = garageObj.get()) g->setActive(true);
-  } else if (hit == "dayLight" || hit == "Sunny") {
-    screen_ray::punch(*target);
-  }
+  if (Object* target = screen_ray::cast(world(), uiCamera.get(), hit))
+    screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
 }
 
 void SubLevelSelection::MouseUp() {
@@ -79,9 +58,9 @@ void SubLevelSelection::MouseUp() {
   if (const int stage = stageOf(hit)) {
     PrefKeys::set(PrefKeys::SelectLevel, stage - 1);
     Loaderr();
-    goTo(LadingSpin, "loading object");
+    screen_ray::leave(object(), LadingSpin.get(), "SubLevelSelection", "loading object");
   } else if (hit == "back") {
-    goTo(menuObj, "main menu");
+    screen_ray::leave(object(), menuObj.get(), "SubLevelSelection", "main menu");
   } else if (hit == "BACK") {
     screen_ray::punch(*target);
   }

@@ -50,9 +50,6 @@ class SubLevelSelection : public Component {
   // the loading object's spinner is the one the player sees.
   void Loaderr();
   void inspect(Inspector& in) override;
-
- private:
-  bool goTo(const Handle<Object>& next, const char* what);
 };
 
 }  // namespace nb

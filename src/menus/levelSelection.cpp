@@ -1,10 +1,7 @@
 #include "menus/levelSelection.h"
 
-#include <fmt/format.h>
-
 #include "menus/ScreenRay.h"
 #include "platform/core/inspector.h"
-#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -33,28 +30,9 @@ void levelSelection::showPreview(size_t index) {
     if (Object* p = Envoriments[i].get()) p->setActive(i == index);
 }
 
-bool levelSelection::goTo(const Handle<Object>& next, const char* what) {
-  Object* o = next.get();
-  if (!o) {
-    Log::error(fmt::format("levelSelection: no {} to go to", what));
-    return false;
-  }
-  o->setActive(true);
-  object().setActive(false);
-  return true;
-}
-
 void levelSelection::MouseDown() {
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
-  if (!target) return;
-  screen_ray::click();
-  if (hit == "BACK") {
-    // Back to the garage, with its showroom that this screen hid.
-    if (goTo(BIKESelection, "garage"))
-      if (Object* g = garageObj.get()) g->setActive(true);
-  } else if (hit == "dayLight" || hit == "Sunny") {
-    screen_ray::punch(*target);
-  }
+  if (Object* target = screen_ray::cast(world(), uiCamera.get(), hit))
+    screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
 }
 
 void levelSelection::MouseUp() {
@@ -67,9 +45,9 @@ void levelSelection::MouseUp() {
       return;
     }
   if (hit == "play") {
-    goTo(subLevels, "stage chooser");
+    screen_ray::leave(object(), subLevels.get(), "levelSelection", "stage chooser");
   } else if (hit == "back") {
-    if (goTo(menuObj, "main menu"))
+    if (screen_ray::leave(object(), menuObj.get(), "levelSelection", "main menu"))
       if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
     screen_ray::punch(*target);

@@ -52,8 +52,6 @@ class levelSelection : public Component, public levelSelectionChoice {
 
  private:
   void showPreview(size_t index);
-  // Leaves this screen for `next`; when `next` is not there it logs and the screen stays.
-  bool goTo(const Handle<Object>& next, const char* what);
 };
 
 }  // namespace nb
