@@ -52,4 +52,19 @@ void chooserPress(Object& screen, Object& target, const std::string& hit, Object
   }
 }
 
+void PressLight::press(Object& o) {
+  release();
+  MeshRenderer* r = o.get<MeshRenderer>();
+  if (!r) return;
+  Material& m = r->ownMaterial();
+  was_ = m.emission;
+  m.emission = was_ + kPressGlow;
+  lit_ = r;
+}
+
+void PressLight::release() {
+  if (MeshRenderer* r = lit_.get()) r->ownMaterial().emission = was_;
+  lit_ = Handle<MeshRenderer>();
+}
+
 }  // namespace nb::screen_ray

@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "platform/core/object.h"
+#include "platform/render/renderer.h"
 
 namespace nb {
 
 class Camera;
+class MeshRenderer;
 
 namespace screen_ray {
 
@@ -33,6 +35,20 @@ bool leave(Object& screen, Object* next, std::string_view who, std::string_view 
 // "dayLight" or "Sunny" get their punch.
 void chooserPress(Object& screen, Object& target, const std::string& hit, Object* garage, Object* showroom,
                   std::string_view who);
+
+// A pressed button lights up until the pointer is released (or the screen is left): its own
+// material glows by kPressGlow on top of its colours.
+inline constexpr Vec4 kPressGlow{0.28f, 0.28f, 0.28f, 0.0f};
+class PressLight {
+ public:
+  // Lights `o`'s renderer (if it has one), putting out the one lit before.
+  void press(Object& o);
+  void release();
+
+ private:
+  Handle<MeshRenderer> lit_;
+  Vec4 was_{0.0f};
+};
 
 }  // namespace screen_ray
 }  // namespace nb

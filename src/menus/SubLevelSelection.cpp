@@ -47,12 +47,17 @@ void SubLevelSelection::unlockPass() {
   }
 }
 
+void SubLevelSelection::onDisabled() { light_.release(); }
+
 void SubLevelSelection::MouseDown() {
-  if (Object* target = screen_ray::cast(world(), uiCamera.get(), hit))
-    screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  light_.press(*target);
+  screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
 }
 
 void SubLevelSelection::MouseUp() {
+  light_.release();
   Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
   if (!target) return;
   if (const int stage = stageOf(hit)) {

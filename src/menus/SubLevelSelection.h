@@ -10,9 +10,11 @@
 //   onStart  every unlocked look hidden
 //   onFrame  a press casts the ray for MouseDown, a release for MouseUp, then the unlock display
 //            pass
+//   onDisabled  the pressed button's light put out
 #include <array>
 #include <string>
 
+#include "menus/ScreenRay.h"
 #include "platform/core/object.h"
 
 namespace nb {
@@ -42,6 +44,8 @@ class SubLevelSelection : public Component {
 
   void onStart() override;
   void onFrame() override;
+  void onDisabled() override;
+  // A press lights the button under the pointer and acts on "BACK", "dayLight" and "Sunny".
   void MouseDown();
   void MouseUp();
   // Shows the unlocked look of every unlocked stage of the chosen environment.
@@ -50,6 +54,9 @@ class SubLevelSelection : public Component {
   // the loading object's spinner is the one the player sees.
   void Loaderr();
   void inspect(Inspector& in) override;
+
+ private:
+  screen_ray::PressLight light_;
 };
 
 }  // namespace nb

@@ -30,12 +30,17 @@ void levelSelection::showPreview(size_t index) {
     if (Object* p = Envoriments[i].get()) p->setActive(i == index);
 }
 
+void levelSelection::onDisabled() { light_.release(); }
+
 void levelSelection::MouseDown() {
-  if (Object* target = screen_ray::cast(world(), uiCamera.get(), hit))
-    screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  light_.press(*target);
+  screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
 }
 
 void levelSelection::MouseUp() {
+  light_.release();
   Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
   if (!target) return;
   for (size_t i = 0; i < kEnvironments.size(); ++i)

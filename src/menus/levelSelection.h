@@ -7,10 +7,12 @@
 // Hooks:
 //   onStart  the showroom hidden, the first environment chosen and previewed
 //   onFrame  a press casts the ray for MouseDown, a release for MouseUp
+//   onDisabled  the pressed button's light put out
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "menus/ScreenRay.h"
 #include "platform/core/object.h"
 #include "race/MenuChoices.h"
 
@@ -46,11 +48,14 @@ class levelSelection : public Component, public levelSelectionChoice {
 
   void onStart() override;
   void onFrame() override;
+  void onDisabled() override;
+  // A press lights the button under the pointer and acts on "BACK", "dayLight" and "Sunny".
   void MouseDown();
   void MouseUp();
   void inspect(Inspector& in) override;
 
  private:
+  screen_ray::PressLight light_;
   void showPreview(size_t index);
 };
 

@@ -13,6 +13,7 @@
 #include "menus/SubLevelSelection.h"
 #include "menus/levelSelection.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 #include "platform/input/input.h"
 #include "platform/loop/systems.h"
 #include "platform/prefs/prefs.h"
@@ -156,6 +157,33 @@ TEST_F(ChoosersTest, TheSunAndTheCloudBounceWhenPressed) {
     Input::feedPointerUp(px);
     run(0.5);
     EXPECT_NEAR(o.localScale().x, rest.x, 1e-4f) << "and it settles back";
+  }
+}
+
+TEST_F(ChoosersTest, APressedButtonIsLitUntilReleased) {
+  struct Case {
+    const char* screen;
+    const char* button;
+  };
+  const Case cases[] = {{kLevelSelectionRoot, "Desert"}, {kLevelSelectionRoot, "play"},
+                        {kSubLevelSelectionRoot, "back"}, {kSubLevelSelectionRoot, "BACK"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + " " + c.button);
+    open(c.screen);
+    Object* button = obj(c.screen).findDescendant(c.button);
+    ASSERT_NE(button, nullptr);
+    const MeshRenderer* r = button->get<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    Vec2 px;
+    ASSERT_TRUE(Physics::tapTarget(world, c.button, px));
+    Input::feedPointerDown(px);
+    frames(1);
+    // "BACK" leaves on the press: the screen goes and takes the light with it.
+    const bool left = !shown(c.screen);
+    EXPECT_EQ(r->materials[0]->emission.r > 0.1f, !left);
+    Input::feedPointerUp(px);
+    frames(1);
+    EXPECT_FLOAT_EQ(r->materials[0]->emission.r, 0.0f);
   }
 }
 

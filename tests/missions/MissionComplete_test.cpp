@@ -137,7 +137,7 @@ TEST_F(FinishTest, WithoutAnInRaceManagerTheRaceControllerShowsItsPanelTwoSecond
   gpc.ResumePage = panel;
   frames(1);
   gpc.invokeRepeating<&GamePlayController::generateCoins>(60.0, 60.0);  // a spawning step still due
-  Bike b = rideOver();
+  rideOver();
   EXPECT_TRUE(GamePlayController::isGameEnded);
   EXPECT_FALSE(gpc.isInvoking<&GamePlayController::generateCoins>()) << "the spawning stops at the line";
   run(1.9);
