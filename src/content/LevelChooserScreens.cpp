@@ -29,9 +29,10 @@ constexpr float kPixelsPerUnit = 62.5f;
 constexpr Vec2 labelAt(float x, float y) { return {x * kPixelsPerUnit, y * kPixelsPerUnit}; }
 
 constexpr float kDepth = 0.3f;  // every button's thickness
-// Corner buttons: "BACK" (to the garage) top left, "back" (to the main menu) bottom left.
-constexpr Vec3 kBackToGarageAt{-8.2f, 4.7f, kPlane};
-constexpr Vec3 kBackToMenuAt{-8.2f, -4.7f, kPlane};
+// Corner buttons: "back" (to the main menu) top left, "BACK" (to the garage) bottom left. "BACK"
+// acts on the press, so the release lands on the garage: that corner has none of its buttons.
+constexpr Vec3 kBackToMenuAt{-8.2f, 4.7f, kPlane};
+constexpr Vec3 kBackToGarageAt{-8.2f, -4.7f, kPlane};
 constexpr Vec3 kCornerSize{2.8f, 0.9f, kDepth};
 // The sun and the cloud in the top right, a little further back.
 constexpr Vec3 kSunAt{8.4f, 4.3f, 12.0f};
