@@ -65,7 +65,10 @@ void SubLevelSelection::MouseUp() {
     Loaderr();
     screen_ray::leave(object(), LadingSpin.get(), "SubLevelSelection", "loading object");
   } else if (hit == "back") {
-    screen_ray::leave(object(), menuObj.get(), "SubLevelSelection", "main menu");
+    // The showroom, hidden by the level chooser, comes back with the main menu (as the level
+    // chooser's own "back" brings it): the garage opened from there shows its bikes.
+    if (screen_ray::leave(object(), menuObj.get(), "SubLevelSelection", "main menu"))
+      if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
     screen_ray::punch(*target);
   }

@@ -4,7 +4,8 @@
 // while the key is absent or 0), and never goes back to its locked look on this screen. A
 // release over an unlocked stage ("UL1".."UL8") stores its step under "SelectLevel" (stage - 1)
 // and shows the loading object, whose race loader loads the environment's race scene. "back"
-// returns to the 3D main menu, a press on "BACK" to the 3D garage.
+// returns to the 3D main menu, a press on "BACK" to the 3D garage; either brings back the garage
+// showroom the level chooser hid.
 //
 // Hooks:
 //   onStart  every unlocked look hidden

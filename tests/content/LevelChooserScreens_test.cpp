@@ -105,24 +105,24 @@ TEST_F(ChoosersTest, TheChoosersButtonsLeadWhereTheySay) {
   struct Case {
     const char* screen;
     const char* button;
-    std::vector<const char*> shownAfter;
+    const char* next;
+    bool showroomBack;  // the garage's showroom, hidden by the level chooser, shown again
   };
   const Case cases[] = {
-      {kLevelSelectionRoot, "play", {kSubLevelSelectionRoot}},
-      {kLevelSelectionRoot, "back", {"MainMenu", kGarageShowroom}},
-      {kLevelSelectionRoot, "BACK", {kGarageRoot, kGarageShowroom}},
-      {kSubLevelSelectionRoot, "back", {"MainMenu"}},
-      {kSubLevelSelectionRoot, "BACK", {kGarageRoot, kGarageShowroom}},
+      {kLevelSelectionRoot, "play", kSubLevelSelectionRoot, false},
+      {kLevelSelectionRoot, "back", "MainMenu", true},
+      {kLevelSelectionRoot, "BACK", kGarageRoot, true},
+      {kSubLevelSelectionRoot, "back", "MainMenu", true},
+      {kSubLevelSelectionRoot, "BACK", kGarageRoot, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + " " + c.button);
     open(c.screen);
-    if (std::string(c.screen) == kLevelSelectionRoot) {
-      ASSERT_FALSE(shown(kGarageShowroom));
-    }
+    obj(kGarageShowroom).setActive(false);
     tap(c.button);
     EXPECT_FALSE(shown(c.screen));
-    for (const char* o : c.shownAfter) EXPECT_TRUE(shown(o)) << o;
+    EXPECT_TRUE(shown(c.next));
+    EXPECT_EQ(shown(kGarageShowroom), c.showroomBack);
   }
 }
 
