@@ -9,14 +9,12 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/prefs/prefs.h"
 #include "race/PrefKeys.h"
 
 namespace nb {
 
-bool SubLevelSelection::isUnlocked(int environment, int stage) {
-  const int v = PrefKeys::get(PrefKeys::Level(environment, stage));
-  return stage == 1 ? (v == 0 || v == 1) : v == 1;
-}
+bool SubLevelSelection::unlockedBy(int stage, int value) { return stage == 1 ? (value == 0 || value == 1) : value == 1; }
 
 int SubLevelSelection::stageOf(const std::string& name) {
   if (name.size() != 3 || name[0] != 'U' || name[1] != 'L') return 0;
@@ -40,8 +38,13 @@ void SubLevelSelection::onFrame() {
 void SubLevelSelection::unlockPass() {
   const int e = levelSelection::environmentOf(levelSelection::levelName);
   if (e == 0) return;
+  // The keys' names are made once per environment, so the pass allocates nothing frame to frame.
+  if (keysOf_ != e) {
+    for (int s = 1; s <= kStages; ++s) keys_[static_cast<size_t>(s - 1)] = PrefKeys::Level(e, s).name;
+    keysOf_ = e;
+  }
   for (int s = 1; s <= kStages; ++s) {
-    if (!isUnlocked(e, s)) continue;
+    if (!unlockedBy(s, Prefs::getInt(keys_[static_cast<size_t>(s - 1)], 0))) continue;
     if (Object* o = UnLockedButton[static_cast<size_t>(s - 1)].get()) o->setActive(true);
     if (Object* o = LockedButton[static_cast<size_t>(s - 1)].get()) o->setActive(false);
   }

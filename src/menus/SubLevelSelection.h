@@ -38,8 +38,9 @@ class SubLevelSelection : public Component {
   std::array<Handle<Object>, kStages> LockedButton;
   Handle<Object> menuObj;                           // the 3D main menu's root
 
-  // Whether stage `stage` (1..8) of environment `environment` (1..4) counts as unlocked.
-  static bool isUnlocked(int environment, int stage);
+  // Whether stage `stage` (1..8) counts as unlocked when its key reads `value` (0 when absent):
+  // stage 1 when it reads 0 or 1, the others when it reads 1.
+  static bool unlockedBy(int stage, int value);
   // The stage a collider name picks: "UL1".."UL8" give 1..8, anything else 0.
   static int stageOf(const std::string& name);
 
@@ -58,6 +59,8 @@ class SubLevelSelection : public Component {
 
  private:
   screen_ray::PressLight light_;
+  int keysOf_ = 0;                               // the environment keys_ are made for
+  std::array<std::string, kStages> keys_;        // its stage keys "Level<e>_1".."Level<e>_8"
 };
 
 }  // namespace nb
