@@ -191,6 +191,9 @@ MeshPtr backdrop(Theme t) {
         x += w + r.range(60.0f, 420.0f);
       }
       break;
+    case Theme::Meadow:
+      addMeadowBackdrop(b, z, span, look.skyHorizon, 77u);
+      break;
   }
   return b.build();
 }
@@ -295,6 +298,8 @@ void addProps(Build& bd, Object& piece, Theme t, int index) {
       }
       break;
     }
+    case Theme::Meadow:  // its fences, bales and barns stand in the scenery strip
+      break;
   }
 }
 
@@ -311,7 +316,7 @@ void addAtmosphere(Build& bd, Object& themeRoot, Theme t) {
     f.targetTrans = bd.follow;
     f.offset = Vec3(0.0f, kRoadSurfaceY, 0.0f);
   }
-  if (t == Theme::City) return;
+  if (t == Theme::City || t == Theme::Meadow) return;
   // Layers in front of the camera: near ones big and fast, far ones small and slow (parallax).
   struct Layer {
     float depth;
@@ -338,7 +343,7 @@ void addAtmosphere(Build& bd, Object& themeRoot, Theme t) {
 }
 
 Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
-  static const char* const kNames[3] = {"SnowTheme", "CityTheme", "DesertTheme"};
+  static const char* const kNames[4] = {"SnowTheme", "CityTheme", "DesertTheme", "MeadowTheme"};
   Object& root = loopRoot.addChild(kNames[static_cast<int>(t)]);
   root.setActive(false);
   auto& theme = root.add<Themes>();
