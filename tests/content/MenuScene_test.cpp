@@ -118,7 +118,7 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
     size_t buttons;  // clickable buttons besides the level tiles
   };
   const Page pages[] = {
-      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 4},
+      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 5},
       {"levels", [](UIManager& u) { u.ShowLevelSelectionPage(); }, 1},
       {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 7},
       {"garage", [](UIManager& u) { u.ShowUpgradePage(); }, 4},

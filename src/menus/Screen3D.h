@@ -1,0 +1,56 @@
+#pragma once
+// What the screens of the 3D menu share: a tap is a ray from the screen's camera through the
+// pointer, and the name of the collider it hits picks the button; a pressed button shows its
+// second texture until the pointer goes up.
+//
+// A screen opened by a release (the main menu's "Play" opens the garage in the same frame) must
+// not take that same release as a tap of its own, or the finger that opened it would also press
+// whatever lies under it on the new screen: `OpenedFrame` tells a screen to leave the frame it was
+// opened in alone.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/render/material.h"
+
+namespace nb {
+
+class Camera;
+class MeshRenderer;
+
+namespace screen3d {
+
+// Casts the ray from `camera` through the pointer, at most `maxDistance` units. `hit` becomes the
+// name of the hit collider's object, or "" when nothing is hit or there is no camera or physics.
+bool castRay(const World& world, const Camera* camera, float maxDistance, std::string& hit);
+
+// Shows `tex` on a renderer; nothing when either is gone.
+void showTexture(const Handle<MeshRenderer>& render, const TexturePtr& tex);
+
+// A button face: its renderer and its two textures (index 0 normal, 1 pressed).
+struct ButtonLook {
+  Handle<MeshRenderer> render;
+  std::array<TexturePtr, 2> textures;
+};
+// Shows texture `index` (0 normal, 1 pressed) on a button; nothing when it or the texture is gone.
+void show(const ButtonLook& b, int index);
+// Shows the pressed texture on the button whose object is called `name` (none when no button is).
+void press(const std::vector<ButtonLook>& buttons, const std::string& name);
+// Back to the normal texture on every button.
+void releaseAll(const std::vector<ButtonLook>& buttons);
+
+// Remembers the frame a screen was enabled in.
+class OpenedFrame {
+ public:
+  void mark(const World& world);
+  // True during the frame of the last mark().
+  bool isNow(const World& world) const;
+
+ private:
+  uint64_t frame_ = UINT64_MAX;
+};
+
+}  // namespace screen3d
+}  // namespace nb
