@@ -4,8 +4,8 @@
 # page, a result page and the menu's backdrop race; the race's pages played by keys (the target page
 # with its key caps and focus, the pause page, the quit question, the HUD's position and way to the
 # finish, the crash banner, the no-video toast) and the help, target and snow pictures where the
-# steering hint, the speedometer, the snow and the controls panel after START are checked, into
-# ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
+# steering hint, the speedometer, the snow and the controls panel after START are checked; the 3D
+# front end's splash, main menu, garage, purchase pop-up and consumables screen, into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

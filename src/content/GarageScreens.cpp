@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/MainMenuScene.h"
+#include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/HudTemplates.h"
 #include "content/mesh_parts.h"
@@ -34,7 +35,7 @@ const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
 const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vec4 kGrey{0.72f, 0.75f, 0.8f, 1.0f};
 const Vec4 kGoFace{0.15f, 0.6f, 0.2f, 1.0f}, kGoLit{0.4f, 0.95f, 0.45f, 1.0f};
-const Vec4 kBuyFace{0.8f, 0.45f, 0.08f, 1.0f}, kBuyLit{1.0f, 0.75f, 0.3f, 1.0f};
+const Vec4 kBuyFace{0.8f, 0.45f, 0.08f, 1.0f}, kBuyLit{1.0f, 0.6f, 0.2f, 1.0f};
 const Vec4 kNavFace{0.25f, 0.3f, 0.45f, 1.0f}, kNavLit{0.5f, 0.6f, 0.9f, 1.0f};
 const Vec4 kStopFace{0.65f, 0.18f, 0.14f, 1.0f}, kStopLit{0.95f, 0.45f, 0.38f, 1.0f};
 
@@ -45,24 +46,11 @@ constexpr int kMagnetCost = 1000;
 // The showroom: the bike models stand on a turntable behind the screens, 18 units out, turning
 // slowly so every side shows; the sixth (the "Truck") is a size larger.
 constexpr Vec3 kTurntableAt{0.0f, -2.9f, 18.0f};
-constexpr float kModelScale = 2.0f;
-constexpr float kTruckScale = 2.5f;
+constexpr float kModelScale = 3.0f;
+constexpr float kTruckScale = 3.6f;
 constexpr float kTurnDegreesPerSecond = 24.0f;
 
-TextMesh& addText3D(Object& parent, const std::string& name, const std::string& text, const Vec3& at, float lineHeight,
-                    const Vec4& color, TextAnchor anchor = TextAnchor::MiddleCenter,
-                    TextAlign align = TextAlign::Center) {
-  Object& o = parent.addChild(name);
-  o.setLocalPosition(at);
-  TextMesh& t = o.add<TextMesh>();
-  t.text = text;
-  t.lineHeight = lineHeight;
-  t.color = color;
-  t.anchor = anchor;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  return t;
-}
+using widgets::addText3D;
 
 // A button with its label on its face.
 screen3d::ButtonLook button(Object& parent, const char* name, const char* label, const Vec3& at, const Vec3& size,
@@ -94,13 +82,16 @@ void balance(Object& screen) {
 
 Object& buildShowroom(World& world, std::vector<Handle<Object>>& models) {
   Object& garage = world.create("Garage");
-  panel(garage, "ShowroomFloor", Vec3(0.0f, -3.2f, 30.0f), Vec3(80.0f, 0.4f, 44.0f), rgb(0.16f, 0.17f, 0.2f));
-  panel(garage, "ShowroomWall", Vec3(0.0f, 8.0f, 52.0f), Vec3(80.0f, 22.0f, 0.5f), rgb(0.1f, 0.12f, 0.17f));
-  for (int i = 0; i < 5; ++i)  // light strips on the back wall
-    panel(garage, ("ShowroomLight" + std::to_string(i + 1)).c_str(), Vec3(-16.0f + 8.0f * static_cast<float>(i), 6.0f, 51.6f),
-          Vec3(0.5f, 14.0f, 0.2f), rgb(0.55f, 0.6f, 0.75f));
+  // The floor, a deep block whose top is at the turntable's foot, starts just behind the screens'
+  // plane and the backdrops of the main menu and the consumables screen (11 units out), so it never
+  // covers them; the back wall fills the rest of the view.
+  panel(garage, "ShowroomFloor", Vec3(0.0f, -11.7f, 31.75f), Vec3(120.0f, 17.0f, 40.5f), rgb(0.16f, 0.17f, 0.2f));
+  panel(garage, "ShowroomWall", Vec3(0.0f, 5.0f, 52.0f), Vec3(130.0f, 90.0f, 0.5f), rgb(0.1f, 0.12f, 0.17f));
+  for (int i = 0; i < 7; ++i)  // light strips on the back wall
+    panel(garage, ("ShowroomLight" + std::to_string(i + 1)).c_str(), Vec3(-24.0f + 8.0f * static_cast<float>(i), 8.0f, 51.6f),
+          Vec3(0.5f, 18.0f, 0.2f), rgb(0.55f, 0.6f, 0.75f));
   MeshBuilder disc("Turntable");
-  disc.cylinder(Vec3(0.0f), 3.4f, 0.3f, 24, 1, rgb(0.3f, 0.32f, 0.36f), rgb(0.45f, 0.47f, 0.52f));
+  disc.cylinder(Vec3(0.0f), 4.6f, 0.3f, 24, 1, rgb(0.3f, 0.32f, 0.36f), rgb(0.45f, 0.47f, 0.52f));
   Object& table = addMesh(garage, "Turntable", disc.build(), vertexColorMaterial("Turntable"), kTurntableAt).object();
   table.add<LoadingSpin>().rotationDirection = Vec3(0.0f, kTurnDegreesPerSecond, 0.0f);
   for (int i = 0; i < kGarage3DBikes; ++i) {
@@ -180,11 +171,12 @@ PurchaseItems& buildConsumables(World& world, Camera& uiCamera, Object& menuRoot
   s.BackRender = back.render;
   s.BackTexture = back.textures;
 
-  // Two cards, nitrous on the left and magnet on the right.
+  // A backdrop over the showroom, then two cards, nitrous on the left and magnet on the right.
+  panel(root, "StoreBackdrop", Vec3(0.0f, 0.0f, kScreenZ + 1.0f), Vec3(24.0f, 14.0f, 0.2f), rgb(0.05f, 0.06f, 0.09f));
   const float nx = -4.3f, mx = 4.3f;
   for (float x : {nx, mx})
     panel(root, x < 0.0f ? "NitrousCard" : "MagnetCard", Vec3(x, -0.4f, kScreenZ + 0.6f), Vec3(7.2f, 8.6f, 0.2f),
-          rgb(0.09f, 0.1f, 0.14f));
+          rgb(0.12f, 0.14f, 0.19f));
 
   addText3D(root, "NitrousTitle", "NITROUS", Vec3(nx, 3.2f, kScreenZ), 0.6f, kWhite);
   Object& bottle = addMesh(root, "NitrousIcon", nitrousBottle(), vertexColorMaterial("NitrousIcon"), Vec3(nx, 0.6f, kScreenZ)).object();
@@ -219,7 +211,7 @@ PurchaseItems& buildConsumables(World& world, Camera& uiCamera, Object& menuRoot
                                            Vec3(mx, -2.75f, kScreenZ), Vec3(4.4f, 1.3f, 0.3f), kBuyFace, kBuyLit);
   s.BuyMagnetRender = buyM.render;
   s.BuyMagnetTexture = buyM.textures;
-  addText3D(root, "MagnetHint", "EACH LEVEL: +1 S A MAGNET", Vec3(mx, -3.95f, kScreenZ), 0.28f, kGrey);
+  addText3D(root, "MagnetHint", "EACH LEVEL: MAGNETS LAST 1 S LONGER", Vec3(mx, -3.95f, kScreenZ), 0.28f, kGrey);
   addText3D(root, "StoreHint", "ESC  BACK", Vec3(0.0f, -5.35f, kScreenZ), 0.3f, kGrey);
   root.setActive(false);
   return s;

@@ -104,6 +104,14 @@ void buildMainMenu(World& world) {
                      {240.0f, 70.0f});
   widgets::addText(labels, "MainMenuTitle", "NITRO BRAWL", 64.0f, {0.0f, 250.0f}, {900.0f, 90.0f}).color = widgets::kGold;
   widgets::addText(labels, "MainMenuHint", "ESC  QUIT", 20.0f, {0.0f, -300.0f}, {400.0f, 30.0f});
+  // A dark backdrop behind the buttons hides the garage's showroom while the main menu shows (it
+  // takes no taps: no collider).
+  MeshBuilder backdrop("MainMenuBackdrop");
+  backdrop.box(Vec3(0.0f), Vec3(24.0f, 14.0f, 0.2f), Vec4(0.07f, 0.08f, 0.12f, 1.0f));
+  MeshRenderer& back = root.addChild("MainMenuBackdrop").add<MeshRenderer>();
+  back.object().setLocalPosition(Vec3(0.0f, 0.0f, 11.0f));
+  back.mesh = backdrop.build();
+  back.materials = {vertexColorMaterial("MainMenuBackdrop", BlendMode::Opaque, true)};
   for (int i = 0; i < 4; ++i) {
     const MenuButton& b = kButtons[i];
     const screen3d::ButtonLook look = addButton3D(root, b.name, b.at, i == 0 ? kPlaySize : kSmallSize, b.normal, b.pressed);

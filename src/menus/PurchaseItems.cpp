@@ -83,14 +83,18 @@ void PurchaseItems::onFrame() {
       if (hitObjName == "BuyNitrous") {
         buyNitrous();
       } else if (hitObjName == "BackBtn") {
-        if (Object* m = mainmenu.get()) m->setActive(true);
-        if (Object* s = Storemenu.get()) s->setActive(false);
+        back();
       } else if (hitObjName == "BuyMagnet") {
         buyMagnet();
       }
     }
   }
   if (!object().activeInHierarchy()) return;  // "BackBtn" left the screen
+  // On a desktop the back key leaves too, as it leaves the garage.
+  if (Input::keyWentUp(Key::Escape)) {
+    back();
+    return;
+  }
   if (Input::pointerWentDown() && cast()) {
     hitObjName = h.name();
     if (hitObjName == "BuyNitrous") {
@@ -103,6 +107,11 @@ void PurchaseItems::onFrame() {
       screen3d::showTexture(BackRender, BackTexture[1]);
     }
   }
+}
+
+void PurchaseItems::back() {
+  if (Object* m = mainmenu.get()) m->setActive(true);
+  if (Object* s = Storemenu.get()) s->setActive(false);
 }
 
 void PurchaseItems::inspect(Inspector& in) {

@@ -2,7 +2,7 @@
 // The 3D menu's consumables screen: nitrous units (up to 100) and magnet levels (up to 4, each a
 // second more on every magnet pick-up in races) bought with the "TotalCoins" balance. A tap is a
 // ray from the screen's camera; each frame handles the release first ("BuyNitrous", "BuyMagnet",
-// "BackBtn" back to the 3D main menu), then the press (the button lights, and the two buy buttons
+// "BackBtn" back to the 3D main menu; on a desktop Escape too), then the press (the button lights, and the two buy buttons
 // click).
 #include <array>
 #include <string>
@@ -48,6 +48,7 @@ class PurchaseItems : public Component {
   void showNitrousCount(int count);
   void buyNitrous();
   void buyMagnet();
+  void back();
 };
 
 }  // namespace nb

@@ -25,6 +25,11 @@ void buyPopUP::onFrame() {
     if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
     screen3d::press(buttonLooks, hit);
   }
+  // On a desktop the back key answers "NO".
+  if (Input::keyWentUp(Key::Escape)) {
+    close();
+    return;
+  }
   if (!Input::pointerWentUp()) return;
   screen3d::releaseAll(buttonLooks);
   if (!screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) return;

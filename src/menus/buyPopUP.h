@@ -28,7 +28,7 @@ class buyPopUP : public Component {
   std::vector<screen3d::ButtonLook> buttonLooks;  // YES and NO, lit while pressed
 
   void onEnabled() override;
-  // Pointer down lights the button under it; pointer up answers "YES" or "NO".
+  // Pointer down lights the button under it; pointer up answers "YES" or "NO" (Escape: "NO").
   void onFrame() override;
   void inspect(Inspector& in) override;
 
