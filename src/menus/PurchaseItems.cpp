@@ -18,14 +18,6 @@ namespace {
 void playClick() {
   if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
 }
-int balance() {
-  const TotalCoins* t = TotalCoins::staticInstance.get();
-  return t ? t->getCoinCount() : PrefKeys::get(PrefKeys::TotalCoins);
-}
-void deduct(int n) {
-  if (TotalCoins* t = TotalCoins::staticInstance.get()) t->deductCoins(n);
-  else PrefKeys::set(PrefKeys::TotalCoins, PrefKeys::get(PrefKeys::TotalCoins) - n);
-}
 }  // namespace
 
 void PurchaseItems::onStart() { showSaved(); }
@@ -51,19 +43,19 @@ void PurchaseItems::showMagnetLevel(int level) {
 }
 
 void PurchaseItems::buyNitrous() {
-  if (balance() < NitrousCost) return;
+  if (TotalCoins::balance() < NitrousCost) return;
   const int count = PrefKeys::get(PrefKeys::NitrousCount);
   if (count >= kMaxNitrous) return;
   PrefKeys::set(PrefKeys::NitrousCount, count + 1);
   showNitrousCount(count + 1);
-  deduct(NitrousCost);
+  TotalCoins::deductFromBalance(NitrousCost);
 }
 
 void PurchaseItems::buyMagnet() {
   const int level = PrefKeys::get(PrefKeys::MagnetCount);
-  if (balance() < MagnetCost || level >= kMaxMagnet) return;
+  if (TotalCoins::balance() < MagnetCost || level >= kMaxMagnet) return;
   PrefKeys::set(PrefKeys::MagnetCount, level + 1);
-  deduct(MagnetCost);
+  TotalCoins::deductFromBalance(MagnetCost);
   showMagnetLevel(level + 1);
 }
 

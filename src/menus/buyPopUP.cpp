@@ -35,8 +35,7 @@ void buyPopUP::onFrame() {
   if (!screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) return;
   if (hit == "YES") {
     PrefKeys::set(PrefKeys::isBIKEPurchased(BIKESelection::BIKEIndex), 1);
-    if (TotalCoins* t = TotalCoins::staticInstance.get()) t->deductCoins(BIKECost);
-    else PrefKeys::set(PrefKeys::TotalCoins, PrefKeys::get(PrefKeys::TotalCoins) - BIKECost);  // never free
+    TotalCoins::deductFromBalance(BIKECost);
     close();
   } else if (hit == "NO") {
     close();

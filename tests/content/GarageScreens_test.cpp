@@ -15,6 +15,7 @@
 #include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/text.h"
 #include "race/PrefKeys.h"
 #include "race_scene_fixture.h"
@@ -198,15 +199,20 @@ TEST_F(GarageScreensTest, TheReleaseThatOpensAScreenIsNotATapOnIt) {
     const char* opener;   // the main menu's button
     const char* screen;   // the screen it opens
     const char* underIt;  // the screen's button moved under the finger
+    const char* back;     // its way back
     int nitrous, index;   // after a second tap there, the screen's own
   };
-  const Case cases[] = {{"Store", "PurchaseItems", "BuyNitrous", 1, 0}, {"Play", "BIKESelection", "next", 0, 1}};
+  const Case cases[] = {{"Store", "PurchaseItems", "BuyNitrous", "BackBtn", 1, 0},
+                        {"Play", "BIKESelection", "next", "back", 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opener);
     Prefs::deleteAll();
     BIKESelection::BIKEIndex = 0;
     PrefKeys::set(PrefKeys::TotalCoins, 5000);
     openMainMenu();
+    // Once there and back, so the screen has started and runs its frames from the moment it opens.
+    ASSERT_TRUE(tap(c.opener));
+    ASSERT_TRUE(tap(c.back));
     Object* opener = world.find(c.opener);
     Object* under = world.find(c.underIt, true);
     ASSERT_NE(opener, nullptr);
@@ -221,6 +227,36 @@ TEST_F(GarageScreensTest, TheReleaseThatOpensAScreenIsNotATapOnIt) {
     ASSERT_TRUE(tap(c.underIt));
     EXPECT_EQ(PrefKeys::get(PrefKeys::NitrousCount), c.nitrous);
     EXPECT_EQ(BIKESelection::BIKEIndex, c.index);
+  }
+}
+
+// A pressed button shows its lit face until the pointer goes up, on both screens.
+TEST_F(GarageScreensTest, ButtonsLightWhilePressed) {
+  struct Case {
+    const char* opener;  // the main menu's button that opens the screen
+    const char* button;
+  };
+  const Case cases[] = {{"Store", "BuyNitrous"}, {"Store", "BuyMagnet"}, {"Store", "BackBtn"},
+                        {"Play", "next"},        {"Play", "back"},        {"Play", "play"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    BIKESelection::BIKEIndex = 0;  // an earlier "next" chose the second bike, whose button is buy
+    openMainMenu();
+    ASSERT_TRUE(tap(c.opener));
+    ASSERT_TRUE(active(c.button));
+    const MeshRenderer* r = world.find(c.button)->get<MeshRenderer>();
+    ASSERT_NE(r, nullptr);
+    const TexturePtr normal = r->sharedMaterial()->texture;
+    ASSERT_NE(normal, nullptr);
+    Vec2 at;
+    ASSERT_TRUE(Physics::tapTarget(world, c.button, at));
+    Input::feedPointerDown(at);
+    frames(2);
+    EXPECT_NE(r->sharedMaterial()->texture, normal) << "lit while held";
+    EXPECT_NE(r->sharedMaterial()->texture, nullptr);
+    Input::feedPointerUp(at);
+    frames(2);
+    EXPECT_EQ(r->sharedMaterial()->texture, normal) << "back once released";
   }
 }
 
