@@ -92,6 +92,7 @@ void buildMainMenu(World& world) {
   Object& cam = world.create("uiCamera");
   cam.tag = "MainCamera";
   Camera& camera = cam.add<Camera>();
+  cam.add<screen3d::FitWidth>();  // every 3D screen keeps its width in a narrower window
 
   Object& root = world.create("MainMenu");
   MainMenu& menu = root.add<MainMenu>();

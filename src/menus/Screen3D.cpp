@@ -1,5 +1,7 @@
 #include "menus/Screen3D.h"
 
+#include <cmath>
+
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -31,6 +33,19 @@ void press(const std::vector<ButtonLook>& buttons, const std::string& name) {
 
 void releaseAll(const std::vector<ButtonLook>& buttons) {
   for (const ButtonLook& b : buttons) show(b, 0);
+}
+
+float FitWidth::fieldOfViewFor(float aspect, float referenceAspect, float referenceFieldOfView) {
+  if (!(aspect > 0.0f) || aspect >= referenceAspect) return referenceFieldOfView;
+  const float halfTan = std::tan(referenceFieldOfView * 0.5f * kDeg2Rad) * referenceAspect / aspect;
+  return 2.0f * std::atan(halfTan) / kDeg2Rad;
+}
+
+void FitWidth::onStart() { onFrame(); }
+
+void FitWidth::onFrame() {
+  if (Camera* cam = object().get<Camera>())
+    cam->fieldOfView = fieldOfViewFor(cam->aspect(), referenceAspect, referenceFieldOfView);
 }
 
 void OpenedFrame::mark(const World& world) { frame_ = world.clock.frameCount(); }

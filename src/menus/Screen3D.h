@@ -41,6 +41,22 @@ void press(const std::vector<ButtonLook>& buttons, const std::string& name);
 // Back to the normal texture on every button.
 void releaseAll(const std::vector<ButtonLook>& buttons);
 
+// On the 3D menu's camera: the screens are laid out for a 16:9 view, so on a narrower window (4:3,
+// portrait) the vertical field of view widens until the same width shows, and no button is cut
+// off at the sides. Wider windows keep the field of view and show more at the sides.
+class FitWidth : public Component {
+ public:
+  NB_COMPONENT(FitWidth)
+  float referenceAspect = 16.0f / 9.0f;
+  float referenceFieldOfView = 60.0f;  // vertical, degrees, at the reference aspect or wider
+  // The vertical field of view that shows the reference width at `aspect`.
+  static float fieldOfViewFor(float aspect, float referenceAspect, float referenceFieldOfView);
+  // Before the screens' pointer tests of the frame (the camera is made before them) and before
+  // the first frame.
+  void onStart() override;
+  void onFrame() override;
+};
+
 // Remembers the frame a screen was enabled in.
 class OpenedFrame {
  public:

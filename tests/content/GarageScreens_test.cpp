@@ -15,6 +15,7 @@
 #include "platform/device/application.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
 #include "race/PrefKeys.h"
@@ -228,6 +229,54 @@ TEST_F(GarageScreensTest, TheReleaseThatOpensAScreenIsNotATapOnIt) {
     EXPECT_EQ(PrefKeys::get(PrefKeys::NitrousCount), c.nitrous);
     EXPECT_EQ(BIKESelection::BIKEIndex, c.index);
   }
+}
+
+// The screens are laid out for 16:9; in a narrower window the camera widens its view, so every
+// button and the balance stay whole on screen, whatever the window's shape.
+TEST_F(GarageScreensTest, EveryButtonIsWholeOnScreenAtEachWindowShape) {
+  struct Size {
+    int w, h;
+  };
+  const Size sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}, {1024, 768}, {800, 600}, {640, 1136}};
+  struct Screen3D {
+    const char* opener;  // "" for the main menu itself
+    std::vector<const char*> buttons;
+  };
+  const Screen3D screens[] = {
+      {"", {"Play", "more", "Share", "Store"}},
+      {"Play", {"back", "previous", "next", "play"}},
+      {"Store", {"BackBtn", "BuyNitrous", "BuyMagnet"}},
+  };
+  for (const Size& sz : sizes) {
+    Screen::setSize(sz.w, sz.h);
+    for (const Screen3D& sc : screens) {
+      SCOPED_TRACE(std::string(sc.opener) + " at " + std::to_string(sz.w) + "x" + std::to_string(sz.h));
+      BIKESelection::BIKEIndex = 0;
+      openMainMenu();
+      if (*sc.opener) {
+        ASSERT_TRUE(tap(sc.opener));
+      }
+      const Camera* cam = world.find("uiCamera")->get<Camera>();
+      std::vector<const char*> names = sc.buttons;
+      if (*sc.opener) names.push_back("coinsTxt");
+      for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Object* o = world.find(name);
+        ASSERT_NE(o, nullptr);
+        const Collider* box = o->get<Collider>();
+        const Vec3 lo = box ? box->bounds().min() : o->position(), hi = box ? box->bounds().max() : o->position();
+        for (int corner = 0; corner < 8; ++corner) {
+          const Vec3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+          const Vec3 at = cam->worldToScreenPoint(p);
+          EXPECT_GE(at.x, 0.0f);
+          EXPECT_LE(at.x, static_cast<float>(sz.w));
+          EXPECT_GE(at.y, 0.0f);
+          EXPECT_LE(at.y, static_cast<float>(sz.h));
+        }
+      }
+    }
+  }
+  Screen::setSize(1280, 720);
 }
 
 // A pressed button shows its lit face until the pointer goes up, on both screens.
