@@ -6,12 +6,15 @@
 #include <string>
 
 #include "content/DesktopSettingsPanel.h"
+#include "content/GameServiceButtons.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
 #include "content/MainMenuScene.h"
 #include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
+#include "content/SocialPanels.h"
+#include "content/toast_view.h"
 #include "content/meshes.h"
 #include "menus/LevelselectionPage.h"
 #include "menus/LoadingPage.h"
@@ -22,7 +25,6 @@
 #include "menus/UIManager.h"
 #include "menus/UpgradePage.h"
 #include "menus/takeScreenShot.h"
-#include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -147,11 +149,13 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   clicks(addButton(column, "LoadSplash", "WORLD TOUR", {0.0f, -242.0f}, kTour, kMenuButtonSize))
       .onClick([&world] { world.loadScene(kSplashScene); });
   addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -303.0f}, {400.0f, 24.0f}).color = kGrey;
-  // Keys: Return plays, the arrows move among the four buttons, Escape quits the game.
+  // Keys: Return plays, the arrows move among the buttons; Escape is the back key of the
+  // exit prompt (buildExitPrompt), which no page of the menu takes for itself here.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
-  keys.onBack = [] { Application::quit(0); };
+  gameServiceButtons(root);
   root.setActive(false);
+  addServicePanels(root, PanelsLayout::RightColumn);
   return page;
 }
 
@@ -448,6 +452,8 @@ void buildMenuScene(World& world) {
   m._storepage = storePage(canvas, m);
   coinDisplay(canvas);
   m._loadingpage = loadingPage(canvas);
+  buildExitPrompt(canvas);
+  buildToastView(canvas);
   garageSet(world, garage);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/PageWidgets.h"
+#include "content/SocialPanels.h"
 #include "content/key_caps.h"
 #include "content/quit_question.h"
 #include "content/sounds.h"
@@ -175,6 +176,7 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
   }
 
   pages.complete = &resultPage<LevelCompletePage>(canvas, "LevelCompletePage", "LEVEL COMPLETE", kGold);
+  addServicePanels(pages.complete->object(), PanelsLayout::BesideCentredPanel);
   pages.fail = &resultPage<LevelFailPage>(canvas, "LevelFailPage", "LEVEL FAILED", Vec4(1.0f, 0.35f, 0.3f, 1.0f));
 
   // The loading page, over everything.

@@ -118,7 +118,9 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
     size_t buttons;  // clickable buttons besides the level tiles
   };
   const Page pages[] = {
-      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 5},
+      // PLAY, GARAGE, SETTINGS, STORE, WORLD TOUR, one network's follow button and the share
+      // button (the more-games panel stays hidden without the feed's pictures).
+      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 7},
       {"levels", [](UIManager& u) { u.ShowLevelSelectionPage(); }, 1},
       {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 7},
       {"garage", [](UIManager& u) { u.ShowUpgradePage(); }, 4},
