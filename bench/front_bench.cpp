@@ -1,4 +1,3 @@
-<<<<<<< HEAD
 // The 3D front end's level choosers and its environment races: building the scene "MainMenu"
 // (the main menu with the hidden choosers and loading screen) and each environment race scene
 // (loads, not on the frame path); a frame of the stage chooser on screen (its rays and unlock
@@ -16,23 +15,6 @@
 #include "platform/core/state.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs.h"
-=======
-// The 3D front end's cost on the frame path: an idle frame of the 3D garage (the turntable turning,
-// the balance refreshed, the screen's pointer test) and of the consumables screen, and a tap on
-// the garage's "next" from the press to the model shown. Each figure also prints the heap
-// allocations. Figures only mean something from an optimised build without sanitizers.
-#include <benchmark/benchmark.h>
-
-#include "content/MainMenuScene.h"
-#include "content/scenes.h"
-#include "platform/core/log.h"
-#include "platform/core/state.h"
-#include "platform/headless/headless.h"
-#include "platform/input/input.h"
-#include "platform/physics/physics.h"
-#include "platform/prefs/prefs.h"
-#include "race/PrefKeys.h"
->>>>>>> shop/shop
 
 #include "alloc_counter.h"
 
@@ -42,7 +24,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-<<<<<<< HEAD
 void fresh() {
   StateRegistry::resetAll();
   Prefs::deleteAll();
@@ -50,48 +31,15 @@ void fresh() {
 }
 
 void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
-=======
-struct Front {
-  World world;
-  HeadlessLoop loop{world, kDt};
-  explicit Front(const char* screenButton) {
-    StateRegistry::resetAll();
-    Prefs::deleteAll();
-    Log::setEcho(false);
-    PrefKeys::set(PrefKeys::TotalCoins, 5000);
-    buildArtForHeadless(true);
-    registerScenes(world);
-    loop.buildStartScene(content::kMainMenuScene);
-    for (int i = 0; i < 5; ++i) loop.frame();
-    tap(screenButton);
-  }
-  void tap(const char* name) {
-    Vec2 at;
-    if (!Physics::tapTarget(world, name, at)) return;
-    Input::feedPointerDown(at);
-    Input::feedPointerUp(at);
-    for (int i = 0; i < 3; ++i) loop.frame();
-  }
-};
-
-void idleFrames(benchmark::State& state, const char* screenButton) {
-  Front f(screenButton);
-  for (int i = 0; i < 60; ++i) f.loop.frame();  // past the first-frame work
->>>>>>> shop/shop
   long allocs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const long before = g_allocs.load(std::memory_order_relaxed);
-<<<<<<< HEAD
     loop.frame();
-=======
-    f.loop.frame();
->>>>>>> shop/shop
     allocs += g_allocs.load(std::memory_order_relaxed) - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-<<<<<<< HEAD
   state.counters["objects"] = static_cast<double>(loop.world().objectCount());
 }
 
@@ -149,34 +97,3 @@ void BM_MeadowRaceFrame(benchmark::State& state) {
 BENCHMARK(BM_MeadowRaceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-=======
-}
-
-void BM_GarageIdleFrame(benchmark::State& state) { idleFrames(state, "Play"); }
-BENCHMARK(BM_GarageIdleFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_ConsumablesIdleFrame(benchmark::State& state) { idleFrames(state, "Store"); }
-BENCHMARK(BM_ConsumablesIdleFrame)->Unit(benchmark::kMicrosecond);
-
-// Three frames: the press, the release (the ray, the next model and its lines), one more.
-void BM_GarageNextTap(benchmark::State& state) {
-  Front f("Play");
-  Vec2 at;
-  Physics::tapTarget(f.world, "next", at);
-  long allocs = 0;
-  int64_t taps = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    Input::feedPointerDown(at);
-    Input::feedPointerUp(at);
-    for (int i = 0; i < 3; ++i) f.loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++taps;
-  }
-  state.counters["allocs/tap"] = static_cast<double>(allocs) / static_cast<double>(taps);
-}
-BENCHMARK(BM_GarageNextTap)->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
->>>>>>> shop/shop
