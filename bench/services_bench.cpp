@@ -1,9 +1,13 @@
 // The services' cost on the frame path: a frame of the services scene with nothing on screen (the
-// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's report to the ad manager (the race start's
-// and the level complete's), and a rewarded video from the request to its answer over the scripted
-// clients. Each figure also prints the heap allocations. Figures only mean something from an
-// optimised build without sanitizers.
+// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's
+// report to the ad manager (the race start's and the level complete's), a rewarded video from the
+// request to its answer over the scripted clients, and a level complete's achievement and score
+// written by the local game service. Each figure also prints the heap allocations. Figures only
+// mean something from an optimised build without sanitizers.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "content/ServicesScene.h"
 #include "content/scenes.h"
@@ -11,6 +15,8 @@
 #include "platform/core/state.h"
 #include "platform/device/ad_supply.h"
 #include "platform/device/application.h"
+#include "platform/device/game_service.h"
+#include "platform/device/local_game_service.h"
 #include "platform/device/push_local.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs.h"
@@ -120,5 +126,37 @@ void BM_RewardedVideoRoundTrip(benchmark::State& state) {
   state.counters["frames/video"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RewardedVideoRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A level completed by a signed-in player: the achievement and the score reported to the local
+// game service, written to its files in a data folder, and answered at the next frame.
+void BM_LevelCompleteSignedIn(benchmark::State& state) {
+  char folder[] = "/tmp/nb-gamesvc-bench-XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  {
+    Services s;
+    GameService::open(folder);
+    ScriptedGameService::signIn = "accept";
+    AdManager& m = s.manager();
+    m.RunActions(PageType::Menu, 0, 0);
+    for (int i = 0; i < 3; ++i) s.loop.frame();
+    long allocs = 0;
+    int score = 1;
+    for (auto _ : state) {
+      const long before = g_allocs.load(std::memory_order_relaxed);
+      m.UnlockAchievements(8);
+      m.SubmitScore(score++);
+      s.loop.frame();
+      allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["signedIn"] = GameService::local().isAuthenticated() ? 1 : 0;
+    state.counters["allocs/level"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    GameService::local().reset();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LevelCompleteSignedIn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

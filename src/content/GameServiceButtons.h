@@ -14,8 +14,12 @@ inline constexpr std::array<int, 10> kUnlockAchievementsInLvls{1, 2, 3, 5, 7, 9,
 
 // Adds the PlayServicesController to the services object.
 void addPlayServices(Object& services);
-// The "ShowLeaderBoards" and "ShowAchievements" buttons in the bottom-right corner of a page;
-// each asks the ad manager, when there is one.
-void gameServiceButtons(Object& page);
+// Where a page has room for the two buttons: under the coin display in the top-right corner (the
+// main menu, whose bottom right shows the backdrop race's counter), or side by side under a
+// centred panel (the level-complete page).
+enum class ServiceButtonsPlace { TopRight, BelowPanel };
+// The "ShowLeaderBoards" and "ShowAchievements" buttons; each asks the ad manager, when there is
+// one.
+void gameServiceButtons(Object& page, ServiceButtonsPlace place);
 
 }  // namespace nb::content

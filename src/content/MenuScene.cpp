@@ -149,7 +149,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   // exit prompt (buildExitPrompt), which no page of the menu takes for itself here.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
-  gameServiceButtons(root);
+  gameServiceButtons(root, ServiceButtonsPlace::TopRight);
   root.setActive(false);
   addServicePanels(root, PanelsLayout::RightColumn);
   return page;

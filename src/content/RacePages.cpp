@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/GameServiceButtons.h"
 #include "content/PageWidgets.h"
 #include "content/SocialPanels.h"
 #include "content/key_caps.h"
@@ -177,6 +178,7 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
 
   pages.complete = &resultPage<LevelCompletePage>(canvas, "LevelCompletePage", "LEVEL COMPLETE", kGold);
   addServicePanels(pages.complete->object(), PanelsLayout::BesideCentredPanel);
+  gameServiceButtons(pages.complete->object(), ServiceButtonsPlace::BelowPanel);
   pages.fail = &resultPage<LevelFailPage>(canvas, "LevelFailPage", "LEVEL FAILED", Vec4(1.0f, 0.35f, 0.3f, 1.0f));
 
   // The loading page, over everything.

@@ -92,22 +92,23 @@ void PlayServicesController::SignInCallback(bool success) {
 
 void PlayServicesController::ShowLeaderBoards() {
   Log::debug("ShowLeaderBoards called");
-  if (GameService::client().isAuthenticated()) {
-    GameService::client().showLeaderboardUI();
-  } else {
-    SignIn();
-    Log::debug("Cannot show leaderboard: not authenticated");
-  }
+  showScreen(&GameServiceClient::showLeaderboardUI, "Cannot show leaderboard: not authenticated");
 }
 
 void PlayServicesController::ShowAchievements() {
   Log::debug("ShowAchievements called");
-  if (GameService::client().isAuthenticated()) {
-    GameService::client().showAchievementsUI();
-  } else {
-    SignIn();
-    Log::debug("Cannot show Achievements, not logged in");
+  showScreen(&GameServiceClient::showAchievementsUI, "Cannot show Achievements, not logged in");
+}
+
+void PlayServicesController::showScreen(void (GameServiceClient::*show)(), const char* cannot) {
+  GameServiceClient& client = GameService::client();
+  if (client.isAuthenticated()) {
+    (client.*show)();
+    return;
   }
+  // Signed out: a sign-in, and the player taps again once signed in.
+  SignIn();
+  Log::debug(cannot);
 }
 
 void PlayServicesController::Check_UnlockAchievement(int LvlNo) {

@@ -21,6 +21,8 @@
 
 namespace nb {
 
+class GameServiceClient;
+
 class PlayServicesController : public Component {
  public:
   NB_COMPONENT(PlayServicesController)
@@ -49,6 +51,9 @@ class PlayServicesController : public Component {
   void onFrame() override;
   void onDestroyed() override;
   void inspect(Inspector& in) override;
+
+ private:
+  void showScreen(void (GameServiceClient::*show)(), const char* cannot);
 };
 
 }  // namespace nb

@@ -26,7 +26,8 @@ constexpr Vec2 kBoardSize{900.0f, 680.0f};
 constexpr Vec2 kAchievementsSize{1200.0f, 680.0f};
 constexpr Vec2 kScreenButton{240.0f, 70.0f};
 constexpr float kRowStep = 36.0f;
-constexpr Vec2 kTileSize{570.0f, 88.0f};
+constexpr Vec2 kTileSize{570.0f, 80.0f};
+constexpr float kTileStep = 86.0f;
 
 Text& leftLabel(Object& parent, const std::string& name, const std::string& text, float font, const Vec2& at,
                 const Vec2& size) {
@@ -47,18 +48,20 @@ std::string shownDate(const std::string& universal) {
 
 GameServiceWindow::~GameServiceWindow() { clear(); }
 
-Object* GameServiceWindow::canvas() {
-  if (Object* c = canvas_.get()) return c;
+Object* GameServiceWindow::canvas(Handle<Object>& handle, const char* name, int sortOrder) {
+  if (Object* c = handle.get()) return c;
   World* w = World::currentOrNull();
   if (!w) return nullptr;
-  Object& c = w->create("GameServiceCanvas");
+  Object& c = w->create(name);
   c.keepOnLoad = true;
   Canvas& canvas = c.add<Canvas>();
-  canvas.sortOrder = kSortOrder;
+  canvas.sortOrder = sortOrder;
   canvas.scaleMode = CanvasScaleMode::FitInside;
-  canvas_ = &c;
+  handle = &c;
   return &c;
 }
+
+Object* GameServiceWindow::canvas() { return canvas(canvas_, "GameServiceCanvas", kSortOrder); }
 
 bool GameServiceWindow::showSignIn(std::function<void(bool accepted)> answer) {
   Object* c = canvas();
@@ -102,7 +105,7 @@ Object& GameServiceWindow::screenFrame(const char* name, const char* title, cons
   ui::image(panel, kPanel, "rounded").raycastTarget = true;
   ui::label(panel, "Title", title, 50.0f, {0.0f, 292.0f}, {size.x - 60.0f, 64.0f}).color = kGold;
   ui::label(panel, "Player", "SIGNED IN AS " + player, 22.0f, {0.0f, 212.0f}, {size.x - 60.0f, 30.0f}).color = kGrey;
-  const float buttonsAt = -size.y * 0.5f + 58.0f;
+  const float buttonsAt = -size.y * 0.5f + 48.0f;
   Button& out = ui::button(panel, "SignOut", "SIGN OUT", {-160.0f, buttonsAt}, kScreenButton, kNeutral, 28.0f);
   out.onClick([this, signOut] {
     closeScreen();
@@ -152,7 +155,7 @@ void GameServiceWindow::showAchievements(const std::string& player, const std::v
   for (size_t i = 0; i < rows.size(); ++i) {
     const AchievementRow& r = rows[i];
     const float x = (i % 2 == 0 ? -1.0f : 1.0f) * (kTileSize.x * 0.5f + 8.0f);
-    const float y = 160.0f - 96.0f * static_cast<float>(i / 2);
+    const float y = 150.0f - kTileStep * static_cast<float>(i / 2);
     Object& tile = ui::rect(panel, "Achievement" + std::to_string(i + 1), {0.5f, 0.5f}, {x, y}, kTileSize);
     ui::image(tile, r.state.unlocked() ? kUnlockedTile : kRow, "rounded");
     Object& badge = ui::rect(tile, "Badge", {0.5f, 0.5f}, {-kTileSize.x * 0.5f + 46.0f, 0.0f}, {60.0f, 60.0f});
@@ -190,23 +193,25 @@ void GameServiceWindow::update(double realNow) {
   if (Object* b = banner_.get()) b->world().destroy(*b);
   banner_ = Handle<Object>();
   if (banners_.empty()) return;
-  Object* c = canvas();
+  // Its own canvas, over the dialog and the screens.
+  Object* c = canvas(bannerCanvas_, "GameServiceBannerCanvas", kSortOrder + 1);
   if (!c) return;
   auto [title, line] = banners_.front();
   banners_.erase(banners_.begin());
   // Along the top, clear of the pages' buttons; it does not take the pointer.
-  Object& b = ui::rect(*c, "GameServiceBanner", {0.5f, 1.0f}, {0.0f, -64.0f}, {640.0f, 96.0f});
+  Object& b = ui::rect(*c, "GameServiceBanner", {0.5f, 1.0f}, {0.0f, -64.0f}, {460.0f, 96.0f});
   ui::image(b, kPanel, "rounded");
-  ui::label(b, "Title", title, 22.0f, {0.0f, 22.0f}, {600.0f, 30.0f}).color = kGold;
-  ui::label(b, "Line", line, 30.0f, {0.0f, -16.0f}, {600.0f, 40.0f});
+  ui::label(b, "Title", title, 22.0f, {0.0f, 22.0f}, {430.0f, 30.0f}).color = kGold;
+  ui::label(b, "Line", line, 30.0f, {0.0f, -16.0f}, {430.0f, 40.0f});
   banner_ = &b;
   bannerEnds_ = now_ + kBannerSeconds;
 }
 
 void GameServiceWindow::clear() {
-  // Everything is on the canvas and goes with it.
-  if (Object* c = canvas_.get()) c->world().destroy(*c);
-  for (Handle<Object>* h : {&dialog_, &screen_, &banner_, &canvas_}) *h = Handle<Object>();
+  // Everything is on the two canvases and goes with them.
+  for (Handle<Object>* c : {&canvas_, &bannerCanvas_})
+    if (Object* o = c->get()) o->world().destroy(*o);
+  for (Handle<Object>* h : {&dialog_, &screen_, &banner_, &canvas_, &bannerCanvas_}) *h = Handle<Object>();
   answer_ = nullptr;
   banners_.clear();
 }

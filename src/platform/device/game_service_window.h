@@ -57,9 +57,10 @@ class GameServiceWindow {
 
  private:
   Object* canvas();
+  Object* canvas(Handle<Object>& handle, const char* name, int sortOrder);
   Object& screenFrame(const char* name, const char* title, const std::string& player, std::function<void()> signOut);
 
-  Handle<Object> canvas_, dialog_, screen_, banner_;
+  Handle<Object> canvas_, bannerCanvas_, dialog_, screen_, banner_;
   std::function<void(bool)> answer_;
   std::vector<std::pair<std::string, std::string>> banners_;  // waiting to show
   double bannerEnds_ = 0.0, now_ = 0.0;

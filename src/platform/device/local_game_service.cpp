@@ -1,6 +1,7 @@
 #include "local_game_service.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <random>
@@ -32,6 +33,27 @@ const bool g_registered = [] {
                       },
                       [] { return std::string(GameService::local().isAuthenticated() ? "signed in" : "signed out"); },
                       [](std::string_view) { return false; }});
+  // Script hooks: report as the game would, to the client in use and under its rules (a
+  // signed-out player's reports are refused). "set GameService.reportScore 5400" posts a score to
+  // the account's leaderboard; "set GameService.unlockAchievement 3" reports achievement 3 (0..9)
+  // at 100 percent.
+  StateRegistry::add({"GameService.reportScore", [] {}, [] { return std::string(); },
+                      [](std::string_view text) {
+                        int64_t score = 0;
+                        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), score);
+                        if (ec != std::errc() || p != text.data() + text.size()) return false;
+                        GameService::client().reportScore(score, GameServiceSettings::current().LeaderboardId, nullptr);
+                        return true;
+                      }});
+  StateRegistry::add({"GameService.unlockAchievement", [] {}, [] { return std::string(); },
+                      [](std::string_view text) {
+                        int i = -1;
+                        if (!parseValue(text, i) || i < 0 || i >= static_cast<int>(GameServiceSettings::kAchievementCount))
+                          return false;
+                        GameService::client().reportProgress(GameServiceSettings::current().Achievements[i].id, 100.0,
+                                                             nullptr);
+                        return true;
+                      }});
   return true;
 }();
 
