@@ -45,19 +45,23 @@ struct Services {
     for (int i = 0; i < 10; ++i) loop.frame();
   }
   AdManager& manager() { return *AdManager::instance.get(); }
+  // Times whole frames, with their heap allocations.
+  void frames(benchmark::State& state) {
+    long allocs = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+      const long before = g_allocs.load(std::memory_order_relaxed);
+      loop.frame();
+      allocs += g_allocs.load(std::memory_order_relaxed) - before;
+      ++n;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(n);
+  }
 };
 
 void BM_ServicesIdleFrame(benchmark::State& state) {
   Services s;
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    s.loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  s.frames(state);
 }
 BENCHMARK(BM_ServicesIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -74,15 +78,7 @@ void BM_ServicesFrameWithReminder(benchmark::State& state) {
                         nullptr, nullptr);
   for (int i = 0; i < 10; ++i) s.loop.frame();
   if (push.trayCount() != 1 || !s.world.find("OpenNotification")) state.SkipWithError("no banner");
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    s.loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  s.frames(state);
 }
 BENCHMARK(BM_ServicesFrameWithReminder)->Unit(benchmark::kMicrosecond);
 
