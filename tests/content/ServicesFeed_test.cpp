@@ -153,7 +153,7 @@ TEST_F(ServicesFeedTest, TheWelcomeGiftIsNeverGrantedTwiceAlsoWhenALaunchEndsBef
   EXPECT_EQ(StoreManager::GET_COINS(), 0) << "the gift was forfeited, not granted";
 }
 
-// The category file read, the scene's controller starts the push client with the feed's id and
+// The category file read, the scene's controller starts the push client and
 // posts its first reminder: the first text, with its coins, for 48 hours later.
 TEST_F(ServicesFeedTest, TheCategoryFileStartsThePushClientAndTheFirstReminderIsPosted) {
   PrefKeys::set(PrefKeys::IsGotWelcomeGift, "true");
