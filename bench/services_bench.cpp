@@ -1,14 +1,19 @@
 // The services' cost on the frame path: a frame of the services scene with nothing on screen (the
-// ad facade pumping its clients every frame), a page's report to the ad manager (the race start's
+// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's report to the ad manager (the race start's
 // and the level complete's), a rewarded video from the request to its answer over the scripted
-// clients, and a level complete's achievement and score written by the local game service. Each figure also prints the heap allocations. Figures only mean something from an
+// clients, a level complete's achievement and score written by the local game service; on the
+// menu, the main page's opening with its follow and more-games panels (four of the maker's games,
+// so the rotation runs) and the exit prompt's back-key round trip. Each figure also prints the heap
+// allocations. Figures only mean something from an
 // optimised build without sanitizers.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
+#include "content/MenuScene.h"
 #include "content/ServicesScene.h"
+#include "menus/UIManager.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
 #include "platform/core/state.h"
@@ -16,6 +21,7 @@
 #include "platform/device/application.h"
 #include "platform/device/game_service.h"
 #include "platform/device/local_game_service.h"
+#include "platform/device/push_local.h"
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs.h"
 #include "race/PrefKeys.h"
@@ -58,6 +64,31 @@ void BM_ServicesIdleFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ServicesIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with a reminder in the tray, its banner drawn over the scene.
+void BM_ServicesFrameWithReminder(benchmark::State& state) {
+  Services s;
+  auto& push = static_cast<LocalPush&>(PushClients::current());
+  push.startInit("bench");
+  push.endInit();
+  push.postNotification({{"contents", {{"en", "Your bike misses you"}}},
+                         {"include_player_ids", {push.userId()}},
+                         {"send_after", DeviceClock::universal(DeviceClock::now())},
+                         {"data", {{"coins", "250"}}}},
+                        nullptr, nullptr);
+  for (int i = 0; i < 10; ++i) s.loop.frame();
+  if (push.trayCount() != 1 || !s.world.find("OpenNotification")) state.SkipWithError("no banner");
+  long allocs = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    s.loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    ++frames;
+  }
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ServicesFrameWithReminder)->Unit(benchmark::kMicrosecond);
 
 void BM_PageReports(benchmark::State& state) {
   Services s;
@@ -131,5 +162,53 @@ void BM_LevelCompleteSignedIn(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LevelCompleteSignedIn)->Unit(benchmark::kMicrosecond);
+
+// The services scene handed over to the menu, with four pictures of the maker's games.
+struct Menu : Services {
+  Menu() {
+    for (int i = 0; i < 9 * 60; ++i) loop.frame();
+    for (int i = 0; i < 4; ++i) manager().MgImgList.push_back(makeSprite("mg" + std::to_string(i)));
+    manager().MgLinkToList.assign(4, "https://maker.example/game");
+    loop.frame();
+  }
+};
+
+void BM_MenuPageWithPanels(benchmark::State& state) {
+  Menu s;
+  UIManager* ui = UIManager::Obj.get();
+  if (!ui || s.world.sceneName() != content::kMenuScene) {
+    state.SkipWithError("the menu did not load");
+    return;
+  }
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    ui->ShowSettingPage();
+    ui->ShowMenuPage();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/opening"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MenuPageWithPanels)->Unit(benchmark::kMicrosecond);
+
+void BM_ExitPromptRoundTrip(benchmark::State& state) {
+  Menu s;
+  ExitPopUp* exit = ExitPopUp::instance.get();
+  if (!exit) {
+    state.SkipWithError("no exit prompt");
+    return;
+  }
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    exit->BackKey();  // offline: the game's own prompt, with its entrance
+    s.loop.frame();
+    exit->BackKey();
+    s.loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/round trip"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ExitPromptRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
