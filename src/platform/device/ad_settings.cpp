@@ -13,10 +13,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-void readString(const Json& j, const char* key, std::string& out) {
+// `mayBeEmpty`: an empty text is a value of its own (no feed host), not a fault.
+void readString(const Json& j, const char* key, std::string& out, bool mayBeEmpty = false) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (it->is_string() && !it->get_ref<const std::string&>().empty())
+  if (it->is_string() && (mayBeEmpty || !it->get_ref<const std::string&>().empty()))
     out = it->get<std::string>();
   else
     Log::errorf("{}: '{}' is not a non-empty text; the default is kept", AdSettings::kFileName, key);
@@ -64,7 +65,7 @@ bool AdSettings::parse(const std::string& text, AdSettings& out) {
   readString(j, "DirectRewardID", s.DirectRewardID);
   readString(j, "EngineAdsGameID", s.EngineAdsGameID);
   readString(j, "EnginePlacementId", s.EnginePlacementId);
-  readString(j, "FeedHost", s.FeedHost);
+  readString(j, "FeedHost", s.FeedHost, true);
   readNetwork(j, "mediation", s.mediation);
   readNetwork(j, "direct", s.direct);
   readNetwork(j, "engine", s.engine);

@@ -277,8 +277,11 @@ TEST(AdSettings, AMissingFileIsWrittenWithTheDefaultsAndABrokenOneIsLeftAlone) {
   AdSettings back;
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Log::clearMemory();
   ASSERT_TRUE(AdSettings::parse(text, back));
   EXPECT_EQ(back.toJson(), AdSettings{}.toJson());
+  // The defaults' empty feed host (none) reads back as a value, not as a fault.
+  EXPECT_FALSE(Log::contains("ads.json: 'FeedHost' is not a non-empty text; the default is kept"));
 
   {
     std::ofstream out(file, std::ios::trunc);
