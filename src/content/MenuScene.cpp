@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/DesktopSettingsPanel.h"
+#include "content/GameServiceButtons.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
 #include "content/MenuAttractRace.h"
@@ -148,6 +149,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   // exit prompt (buildExitPrompt), which no page of the menu takes for itself here.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
+  gameServiceButtons(root, ServiceButtonsPlace::TopRight);
   root.setActive(false);
   addServicePanels(root, PanelsLayout::RightColumn);
   return page;

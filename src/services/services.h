@@ -1,8 +1,9 @@
 #pragma once
 // The services layer: the ad manager (the hub every page reports to) and the services
 // enumerations (PageType, RewardType, RewardDescType, GameCategory, RewardVideoCallback), the ad
-// network facade, the reward dispatcher, the configuration feed, the prompt pages, the follow and
-// more-games panels with the button handlers, the bridge to the native plug-in and the exit prompt.
+// network facade, the reward dispatcher, the configuration feed, the prompt pages, the game service
+// controller, the notifications, the follow and more-games panels with the button handlers, the
+// bridge to the native plug-in and the exit prompt.
 #include "services/AdController.h"
 #include "services/AdManager.h"
 #include "services/CallbacksController.h"
@@ -12,6 +13,8 @@
 #include "services/FullScreenController.h"
 #include "services/LCMoreGames.h"
 #include "services/MenuAdPage.h"
+#include "services/NotificationController.h"
+#include "services/PlayServicesController.h"
 #include "services/RateBtnHandler.h"
 #include "services/RatePage.h"
 #include "services/SharePage.h"
