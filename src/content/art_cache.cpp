@@ -138,8 +138,15 @@ void MeshStore::keep(int key, const MeshPtr& m) {
 void MeshStore::save() {
   if (folder().empty() || !changed_) return;
   uint64_t whole = 0;
-  for (const auto& [key, m] : meshes_) whole += m && !m->vertices.empty() ? 1 : 0;
+  size_t bytes = sizeof(uint64_t);
+  for (const auto& [key, m] : meshes_)
+    if (m && !m->vertices.empty()) {
+      ++whole;
+      bytes += sizeof(int32_t) + 3 * sizeof(uint64_t) + m->name.size() + m->vertices.size() * sizeof(Vertex) +
+               m->indices.size() * sizeof(uint32_t);
+    }
   CacheWriter w;
+  w.bytes.reserve(bytes);  // tens of megabytes: written once, not grown by doubling
   w.put<uint64_t>(whole);
   for (const auto& [key, m] : meshes_) {
     if (!m || m->vertices.empty()) continue;
