@@ -208,6 +208,27 @@ class Object final : public Tracked {
   uint32_t bornInLoad_ = 0;  // the world's scene load this object was made in
 };
 
+// The first T on an object, as Object::get finds it, kept between calls for a hook that asks
+// every step: looked up again only when asked about another object or once the one found is gone
+// (an object's components only ever join at the end, so the first one stays the first).
+template <class T>
+class FirstOf {
+ public:
+  T* get(const Object* o) const {
+    T* t = found_.get();
+    if (o != of_ || !t) {
+      of_ = o;
+      t = o ? o->get<T>() : nullptr;
+      found_ = Handle<T>(t);
+    }
+    return t;
+  }
+
+ private:
+  mutable const Object* of_ = nullptr;
+  mutable Handle<T> found_;
+};
+
 // A behaviour attached to an object. Hooks, in the order a frame calls them:
 //   onCreated     once, when the object is first active in the hierarchy (after its template has
 //                 been filled in, so editor fields are set), even if the component itself is
