@@ -23,7 +23,7 @@ nb_folder(nb_ui        src/platform/ui      DEPS nb_core nb_render nb_input)
 nb_folder(nb_tween     src/platform/tween   DEPS nb_core nb_render nb_ui)
 nb_folder(nb_anim      src/platform/anim    DEPS nb_core)
 nb_folder(nb_audio     src/platform/audio   DEPS nb_core)
-nb_folder(nb_device    src/platform/device  DEPS nb_core nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
+nb_folder(nb_device    src/platform/device  DEPS nb_core nb_prefs nb_audio nb_input nb_render nb_ui nlohmann_json::nlohmann_json)
 # Web requests (libcurl), XML (pugixml) and pictures (stb_image) for the configuration feed.
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/net)
   pkg_check_modules(NB_NET_LIBS REQUIRED IMPORTED_TARGET libcurl pugixml stb)

@@ -16,6 +16,11 @@
 #include "platform/device/ad_settings.h"
 #include "platform/device/ad_window.h"
 #include "platform/device/application.h"
+#include "platform/device/native_bridge.h"
+#include "platform/device/web_views.h"
+#include "platform/device/push_local.h"
+#include "platform/device/push_settings.h"
+#include "platform/device/game_service.h"
 #include "platform/driver/driver.h"
 #include "platform/headless/headless.h"
 #include "platform/loop/launch.h"
@@ -26,6 +31,8 @@
 #include "race/LoopManager.h"
 #include "race/MenuChoices.h"
 #include "services/AdManager.h"
+#include "services/ServiceLinks.h"
+#include "services/WebViewController.h"
 
 namespace {
 
@@ -75,6 +82,8 @@ int runGame(const nb::LaunchOptions& given) {
   nb::StopRequest::installSignals();
   // The ad accounts and the desktop ads' fill rates and latencies (ads.json in the data folder).
   nb::AdSettings::load(session.dataFolder().string());
+  // The game service account, and the local player's profile, scores and achievements.
+  nb::GameService::open(session.dataFolder().string());
   // The configuration feed's host: --feed-host, else the settings file's (none: built-in values).
   std::string feedHost = !options.feedHost.empty() ? options.feedHost : nb::AdSettings::current().FeedHost;
   while (!feedHost.empty() && feedHost.back() == '/') feedHost.pop_back();
@@ -83,12 +92,26 @@ int runGame(const nb::LaunchOptions& given) {
     feedHost.clear();
   }
   nb::AdManager::FeedHost = feedHost;
+  // The push service's built-in ids (push.json), and the device's date as a test or developer
+  // run moves it.
+  nb::PushSettings::load(session.dataFolder().string());
+  nb::DeviceClock::offsetHours = options.clockOffsetHours;
   int status = 0;
   {
     // In the window the ads are drawn there and ended by the player; headless, the scripted ads
     // answer (ScriptedAds.*).
     nb::WindowAds windowAds;
     if (!options.headless) nb::AdSupply::install(&windowAds);
+    // The maker's native plug-in: its toasts, web views and share sheet drawn in the window
+    // (headless too, where nothing is drawn but a script can press the views' buttons).
+    nb::WindowWebViews webViews(nb::services::kNativePluginClass, nb::WebViewController::kObjectName);
+    nb::NativeBridge::install(&webViews);
+    // The posted notifications wait in the data folder for a later launch, and a due one shows
+    // in the window (headless too, where a script taps it).
+    nb::LocalPush push(session.dataFolder().string());
+    nb::PushClients::install(&push);
+    // In the window the player answers the sign-in dialog; headless, the scripted answer does.
+    if (!options.headless) nb::ScriptedGameService::signIn = "ask";
     // Always there (made before the world, so it outlives it), so a script can also switch it on
     // with `set Autopilot.enabled true`.
     nb::Autopilot autopilot;
@@ -122,6 +145,9 @@ int runGame(const nb::LaunchOptions& given) {
     }
     world.clear();
     nb::AdSupply::install(nullptr);
+    nb::NativeBridge::install(nullptr);
+    nb::PushClients::install(nullptr);
+    nb::GameService::close();
   }
   if (status == 0 && nb::Application::quitRequested) status = nb::Application::exitCode;
   if (!session.close()) {

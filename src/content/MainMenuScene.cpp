@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/LevelChooserScreens.h"
 #include "content/PageWidgets.h"
 #include "content/meshes.h"
 #include "menus/MainMenu.h"
@@ -16,28 +17,6 @@
 namespace nb::content {
 
 namespace {
-
-// A button face: a flat colour with a lighter frame, brighter when pressed.
-TexturePtr buttonTexture(const char* name, const Vec4& c) {
-  constexpr int kW = 64, kH = 32;
-  auto tex = std::make_shared<Texture>();
-  tex->name = name;
-  tex->width = kW;
-  tex->height = kH;
-  tex->repeat = false;
-  tex->pixels.resize(static_cast<size_t>(kW * kH * 4));
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool frame = x < 3 || y < 3 || x >= kW - 3 || y >= kH - 3;
-      const float k = frame ? 1.0f : 0.8f;
-      uint8_t* p = &tex->pixels[static_cast<size_t>((y * kW + x) * 4)];
-      p[0] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.r * k + (frame ? 0.2f : 0.0f)));
-      p[1] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.g * k + (frame ? 0.2f : 0.0f)));
-      p[2] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.b * k + (frame ? 0.2f : 0.0f)));
-      p[3] = 255;
-    }
-  return tex;
-}
 
 struct ButtonLook {
   const char* name;
@@ -58,6 +37,42 @@ constexpr Vec3 kPlaySize{4.0f, 1.6f, 0.3f};
 constexpr Vec3 kSmallSize{2.2f, 1.0f, 0.3f};
 
 }  // namespace
+
+// A button face: a flat colour with a lighter frame, brighter when pressed.
+TexturePtr screenButtonTexture(const char* name, const Vec4& c) {
+  constexpr int kW = 64, kH = 32;
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = kW;
+  tex->height = kH;
+  tex->repeat = false;
+  tex->pixels.resize(static_cast<size_t>(kW * kH * 4));
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool frame = x < 3 || y < 3 || x >= kW - 3 || y >= kH - 3;
+      const float k = frame ? 1.0f : 0.8f;
+      uint8_t* p = &tex->pixels[static_cast<size_t>((y * kW + x) * 4)];
+      p[0] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.r * k + (frame ? 0.2f : 0.0f)));
+      p[1] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.g * k + (frame ? 0.2f : 0.0f)));
+      p[2] = static_cast<uint8_t>(255.0f * std::min(1.0f, c.b * k + (frame ? 0.2f : 0.0f)));
+      p[3] = 255;
+    }
+  return tex;
+}
+
+MeshRenderer& addScreenButton(Object& parent, const std::string& name, const Vec3& at, const Vec3& size,
+                              const TexturePtr& face) {
+  Object& button = parent.addChild(name);
+  button.setLocalPosition(at);
+  MeshBuilder mb(name);
+  mb.box(Vec3(0.0f), size, Vec4(1.0f));
+  MeshRenderer& r = button.add<MeshRenderer>();
+  r.mesh = mb.build();
+  r.materials = {vertexColorMaterial(name, BlendMode::Opaque, true)};
+  r.ownMaterial().texture = face;
+  button.add<BoxCollider>().size = size;
+  return r;
+}
 
 void buildSplash(World& world) {
   Object& cam = world.create("Main Camera");
@@ -91,23 +106,14 @@ void buildMainMenu(World& world) {
   widgets::addText(labels, "MainMenuHint", "ESC  QUIT", 20.0f, {0.0f, -300.0f}, {400.0f, 30.0f});
   for (int i = 0; i < 4; ++i) {
     const ButtonLook& b = kButtons[i];
-    Object& button = root.addChild(b.name);
-    button.setPosition(b.at);
-    const Vec3 size = i == 0 ? kPlaySize : kSmallSize;
-    MeshBuilder mb(b.name);
-    mb.box(Vec3(0.0f), size, Vec4(1.0f));
-    MeshRenderer& r = button.add<MeshRenderer>();
-    r.mesh = mb.build();
-    r.materials = {vertexColorMaterial(b.name, BlendMode::Opaque, true)};
-    BoxCollider& box = button.add<BoxCollider>();
-    box.size = size;
-    const TexturePtr normal = buttonTexture(b.name, b.normal);
-    const TexturePtr pressed = buttonTexture(b.name, b.pressed);
-    r.ownMaterial().texture = normal;
+    const TexturePtr normal = screenButtonTexture(b.name, b.normal);
+    const TexturePtr pressed = screenButtonTexture(b.name, b.pressed);
+    MeshRenderer& r = addScreenButton(root, b.name, b.at, i == 0 ? kPlaySize : kSmallSize, normal);
     std::array<TexturePtr, 2>* set[4] = {&menu.playTexture, &menu.moreTexture, &menu.shareTexture, &menu.storeTexture};
     *set[i] = {normal, pressed};
     menu.menuButtonRenders[static_cast<size_t>(i)] = r;
   }
+  buildLevelChoosers(world, camera, root);
 }
 
 }  // namespace nb::content

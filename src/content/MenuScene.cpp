@@ -6,11 +6,14 @@
 #include <string>
 
 #include "content/DesktopSettingsPanel.h"
+#include "content/GameServiceButtons.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
 #include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
+#include "content/SocialPanels.h"
+#include "content/toast_view.h"
 #include "content/meshes.h"
 #include "menus/LevelselectionPage.h"
 #include "menus/LoadingPage.h"
@@ -21,7 +24,6 @@
 #include "menus/UIManager.h"
 #include "menus/UpgradePage.h"
 #include "menus/takeScreenShot.h"
-#include "platform/device/application.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
@@ -143,11 +145,13 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   // The 3D front end ("Splash", then "MainMenu") gets its way in from this page once its garage
   // and consumables screen are there: until then its Play and Store would lead nowhere.
   addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -303.0f}, {400.0f, 24.0f}).color = kGrey;
-  // Keys: Return plays, the arrows move among the four buttons, Escape quits the game.
+  // Keys: Return plays, the arrows move among the four buttons; Escape is the back key of the
+  // exit prompt (buildExitPrompt), which no page of the menu takes for itself here.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;
-  keys.onBack = [] { Application::quit(0); };
+  gameServiceButtons(root, ServiceButtonsPlace::TopRight);
   root.setActive(false);
+  addServicePanels(root, PanelsLayout::RightColumn);
   return page;
 }
 
@@ -444,6 +448,8 @@ void buildMenuScene(World& world) {
   m._storepage = storePage(canvas, m);
   coinDisplay(canvas);
   m._loadingpage = loadingPage(canvas);
+  buildExitPrompt(canvas);
+  buildToastView(canvas);
   garageSet(world, garage);
 }
 

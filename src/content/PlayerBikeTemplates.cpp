@@ -170,6 +170,7 @@ void buildBike(Object& root, const Art& art) {
   c.wheelObjs = {front, rear};
   c.wheelSpeed = kBikeWheelSpeed;
   c.backAnchor = backAnchor;
+  c.fallReach = kPlayerFallReach;
   c.Back_RotationTarget = euler(kNitrousPitch, 0.0f, 0.0f);
   c.CoinEffect = flash;
   c.AllBikeMat = art.bikeSkins;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/GameServiceButtons.h"
 #include "content/PageWidgets.h"
+#include "content/SocialPanels.h"
 #include "content/key_caps.h"
 #include "content/quit_question.h"
 #include "content/sounds.h"
@@ -175,6 +177,8 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
   }
 
   pages.complete = &resultPage<LevelCompletePage>(canvas, "LevelCompletePage", "LEVEL COMPLETE", kGold);
+  addServicePanels(pages.complete->object(), PanelsLayout::BesideCentredPanel);
+  gameServiceButtons(pages.complete->object(), ServiceButtonsPlace::BelowPanel);
   pages.fail = &resultPage<LevelFailPage>(canvas, "LevelFailPage", "LEVEL FAILED", Vec4(1.0f, 0.35f, 0.3f, 1.0f));
 
   // The loading page, over everything.
@@ -221,7 +225,7 @@ QuitQuestion& buildQuitQuestion(Object& canvas) {
   return q;
 }
 
-Object& buildGameOverPanel(Object& canvas) {
+GameOverPanel buildGameOverPanel(Object& canvas) {
   Object& panel = page(canvas, "ResumePage", "GAME OVER");
   panel.get<Image>()->color.a = 1.0f;  // over the race controller's game-over label
   Object& root = *panel.parent();
@@ -239,8 +243,10 @@ Object& buildGameOverPanel(Object& canvas) {
   AudioSource& slider = root.add<AudioSource>();
   slider.clip = gameSound(sound::kSlider);
   d.sliderSound = slider;
+  Button& menu = addButton(panel, "ShowMainMenu", "MAIN MENU", {0.0f, -150.0f}, kGo);
+  pageKeys(root, menu, &menu);
   root.setActive(false);
-  return root;
+  return {&root, &menu};
 }
 
 }  // namespace nb::content

@@ -1,7 +1,11 @@
 #include "content/ServicesScene.h"
 
+#include "content/GameServiceButtons.h"
+
 #include <string>
 
+#include "content/SocialPanels.h"
+#include "content/ServicesNotifications.h"
 #include "platform/device/ad_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/page_keys.h"
@@ -179,6 +183,9 @@ void buildServices(World& world) {
   XMLReader& feed = services.add<XMLReader>();
   feed.ApplicationId = services::kApplicationId;
   services.add<FullScreenController>();
+  buildNativeBridge(world);
+  addNotifications(services);
+  addPlayServices(services);
   manager.Game_Category = GameCategory::Racing;
   manager.WelcomeGiftReward = kWelcomeGiftReward;
   manager.RewardToWatchAnotherVideo = kRewardToWatchAnotherVideo;
@@ -192,10 +199,11 @@ void buildServices(World& world) {
   canvasObject.add<Canvas>().sortOrder = kServicesSortOrder;
   loadingOverlay(canvasObject, manager);
   welcomeGiftPage(canvasObject);
+  // The house ad first: a pop-up that opens while it shows (a reminder's coins) is drawn over it.
+  menuAdPage(canvasObject);
   coinsAddedPopUp(canvasObject);
   ratePage(canvasObject);
   sharePage(canvasObject);
-  menuAdPage(canvasObject);
 }
 
 }  // namespace nb::content

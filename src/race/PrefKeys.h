@@ -112,8 +112,9 @@ inline constexpr PrefKey<std::string_view> FacebookUsed{"FacebookUsed", "false"}
 inline constexpr PrefKey<std::string_view> YoutubeUsed{"YoutubeUsed", "false"};
 inline constexpr PrefKey<std::string_view> TwitterUsed{"TwitterUsed", "false"};
 inline constexpr PrefKey<std::string_view> InstagramUsed{"InstagramUsed", "false"};
-// Rotation index of the more-games list.
-inline constexpr PrefKey<int> LastShownMGIndex{"LastShownMGIndex", 0};
+// Rotation index of the more-games list: the tile shown last, -1 before any, so the first opening
+// shows the first tile.
+inline constexpr PrefKey<int> LastShownMGIndex{"LastShownMGIndex", -1};
 
 // ---- developer
 // Running number of developer screenshots.

@@ -118,7 +118,9 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
     size_t buttons;  // clickable buttons besides the level tiles
   };
   const Page pages[] = {
-      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 4},
+      // PLAY, GARAGE, SETTINGS, STORE, one network's follow button, the share button (the
+      // more-games panel stays hidden without the feed's pictures), LEADERBOARD and ACHIEVEMENTS.
+      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 8},
       {"levels", [](UIManager& u) { u.ShowLevelSelectionPage(); }, 1},
       {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 7},
       {"garage", [](UIManager& u) { u.ShowUpgradePage(); }, 4},
@@ -136,7 +138,9 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
       std::vector<Button*> buttons;
       for (Button* b : clickable())
         if (b->object().name.rfind("SelectLevel", 0) != 0) buttons.push_back(b);
-      EXPECT_EQ(buttons.size(), p.buttons);
+      std::string names;
+      for (Button* b : buttons) names += b->object().name + " ";
+      EXPECT_EQ(buttons.size(), p.buttons) << names;
       for (size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_TRUE(inside(buttons[i]->screenRect(), screen)) << buttons[i]->object().name;
         EXPECT_GT(buttons[i]->screenRect().h, std::min(s.w, s.h) / 30.0f) << buttons[i]->object().name << " big enough to hit";

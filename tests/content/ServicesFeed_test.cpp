@@ -10,6 +10,7 @@
 #include "content/ServicesScene.h"
 #include "platform/device/ad_supply.h"
 #include "platform/device/application.h"
+#include "platform/device/push_local.h"
 #include "platform/net/http.h"
 #include "platform/net/picture.h"
 #include "platform/ui/button.h"
@@ -150,6 +151,36 @@ TEST_F(ServicesFeedTest, TheWelcomeGiftIsNeverGrantedTwiceAlsoWhenALaunchEndsBef
   EXPECT_FALSE(active("WelcomeGiftPage"));
   ASSERT_TRUE(frameUntil([&] { return menuLoads > 0; }));
   EXPECT_EQ(StoreManager::GET_COINS(), 0) << "the gift was forfeited, not granted";
+}
+
+// The category file read, the scene's controller starts the push client with the feed's id and
+// posts its first reminder: the first text, with its coins, for 48 hours later.
+TEST_F(ServicesFeedTest, TheCategoryFileStartsThePushClientAndTheFirstReminderIsPosted) {
+  PrefKeys::set(PrefKeys::IsGotWelcomeGift, "true");
+  launch();
+  auto& push = static_cast<LocalPush&>(PushClients::current());
+  EXPECT_FALSE(push.started());
+  ASSERT_TRUE(frameUntil([&] { return !push.kept().empty(); }));
+  frames(2);  // the post's answer
+  EXPECT_TRUE(push.started());
+  EXPECT_EQ(NotificationController::PushAppID, "nitrobrawl-push");  // the game's own element's
+  const LocalPush::Kept& k = push.kept()[0];
+  EXPECT_EQ(LocalPush::notificationOf(k).body,
+            "Your bike is cooling down in the garage. Ride back in: 250 coins are waiting for you!");
+  EXPECT_EQ(LocalPush::notificationOf(k).additionalData, (nlohmann::json{{"coins", "250"}}));
+  EXPECT_NEAR(DeviceClock::hoursBetween(DeviceClock::now(), k.sendAfter), 48.0, 0.01);
+  EXPECT_EQ(PrefKeys::get(PrefKeys::IsGotWelcomeGift), "true");
+  EXPECT_EQ(Prefs::getInt("LastUsedNotificationID", -1), 1);
+}
+
+TEST_F(ServicesFeedTest, OfflineThePushClientIsNotStartedAndNothingIsScheduled) {
+  PrefKeys::set(PrefKeys::IsGotWelcomeGift, "true");
+  Application::setNetworkProbe([] { return false; });
+  launch();
+  run(10.0);
+  EXPECT_FALSE(PushClients::current().started());
+  EXPECT_FALSE(Prefs::hasKey("firstTime"));
+  EXPECT_FALSE(Prefs::hasKey("NotificationTime"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/device/app_focus.h"
 #include "platform/device/application.h"
+#include "platform/device/clipboard.h"
 #include "audio_device.h"
 #include "gl_renderer.h"
 #include "ui_pass.h"
@@ -131,6 +132,7 @@ class DesktopLoop::DrawTimer final : public System {
 DesktopLoop::DesktopLoop(World& world) : world_(world) {}
 
 DesktopLoop::~DesktopLoop() {
+  if (window_) Clipboard::setWriter(nullptr);
   if (window_) Input::hasKeyboard = false;
   if (resizeHandler_) Screen::resized().remove(resizeHandler_);
   if (drawTimer_) world_.removeSystem(drawTimer_.get());
@@ -204,6 +206,8 @@ bool DesktopLoop::open(const WindowOptions& o, std::string& error) {
     window_ = nullptr;
     return false;
   }
+  // The share sheet's links go to the system's clipboard.
+  Clipboard::setWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::debug("window: vsync is not available here");
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
   if (msaa) glEnable(GL_MULTISAMPLE);

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/log.h"
+#include "settings_file.h"
 
 namespace nb {
 
@@ -92,25 +90,9 @@ std::string AdSettings::toJson() const {
 }
 
 bool AdSettings::load(const std::string& folder) {
-  if (folder.empty()) return true;
-  const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << AdSettings{}.toJson();
-    if (!f) Log::errorf("Could not write the ad settings '{}'; the defaults are used", path.string());
-    current() = AdSettings{};
-    return true;
-  }
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream text;
-  text << f.rdbuf();
-  if (!f || !parse(text.str(), current())) {
-    Log::errorf("The ad settings '{}' do not read as a JSON object; the defaults are used", path.string());
-    current() = AdSettings{};
-    return false;
-  }
-  return true;
+  return loadSettingsFile(
+      folder, kFileName, "ad settings", AdSettings{}.toJson(), [](const std::string& text) { return parse(text, current()); },
+      [] { current() = AdSettings{}; });
 }
 
 }  // namespace nb

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -261,6 +262,37 @@ bool Driver::evaluate(const Expr& e, Value& v) {
   return false;
 }
 
+bool Driver::compare(const Command& c, const Value& v, bool& held) {
+  held = false;
+  std::vector<double> a, b;
+  const bool numeric = !v.isText && readNumbers(v.text, a) && readNumbers(c.value, b) && a.size() == b.size();
+  if (numeric && a.size() == 1) {
+    const bool eq = numbersEqual(a[0], b[0]);
+    switch (c.compare) {
+      case Compare::Eq: held = eq; break;
+      case Compare::Ne: held = !eq; break;
+      case Compare::Lt: held = !eq && a[0] < b[0]; break;
+      case Compare::Le: held = eq || a[0] < b[0]; break;
+      case Compare::Gt: held = !eq && a[0] > b[0]; break;
+      case Compare::Ge: held = eq || a[0] > b[0]; break;
+    }
+    return true;
+  }
+  if (c.compare == Compare::Eq || c.compare == Compare::Ne) {
+    bool eq = true;
+    if (numeric) {
+      for (size_t i = 0; i < a.size(); ++i) eq = eq && numbersEqual(a[i], b[i]);
+    } else {
+      eq = v.text == c.value;
+    }
+    held = (c.compare == Compare::Eq) == eq;
+    return true;
+  }
+  error(c.line, std::string(compareName(c.compare)) + " compares single numbers; " + c.expr.source + " is " +
+                    shown(v.text) + " and the value " + shown(c.value));
+  return false;
+}
+
 int Driver::execute(const Command& c) {
   using Op = Command::Op;
   using Action = Command::Action;
@@ -335,35 +367,33 @@ int Driver::execute(const Command& c) {
       Value v;
       if (!evaluate(c.expr, v)) return error(c.line, reason_);
       bool held = false;
-      std::vector<double> a, b;
-      const bool numeric = !v.isText && readNumbers(v.text, a) && readNumbers(c.value, b) && a.size() == b.size();
-      if (numeric && a.size() == 1) {
-        const bool eq = numbersEqual(a[0], b[0]);
-        switch (c.compare) {
-          case Compare::Eq: held = eq; break;
-          case Compare::Ne: held = !eq; break;
-          case Compare::Lt: held = !eq && a[0] < b[0]; break;
-          case Compare::Le: held = eq || a[0] < b[0]; break;
-          case Compare::Gt: held = !eq && a[0] > b[0]; break;
-          case Compare::Ge: held = eq || a[0] > b[0]; break;
-        }
-      } else if (c.compare == Compare::Eq || c.compare == Compare::Ne) {
-        bool eq = true;
-        if (numeric) {
-          for (size_t i = 0; i < a.size(); ++i) eq = eq && numbersEqual(a[i], b[i]);
-        } else {
-          eq = v.text == c.value;
-        }
-        held = (c.compare == Compare::Eq) == eq;
-      } else {
-        return error(c.line, std::string(compareName(c.compare)) + " compares single numbers; " + c.expr.source +
-                                 " is " + shown(v.text) + " and the value " + shown(c.value));
-      }
+      if (!compare(c, v, held)) return 2;
       if (held) return 0;
       err_ << name_ << ":" << c.line << ": expect failed: " << c.expr.source << " " << compareName(c.compare) << " "
            << escapeValue(c.value) << "\n"
            << "  " << c.expr.source << " is " << shown(v.text) << ", expected " << compareName(c.compare) << " "
            << shown(c.value) << "\n";
+      err_.flush();
+      return 1;
+    }
+    case Op::Wait: {
+      if (!ensureScene(c.line)) return 2;
+      // An expression that cannot be read yet (an object not made yet) is waited for too.
+      using Wall = std::chrono::steady_clock;
+      const auto until = Wall::now() + std::chrono::duration_cast<Wall::duration>(std::chrono::duration<double>(c.seconds));
+      Value v;
+      bool readable = false;
+      for (uint64_t frames = 0;; ++frames) {
+        readable = evaluate(c.expr, v);
+        bool held = false;
+        if (readable && !compare(c, v, held)) return 2;
+        if (held) return 0;
+        if (Wall::now() >= until || frames >= kMaxScriptFrames || HeadlessLoop::quitRequested()) break;
+        if (!host_.advanceFrame()) return error(c.line, "the run was stopped");
+      }
+      err_ << name_ << ":" << c.line << ": wait ended after " << formatValue(c.seconds) << " s: " << c.expr.source << " "
+           << compareName(c.compare) << " " << escapeValue(c.value) << " never held\n"
+           << "  " << (readable ? c.expr.source + " is " + shown(v.text) : reason_) << "\n";
       err_.flush();
       return 1;
     }

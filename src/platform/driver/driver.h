@@ -74,6 +74,9 @@ class Driver {
   };
   int execute(const Command& c);
   bool evaluate(const Expr& e, Value& out);
+  // Whether `v` compares with the command's value as its operator says; false (with the error
+  // written) when the operator needs numbers and they are not.
+  bool compare(const Command& c, const Value& v, bool& held);
   int error(int line, const std::string& reason);
   bool ensureScene(int line);
 

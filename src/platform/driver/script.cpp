@@ -107,6 +107,28 @@ struct Parser {
     return true;
   }
 
+  // EXPR OP VALUE, for expect and wait: the operator is the first word that is one.
+  bool comparison(std::string_view rest, Command& c) {
+    static constexpr std::pair<std::string_view, Compare> kOps[] = {
+        {"==", Compare::Eq}, {"!=", Compare::Ne}, {"<", Compare::Lt},
+        {"<=", Compare::Le}, {">", Compare::Gt},  {">=", Compare::Ge}};
+    std::string_view scan = rest;
+    while (!scan.empty()) {
+      const char* at = trim(scan).data();
+      const std::string_view w = takeWord(scan);
+      for (const auto& [name, cmp] : kOps) {
+        if (w != name) continue;
+        c.compare = cmp;
+        const size_t opAt = static_cast<size_t>(at - rest.data());
+        if (!expr(rest.substr(0, opAt), c.expr)) return false;
+        c.value = unescapeValue(scan);
+        return true;
+      }
+    }
+    return fail(std::string(c.op == Command::Op::Wait ? "wait SECONDS" : "expect") +
+                " needs EXPR == VALUE (or !=, <, <=, >, >=)");
+  }
+
   bool line(std::string_view text, Command& c) {
     std::string_view rest = text;
     const std::string_view word = takeWord(rest);
@@ -212,26 +234,19 @@ struct Parser {
       c.op = Op::Print;
       return expr(rest, c.expr);
     }
+    if (word == "wait") {
+      // wait SECONDS EXPR OP VALUE: frames run until the comparison holds, for at most SECONDS of
+      // real time (what it waits for, such as a web request, runs on real time).
+      c.op = Op::Wait;
+      const std::string_view s = takeWord(rest);
+      if (!parseValue(s, c.seconds) || !std::isfinite(c.seconds) || c.seconds <= 0.0 || c.seconds > kMaxWaitSeconds)
+        return fail("wait needs a number of real seconds above 0 and at most " + formatValue(kMaxWaitSeconds) +
+                    ", then EXPR == VALUE (or !=, <, <=, >, >=)");
+      return comparison(rest, c);
+    }
     if (word == "expect") {
       c.op = Op::Expect;
-      // EXPR OP VALUE, the operator being the first word that is one.
-      static constexpr std::pair<std::string_view, Compare> kOps[] = {
-          {"==", Compare::Eq}, {"!=", Compare::Ne}, {"<", Compare::Lt},
-          {"<=", Compare::Le}, {">", Compare::Gt},  {">=", Compare::Ge}};
-      std::string_view scan = rest;
-      while (!scan.empty()) {
-        const char* at = trim(scan).data();
-        const std::string_view w = takeWord(scan);
-        for (const auto& [name, cmp] : kOps) {
-          if (w != name) continue;
-          c.compare = cmp;
-          const size_t opAt = static_cast<size_t>(at - rest.data());
-          if (!expr(rest.substr(0, opAt), c.expr)) return false;
-          c.value = unescapeValue(scan);
-          return true;
-        }
-      }
-      return fail("expect needs EXPR == VALUE (or !=, <, <=, >, >=)");
+      return comparison(rest, c);
     }
     if (word == "screenshot") {
       c.op = Op::Screenshot;

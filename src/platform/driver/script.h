@@ -26,13 +26,13 @@ enum class Compare { Eq, Ne, Lt, Le, Gt, Ge };
 std::string_view compareName(Compare c);
 
 struct Command {
-  enum class Op { Run, Frames, Tap, Pointer, Key, Tilt, PrefsSet, PrefsDeleteAll, Set, Print, Expect, Screenshot };
+  enum class Op { Run, Frames, Tap, Pointer, Key, Tilt, PrefsSet, PrefsDeleteAll, Set, Print, Expect, Wait, Screenshot };
   enum class Action { Down, Up, Move, Tap };
   enum class PrefType { Int, Float, String };
 
   int line = 0;
   Op op = Op::Frames;
-  double seconds = 0.0;   // run
+  double seconds = 0.0;   // run; wait's limit in real seconds
   uint64_t frames = 0;    // frames
   std::string name;       // tap target, prefs key, field, screenshot file
   std::string value;      // prefs set, set, the VALUE of expect (with \n made a line break)
@@ -62,6 +62,8 @@ std::optional<ScriptError> parseScript(std::string_view text, Script& out);
 
 // The longest single `run` or `frames`, in frames: the command line's limit (launch.h).
 inline constexpr uint64_t kMaxScriptFrames = kMaxRunFrames;
+// The longest a `wait` may wait, in real seconds.
+inline constexpr double kMaxWaitSeconds = 600.0;
 // The longest script read: far beyond any hand-written one, short of an endless source.
 inline constexpr size_t kMaxScriptBytes = 64u << 20;
 

@@ -16,6 +16,8 @@ namespace {
 // Longest fixed frame time a headless run accepts: beyond a second per frame the physics step
 // would drop its backlog every frame.
 constexpr float kMaxDt = 1.0f;
+// The furthest the device's date may be moved: ten years either way.
+constexpr double kMaxClockOffsetHours = 87600.0;
 
 struct Option {
   std::string_view name;
@@ -131,6 +133,19 @@ const std::vector<Option>& options() {
        [](LaunchOptions& o, std::string_view, std::string&) { return o.verbose = true; }},
       {"--developer", "", "the developer keys answer (G adds coins, D deletes every saved key)",
        [](LaunchOptions& o, std::string_view, std::string&) { return o.developer = true; }},
+      {"--clock-offset-hours", "H",
+       "for tests and developers: the device's date and time run H hours ahead (negative: behind), so a "
+       "launch can be played days later (what is scheduled by date, such as the reminder notification)",
+       [](LaunchOptions& o, std::string_view v, std::string& e) {
+         double h;
+         if (!parseValue(v, h) || !std::isfinite(h) || std::abs(h) > kMaxClockOffsetHours) {
+           e = "--clock-offset-hours needs a number of hours between -" + std::to_string(static_cast<int>(kMaxClockOffsetHours)) +
+               " and " + std::to_string(static_cast<int>(kMaxClockOffsetHours)) + ", not '" + std::string(v) + "'";
+           return false;
+         }
+         o.clockOffsetHours = h;
+         return true;
+       }},
       {"--level", "N", "race level N (1 to 15) at once, in its theme, as the level selection would choose it (default: start at the menu)",
        [](LaunchOptions& o, std::string_view v, std::string& e) {
          uint64_t n;

@@ -34,6 +34,7 @@ struct LaunchOptions {
   bool developer = false;               // --developer: the developer keys answer
   bool verbose = false;                 // --verbose: debug lines on the terminal too
   std::optional<int> level;             // --level N: the level to race, 1..kMaxLevel
+  double clockOffsetHours = 0.0;        // --clock-offset-hours H: the device's date runs H hours ahead
 };
 
 // Reads argv[1..argc). False with a one-line reason in `error` for an unknown option, a missing

@@ -73,8 +73,10 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   // Closes the current folder (writing pending changes) and loads the store of `folder`, creating
-  // the folder when it is missing. An empty folder name keeps the store in memory only.
-  PrefsOpened open(const std::string& folder);
+  // the folder when it is missing. An empty folder name keeps the store in memory only. Another
+  // store of the same folder takes its own `fileName` (its temporaries and broken copies are named
+  // after it).
+  PrefsOpened open(const std::string& folder, std::string_view fileName = "prefs.json");
   // Writes pending changes, then forgets every key and returns to an in-memory store.
   void close();
 
@@ -112,7 +114,7 @@ class PrefStore {
 
   FileIo* io_;
   PrefMap values_;
-  std::string folder_, path_, tmpPath_;
+  std::string folder_, name_, path_, tmpPath_;
   uint64_t tmpCount_ = 0;  // makes each write's temporary name new
   std::string buffer_;  // the serialised store, reused between writes
   int folderFd_ = -1;

@@ -53,11 +53,12 @@ void PrefStore::close() {
   Notice::withdraw(kNoticeSource);
 }
 
-PrefsOpened PrefStore::open(const std::string& folder) {
+PrefsOpened PrefStore::open(const std::string& folder, std::string_view fileName) {
   close();
   if (folder.empty()) return PrefsOpened::Fresh;
   folder_ = folder;
-  path_ = (std::filesystem::path(folder) / kStoreName).string();
+  name_ = fileName.empty() ? std::string(kStoreName) : std::string(fileName);
+  path_ = (std::filesystem::path(folder) / name_).string();
 
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
@@ -143,8 +144,8 @@ bool PrefStore::readFile(std::string& bytes, std::string& reason, int& error) {
 void PrefStore::removeStaleTemporaries() {
   // Left by writes that were cut short. The data folder is one game's (DataFolderLock), so none of
   // them is a write under way. Only files and links go: a folder of that name stays where it is.
-  const std::string prefix = std::string(kStoreName) + kTmpInfix;
-  const std::string oldName = std::string(kStoreName) + ".tmp";  // the single name of earlier builds
+  const std::string prefix = name_ + kTmpInfix;
+  const std::string oldName = name_ + ".tmp";  // the single name of earlier builds
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();

@@ -319,6 +319,33 @@ TEST_F(DriverTest, ExpectComparesNumbersAsNumbersAndTextsExactly) {
   for (const auto& c : cases) EXPECT_EQ(run(c.line), c.status) << c.line << "\n" << err.str();
 }
 
+TEST_F(DriverTest, WaitRunsFramesUntilItsComparisonHoldsAndFailsWhenItNeverDoes) {
+  // Already true: no frame runs.
+  EXPECT_EQ(run("run 1\nwait 5 scene == Garage\nexpect time == 1"), 0) << err.str();
+  // Runs frames until it holds, and stops there.
+  EXPECT_EQ(run("wait 30 time >= 2.5\nexpect time >= 2.5\nexpect time < 2.52"), 0) << err.str();
+  // Never holds: it ends after its real seconds with the line and the value it saw.
+  EXPECT_EQ(run("wait 0.2 scene == Menu\nset DriverProbe.level 9"), 1);
+  EXPECT_NE(err.str().find("t.nbs:1: wait ended after 0.2 s: scene == Menu never held\n  scene is 'Garage'"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(DriverProbe::level, 1) << "nothing after the failed wait runs";
+  // What is not there yet is waited for, and named when it never comes.
+  EXPECT_EQ(run("wait 0.2 text Nothing == x"), 1);
+  EXPECT_NE(err.str().find("never held"), std::string::npos) << err.str();
+  const char* refused[] = {"wait",
+                           "wait 5",
+                           "wait 5 scene",
+                           "wait 0 scene == Garage",
+                           "wait -1 scene == Garage",
+                           "wait 601 scene == Garage",
+                           "wait nan scene == Garage",
+                           "wait soon scene == Garage",
+                           "wait 5 nothing == 1"};
+  for (const char* line : refused) EXPECT_EQ(run(line), 2) << line;
+  EXPECT_EQ(run("wait 1 scene < 3"), 2) << "< needs numbers";
+}
+
 TEST_F(DriverTest, AFailedExpectStopsTheScriptWithTheLineAndBothValues) {
   EXPECT_EQ(run("frames 1\n# the coins\n\nexpect count-tag coin == 3\nset DriverProbe.level 9\n"), 1);
   EXPECT_EQ(err.str(),

@@ -56,6 +56,14 @@ TEST(LaunchOptions, ReadsEveryOption) {
   ASSERT_TRUE(parse({"--feed-host", "https://feed.example:8443//"}, h, error)) << error;
   EXPECT_EQ(h.feedHost, "https://feed.example:8443") << "the paths are added to the host";
   EXPECT_TRUE(d.feedHost.empty());
+
+  LaunchOptions c;
+  ASSERT_TRUE(parse({"--clock-offset-hours", "49"}, c, error)) << error;
+  EXPECT_EQ(c.clockOffsetHours, 49.0);
+  ASSERT_TRUE(parse({"--clock-offset-hours=-2.5"}, c, error)) << error;
+  EXPECT_EQ(c.clockOffsetHours, -2.5);
+  ASSERT_TRUE(parse({"--clock-offset-hours", "87600"}, c, error)) << error;  // ten years
+  EXPECT_EQ(d.clockOffsetHours, 0.0);
 }
 
 TEST(LaunchOptions, RefusesWhatItCannotRead) {
@@ -91,6 +99,11 @@ TEST(LaunchOptions, RefusesWhatItCannotRead) {
       {{"--feed-host", "ftp://host"}, "--feed-host needs an http or https address"},
       {{"--feed-host", "https://"}, "--feed-host needs an http or https address"},
       {{"--feed-host", "https://host name"}, "--feed-host needs an http or https address"},
+      {{"--clock-offset-hours"}, "--clock-offset-hours needs a value"},
+      {{"--clock-offset-hours", "two days"}, "--clock-offset-hours needs a number of hours"},
+      {{"--clock-offset-hours", "nan"}, "--clock-offset-hours needs a number of hours"},
+      {{"--clock-offset-hours", "87601"}, "--clock-offset-hours needs a number of hours"},
+      {{"--clock-offset-hours", "-1e300"}, "--clock-offset-hours needs a number of hours"},
   };
   for (const auto& c : cases) {
     LaunchOptions o;
@@ -106,13 +119,14 @@ TEST(LaunchOptions, HelpListsEveryOption) {
   const std::string help = launchHelp();
   for (const char* name : {"--help", "--headless", "--dt", "--seed", "--data-dir", "--fresh-data", "--scene",
                            "--script", "--frames", "--seconds", "--autoplay", "--offline", "--level", "--verbose",
-                           "--feed-host"}) {
+                           "--feed-host", "--clock-offset-hours"}) {
     EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name;
     LaunchOptions o;
     std::string error;
     // Every option the help lists is one the parser knows.
     std::vector<const char*> args{name};
-    if (std::string(name) == "--dt" || std::string(name) == "--seconds") args.push_back("1");
+    if (std::string(name) == "--dt" || std::string(name) == "--seconds" || std::string(name) == "--clock-offset-hours")
+      args.push_back("1");
     if (std::string(name) == "--seed" || std::string(name) == "--frames" || std::string(name) == "--level")
       args.push_back("1");
     if (std::string(name) == "--data-dir" || std::string(name) == "--scene" || std::string(name) == "--script")
