@@ -15,11 +15,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-void readString(const Json& j, const char* key, std::string& out) {
+enum class Empty { Refused, Allowed };
+
+// An account id must be a non-empty text; the feed host may be empty (no feed), as the file the
+// game writes for a first run has it.
+void readString(const Json& j, const char* key, std::string& out, Empty empty = Empty::Refused) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (it->is_string() && !it->get_ref<const std::string&>().empty())
+  if (it->is_string() && (empty == Empty::Allowed || !it->get_ref<const std::string&>().empty()))
     out = it->get<std::string>();
+  else if (empty == Empty::Allowed)
+    Log::errorf("{}: '{}' is not a text; the default is kept", AdSettings::kFileName, key);
   else
     Log::errorf("{}: '{}' is not a non-empty text; the default is kept", AdSettings::kFileName, key);
 }
@@ -66,7 +72,7 @@ bool AdSettings::parse(const std::string& text, AdSettings& out) {
   readString(j, "DirectRewardID", s.DirectRewardID);
   readString(j, "EngineAdsGameID", s.EngineAdsGameID);
   readString(j, "EnginePlacementId", s.EnginePlacementId);
-  readString(j, "FeedHost", s.FeedHost);
+  readString(j, "FeedHost", s.FeedHost, Empty::Allowed);
   readNetwork(j, "mediation", s.mediation);
   readNetwork(j, "direct", s.direct);
   readNetwork(j, "engine", s.engine);
