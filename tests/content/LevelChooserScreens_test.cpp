@@ -1,4 +1,4 @@
-// The 3D level and stage choosers as the scene "MainMenu" builds them, pressed the way a pointer
+// The 3D level and stage choosers as the scene "MainMenu" builds them beside the garage, pressed the way a pointer
 // presses them (down on a collider, up on it, through the UI camera): the environments and their
 // previews, the way between the screens, the stage locks read from "Level<e>_<s>", the stage
 // stored under "SelectLevel" and the chosen environment's race scene loaded.
@@ -13,6 +13,7 @@
 #include "menus/SubLevelSelection.h"
 #include "menus/levelSelection.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/input/input.h"
 #include "platform/loop/systems.h"
@@ -23,9 +24,8 @@
 namespace nb::content {
 namespace {
 
-// The 3D main menu with stand-ins for the garage's root and showroom, built before the choosers
-// as the garage is.
-constexpr const char* kMenuWithGarage = "MainMenuWithGarage";
+// The choosers beside a main menu with no garage: their "BACK" has nowhere to go.
+constexpr const char* kChoosersAlone = "ChoosersWithoutGarage";
 
 struct ChoosersTest : test::WorldTest {
   EngineSystems systems{world};
@@ -33,10 +33,11 @@ struct ChoosersTest : test::WorldTest {
   ChoosersTest() {
     Prefs::deleteAll();
     registerScenes(world);
-    world.registerScene(kMenuWithGarage, [](World& w) {
-      w.create(kGarageRoot).setActive(false);
-      w.create(kGarageShowroom);
-      buildMainMenu(w);
+    world.registerScene(kChoosersAlone, [](World& w) {
+      Object& cam = w.create("uiCamera");
+      cam.tag = "MainCamera";
+      Camera& camera = cam.add<Camera>();
+      buildLevelChoosers(w, camera, w.create("MainMenu"));
     });
   }
   ~ChoosersTest() override {
@@ -45,7 +46,7 @@ struct ChoosersTest : test::WorldTest {
   }
 
   // Loads `scene` and opens the screen `root` in place of the main menu, as the garage's "play" does.
-  void open(const char* root, const char* scene = kMenuWithGarage) {
+  void open(const char* root, const char* scene = kMainMenuScene) {
     ASSERT_TRUE(world.loadScene(scene));
     frames(1);
     obj("MainMenu").setActive(false);
@@ -132,7 +133,7 @@ TEST_F(ChoosersTest, WithoutTheGarageBackLogsAndTheScreenStays) {
       {kSubLevelSelectionRoot, "SubLevelSelection: no garage to go to"}};
   for (auto [screen, line] : cases) {
     SCOPED_TRACE(screen);
-    open(screen, kMainMenuScene);
+    open(screen, kChoosersAlone);
     Log::clearMemory();
     tap("BACK");
     EXPECT_TRUE(shown(screen));
@@ -274,7 +275,7 @@ TEST_F(ChoosersTest, ALockedStageCannotBeChosen) {
   EXPECT_EQ(PrefKeys::get(PrefKeys::SelectLevel), 6);
   EXPECT_TRUE(shown(kSubLevelSelectionRoot));
   EXPECT_FALSE(shown(kLoadingRoot));
-  EXPECT_EQ(world.sceneName(), kMenuWithGarage);
+  EXPECT_EQ(world.sceneName(), kMainMenuScene);
 }
 
 TEST(SubLevelSelectionNames, OnlyUL1ToUL8PickAStage) {
