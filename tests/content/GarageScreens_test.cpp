@@ -169,10 +169,11 @@ TEST_F(GarageScreensTest, DeveloperKeysAnswerOnlyWhenTheyAreOn) {
 }
 
 TEST_F(GarageScreensTest, PlayOpensTheLevelChooserBuiltBesideTheGarage) {
-  // Without one (the scene's chooser renamed out of the way), the garage says so and stays.
+  // Without one (the scene's chooser renamed before the garage looks for it), the garage says so
+  // and stays.
   world.registerScene("MainMenuWithoutChooser", [](World& w) {
     buildMainMenu(w);
-    w.find(kLevelChooserName, true)->name = "SomethingElse";
+    w.find(kLevelChooserName, true)->name = "NotTheLevelChooser";
   });
   ASSERT_TRUE(world.loadScene("MainMenuWithoutChooser"));
   frames(2);
@@ -182,7 +183,7 @@ TEST_F(GarageScreensTest, PlayOpensTheLevelChooserBuiltBesideTheGarage) {
   EXPECT_TRUE(active("BIKESelection"));
   EXPECT_TRUE(active("Garage"));
 
-  // With the one the scene builds beside the garage.
+  // With the one the level chooser's builder makes beside the garage.
   openMainMenu();
   ASSERT_TRUE(tap("Play"));
   ASSERT_TRUE(tap("play"));

@@ -1,4 +1,4 @@
-// The 3D level and stage choosers as the scene "MainMenu" builds them beside the garage, pressed the way a pointer
+// The 3D level and stage choosers as the scene "MainMenu" builds them, pressed the way a pointer
 // presses them (down on a collider, up on it, through the UI camera): the environments and their
 // previews, the way between the screens, the stage locks read from "Level<e>_<s>", the stage
 // stored under "SelectLevel" and the chosen environment's race scene loaded.
@@ -13,7 +13,6 @@
 #include "menus/SubLevelSelection.h"
 #include "menus/levelSelection.h"
 #include "platform/physics/physics.h"
-#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/input/input.h"
 #include "platform/loop/systems.h"
@@ -24,8 +23,10 @@
 namespace nb::content {
 namespace {
 
-// The choosers beside a main menu with no garage: their "BACK" has nowhere to go.
-constexpr const char* kChoosersAlone = "ChoosersWithoutGarage";
+// The 3D main menu as the game builds it, and the same with the choosers' links to the garage cut,
+// as if it had not been built.
+constexpr const char* kMenuWithGarage = kMainMenuScene;
+constexpr const char* kMenuWithoutGarage = "MainMenuWithoutGarage";
 
 struct ChoosersTest : test::WorldTest {
   EngineSystems systems{world};
@@ -33,11 +34,14 @@ struct ChoosersTest : test::WorldTest {
   ChoosersTest() {
     Prefs::deleteAll();
     registerScenes(world);
-    world.registerScene(kChoosersAlone, [](World& w) {
-      Object& cam = w.create("uiCamera");
-      cam.tag = "MainCamera";
-      Camera& camera = cam.add<Camera>();
-      buildLevelChoosers(w, camera, w.create("MainMenu"));
+    world.registerScene(kMenuWithoutGarage, [](World& w) {
+      buildMainMenu(w);
+      std::vector<levelSelection*> levels;
+      w.findComponents(levels, true);
+      for (levelSelection* l : levels) l->BIKESelection = {};
+      std::vector<SubLevelSelection*> stages;
+      w.findComponents(stages, true);
+      for (SubLevelSelection* s : stages) s->BIKESelection = {};
     });
   }
   ~ChoosersTest() override {
@@ -46,7 +50,7 @@ struct ChoosersTest : test::WorldTest {
   }
 
   // Loads `scene` and opens the screen `root` in place of the main menu, as the garage's "play" does.
-  void open(const char* root, const char* scene = kMainMenuScene) {
+  void open(const char* root, const char* scene = kMenuWithGarage) {
     ASSERT_TRUE(world.loadScene(scene));
     frames(1);
     obj("MainMenu").setActive(false);
@@ -133,7 +137,7 @@ TEST_F(ChoosersTest, WithoutTheGarageBackLogsAndTheScreenStays) {
       {kSubLevelSelectionRoot, "SubLevelSelection: no garage to go to"}};
   for (auto [screen, line] : cases) {
     SCOPED_TRACE(screen);
-    open(screen, kChoosersAlone);
+    open(screen, kMenuWithoutGarage);
     Log::clearMemory();
     tap("BACK");
     EXPECT_TRUE(shown(screen));
@@ -275,7 +279,7 @@ TEST_F(ChoosersTest, ALockedStageCannotBeChosen) {
   EXPECT_EQ(PrefKeys::get(PrefKeys::SelectLevel), 6);
   EXPECT_TRUE(shown(kSubLevelSelectionRoot));
   EXPECT_FALSE(shown(kLoadingRoot));
-  EXPECT_EQ(world.sceneName(), kMainMenuScene);
+  EXPECT_EQ(world.sceneName(), kMenuWithGarage);
 }
 
 TEST(SubLevelSelectionNames, OnlyUL1ToUL8PickAStage) {
