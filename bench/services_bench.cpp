@@ -1,15 +1,19 @@
 // The services' cost on the frame path: a frame of the services scene with nothing on screen (the
 // ad facade pumping its clients every frame), the same with a reminder's banner up, a page's
 // report to the ad manager (the race start's and the level complete's), a rewarded video from the
-// request to its answer over the scripted clients, and a level complete's achievement and score
-// written by the local game service. Each figure also prints the heap allocations. Figures only
-// mean something from an optimised build without sanitizers.
+// request to its answer over the scripted clients, a level complete's achievement and score
+// written by the local game service; on the menu, the main page's opening with its follow and
+// more-games panels (four of the maker's games, so the rotation runs) and the exit prompt's
+// back-key round trip. Each figure also prints the heap allocations. Figures only mean something
+// from an optimised build without sanitizers.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
+#include "content/MenuScene.h"
 #include "content/ServicesScene.h"
+#include "menus/UIManager.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
 #include "platform/core/state.h"
@@ -154,5 +158,53 @@ void BM_LevelCompleteSignedIn(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LevelCompleteSignedIn)->Unit(benchmark::kMicrosecond);
+
+// The services scene handed over to the menu, with four pictures of the maker's games.
+struct Menu : Services {
+  Menu() {
+    for (int i = 0; i < 9 * 60; ++i) loop.frame();
+    for (int i = 0; i < 4; ++i) manager().MgImgList.push_back(makeSprite("mg" + std::to_string(i)));
+    manager().MgLinkToList.assign(4, "https://maker.example/game");
+    loop.frame();
+  }
+};
+
+void BM_MenuPageWithPanels(benchmark::State& state) {
+  Menu s;
+  UIManager* ui = UIManager::Obj.get();
+  if (!ui || s.world.sceneName() != content::kMenuScene) {
+    state.SkipWithError("the menu did not load");
+    return;
+  }
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    ui->ShowSettingPage();
+    ui->ShowMenuPage();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/opening"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MenuPageWithPanels)->Unit(benchmark::kMicrosecond);
+
+void BM_ExitPromptRoundTrip(benchmark::State& state) {
+  Menu s;
+  ExitPopUp* exit = ExitPopUp::instance.get();
+  if (!exit) {
+    state.SkipWithError("no exit prompt");
+    return;
+  }
+  long allocs = 0;
+  for (auto _ : state) {
+    const long before = g_allocs.load(std::memory_order_relaxed);
+    exit->BackKey();  // offline: the game's own prompt, with its entrance
+    s.loop.frame();
+    exit->BackKey();
+    s.loop.frame();
+    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs/round trip"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ExitPromptRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/CityGameplay.h"
 
 #include "content/HudTemplates.h"
+#include "content/LevelRaceScene.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/RacePages.h"
 #include "content/RaceTemplates.h"
@@ -46,8 +47,8 @@ void buildSky(Theme theme) {
 
 }  // namespace
 
-void buildCityGameplay(World& world) {
-  buildSky(Theme::City);
+void buildEnvironmentRace(World& world, Theme look) {
+  buildSky(look);
 
   Object& marker = world.create("PlayerPosi");
   marker.setPosition(kStartMarker);
@@ -55,9 +56,10 @@ void buildCityGameplay(World& world) {
   // The chase camera with its views (without them it would ride at the bike's origin).
   Object& cam = buildChaseCamera(world, kStartMarker);
 
-  // The endless road, in the city theme whatever the theme index (an environment scene of one
-  // theme); its horizon follows the camera.
-  buildRoadLoop(world, &cam, {Theme::City, Theme::City, Theme::City});
+  // The endless road, in the environment's look whatever the theme index (an environment scene
+  // of one look); its horizon follows the camera.
+  buildRoadLoop(world, &cam, {look, look, look});
+  buildSoundController(world);
 
   world.create("UIControl").add<UIControl>();
 
@@ -93,8 +95,13 @@ void buildCityGameplay(World& world) {
   startLabel.fontStyle = FontStyle::Bold;
 
   // The game-over panel: shown by the race controller 2 s after the ride ends, it counts the run's
-  // coins and distance up (the end score display).
-  Object& resume = buildGameOverPanel(canvasObj);
+  // coins and distance up (the end score display); its button goes back to the 3D main menu.
+  const GameOverPanel panel = buildGameOverPanel(canvasObj);
+  Object& resume = *panel.root;
+
+  // The finish: hidden until the race time runs out, then put ahead of the bike, dressed with the
+  // road's finish arch.
+  buildFinish(world, kStartMarker);
 
   Object& controller = world.create("GamePlayController");
   auto& gpc = controller.add<GamePlayController>();
@@ -112,6 +119,8 @@ void buildCityGameplay(World& world) {
   gpc.PlayerPosi = marker;
   gpc.initParticalSystem = blood;
 
+  panel.mainMenu->bind<&GamePlayController::ShowMainMenu>(gpc);
+
   // One click starts the race; the button then goes, so a second click cannot double the spawning.
   start.bind<&GamePlayController::OnGameStart>(gpc);
   Handle<Object> startHandle(startObj);
@@ -119,5 +128,10 @@ void buildCityGameplay(World& world) {
     if (Object* o = startHandle.get()) o->setActive(false);
   });
 }
+
+void buildCityGameplay(World& world) { buildEnvironmentRace(world, Theme::City); }
+void buildHighSnowWayGameplay(World& world) { buildEnvironmentRace(world, Theme::Snow); }
+void buildHighMaidowWayGameplay(World& world) { buildEnvironmentRace(world, Theme::Meadow); }
+void buildDesertGameplay(World& world) { buildEnvironmentRace(world, Theme::Desert); }
 
 }  // namespace nb::content

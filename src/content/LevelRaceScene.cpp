@@ -43,6 +43,23 @@ void FinishDressing::onEnabled() {
   }
 }
 
+TimerForMissionComplete& buildFinish(World& world, const Vec3& start) {
+  Object& finish = world.create(TimerForMissionComplete::kFinishName);
+  finish.setPosition(start);
+  BoxCollider& line = finish.add<BoxCollider>();
+  line.isTrigger = true;
+  line.center = Vec3(0.0f, kFinishHeight * 0.5f, 0.0f);
+  line.size = Vec3(2.0f * kRailOffset + 4.0f, kFinishHeight, kFinishDepth);
+  finish.add<MissionComplete>();
+  finish.add<FinishDressing>();
+  finish.setActive(false);
+
+  TimerForMissionComplete& timer = world.create("TimerForMissionComplete").add<TimerForMissionComplete>();
+  timer.objMissionComplete = finish;
+  timer.finishAhead = kFinishAhead;
+  return timer;
+}
+
 void buildLevelRace(World& world) {
   const ThemeCityEnvironment env = buildThemeCity(world);
   const Vec3 start = env.PlayerPosi->position();
@@ -82,20 +99,7 @@ void buildLevelRace(World& world) {
   buildRacePages(world, m);
 
   // The finish: hidden until the race time runs out, then put ahead of the bike.
-  Object& finish = world.create(TimerForMissionComplete::kFinishName);
-  finish.setPosition(Vec3(0.0f, start.y, start.z));
-  BoxCollider& line = finish.add<BoxCollider>();
-  line.isTrigger = true;
-  line.center = Vec3(0.0f, kFinishHeight * 0.5f, 0.0f);
-  line.size = Vec3(2.0f * kRailOffset + 4.0f, kFinishHeight, kFinishDepth);
-  finish.add<MissionComplete>();
-  finish.add<FinishDressing>();
-  finish.setActive(false);
-
-  Object& timerObj = world.create("TimerForMissionComplete");
-  TimerForMissionComplete& timer = timerObj.add<TimerForMissionComplete>();
-  timer.objMissionComplete = finish;
-  timer.finishAhead = kFinishAhead;
+  TimerForMissionComplete& timer = buildFinish(world, Vec3(0.0f, start.y, start.z));
 
   // The position and the way to the finish on the race screen, and the crash banner.
   RaceStanding& standing = hud.canvas->add<RaceStanding>();

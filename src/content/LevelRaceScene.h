@@ -11,6 +11,10 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 
+namespace nb {
+class TimerForMissionComplete;
+}
+
 namespace nb::content {
 
 // ---- editor values of the level race
@@ -36,6 +40,11 @@ class FinishDressing : public Component {
   NB_COMPONENT(FinishDressing)
   void onEnabled() override;
 };
+
+// The finish object "objMissionComplete" at `start` (hidden, with its trigger across the road, the
+// finish judge and the dressing) and the race timer "TimerForMissionComplete" that shows it ahead
+// of the bike when the race time has run out.
+TimerForMissionComplete& buildFinish(World& world, const Vec3& start);
 
 void buildLevelRace(World& world);
 

@@ -42,6 +42,12 @@ inline constexpr float kBikeLimit = kRoadHalfWidth - 0.7f;
 inline constexpr float kBikeWheelSpeed = -900.0f;
 // The nitrous pose: the nose lifts 12 degrees, a wheelie that still shows the rider.
 inline constexpr float kNitrousPitch = -12.0f;
+// How far the crash throws the rider, as a share of the full throw (40 ahead, 10 aside). The full
+// throw lands the rider beyond the guard rail about 50 units in front of the chase camera, a
+// 20-pixel speck at the horizon while the camera glides 5 units and stands over the blood on the
+// road. At 0.3 the rider lands 12 ahead and 3 aside, on the road or just over its rail, a tenth of
+// the picture's height tall, just above its middle and above the crash banner.
+inline constexpr float kPlayerFallReach = 0.3f;
 // The bike-and-rider box: 0.9 wide, 1.8 tall from just above the road (so it never touches the
 // road surface), 2.2 long.
 inline constexpr Vec3 kPlayerBoxCenter{0.0f, 1.0f, 0.0f};
@@ -52,8 +58,13 @@ inline constexpr int kGarageBikes = 10;
 extern const Vec4 kBikeSkins[kGarageBikes];
 extern const Vec4 kRiderSkins[kGarageBikes];
 
-// The 3D garage's choices (BIKESelection.BIKEIndex) ride the same bike model.
+// The 3D garage's choices (BIKESelection.BIKEIndex) ride the same bike model, each in the paint of
+// the garage page's bike of the same number and at a speed in proportion to the top speed its
+// line shows (120, 130, 135, 140, 160 and 180 kmh), 120 kmh riding as the garage page's first bike.
 inline constexpr int kGarage3DBikes = 6;
+inline constexpr float k3DBikeSpeed[kGarage3DBikes] = {5.0f * 120.0f / 120.0f, 5.0f * 130.0f / 120.0f,
+                                                       5.0f * 135.0f / 120.0f, 5.0f * 140.0f / 120.0f,
+                                                       5.0f * 160.0f / 120.0f, 5.0f * 180.0f / 120.0f};
 
 // The player's bike.
 Template playerBikeTemplate();
@@ -68,7 +79,7 @@ struct GarageBike {
   std::vector<MaterialPtr> AllBikerMat;
 };
 GarageBike buildGarageBike(Object& parent);
-// One per bike of the 3D garage, indexed by BIKESelection.BIKEIndex (the race controller's
+// One per bike of the 3D garage, with its paint and speed, indexed by BIKESelection.BIKEIndex (the race controller's
 // playerBIKEs).
 std::vector<Template> playerBikeTemplates();
 

@@ -225,7 +225,7 @@ QuitQuestion& buildQuitQuestion(Object& canvas) {
   return q;
 }
 
-Object& buildGameOverPanel(Object& canvas) {
+GameOverPanel buildGameOverPanel(Object& canvas) {
   Object& panel = page(canvas, "ResumePage", "GAME OVER");
   panel.get<Image>()->color.a = 1.0f;  // over the race controller's game-over label
   Object& root = *panel.parent();
@@ -243,8 +243,10 @@ Object& buildGameOverPanel(Object& canvas) {
   AudioSource& slider = root.add<AudioSource>();
   slider.clip = gameSound(sound::kSlider);
   d.sliderSound = slider;
+  Button& menu = addButton(panel, "ShowMainMenu", "MAIN MENU", {0.0f, -150.0f}, kGo);
+  pageKeys(root, menu, &menu);
   root.setActive(false);
-  return root;
+  return {&root, &menu};
 }
 
 }  // namespace nb::content

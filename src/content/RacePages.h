@@ -24,6 +24,7 @@ class LevelCompletePage;
 class LevelFailPage;
 class LoadingPage;
 class PausePage;
+class Button;
 class ResumePage;
 class Text;
 }  // namespace nb
@@ -63,7 +64,12 @@ RacePages buildRacePages(World& world, InGameUIManager& manager);
 
 // The game-over panel "ResumePage" of an environment race under `canvas`, hidden: an
 // EndScoreDisplayer with the coin, distance, best distance and takedown texts and the new-best
-// sticker, which counts the run up each time the panel shows.
-Object& buildGameOverPanel(Object& canvas);
+// sticker, which counts the run up each time the panel shows; and the button "ShowMainMenu"
+// (Return and Escape press it too), which the caller binds to the way back.
+struct GameOverPanel {
+  Object* root = nullptr;
+  Button* mainMenu = nullptr;
+};
+GameOverPanel buildGameOverPanel(Object& canvas);
 
 }  // namespace nb::content

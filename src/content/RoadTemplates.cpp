@@ -73,9 +73,17 @@ void put(Texture& t, int x, int y, const Vec4& c) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f);
 }
 
+// Clear texels of a blended texture carry its ink's colour, so the filter's blend between a flake
+// and the clear around it fades the flake out instead of ringing it in grey.
+void clearTo(Texture& t, const Vec4& ink) {
+  for (size_t i = 0; i < t.pixels.size(); i += 4)
+    for (size_t k = 0; k < 3; ++k) t.pixels[i + k] = static_cast<uint8_t>(std::clamp(ink[static_cast<int>(k)], 0.0f, 1.0f) * 255.0f);
+}
+
 // White flakes of a few sizes on clear, tiling.
 TexturePtr snowflakes(uint32_t seed) {
   auto t = makeTexture("Snowflakes", 128);
+  clearTo(*t, Vec4(1.0f));
   Layout r(seed);
   for (int i = 0; i < 70; ++i) {
     const int cx = static_cast<int>(r.range(0.0f, 128.0f)), cy = static_cast<int>(r.range(0.0f, 128.0f));
@@ -92,6 +100,7 @@ TexturePtr snowflakes(uint32_t seed) {
 // Faint streaks of sand, stretched across, tiling.
 TexturePtr sandStreaks(uint32_t seed) {
   auto t = makeTexture("SandStreaks", 128);
+  clearTo(*t, Vec4(0.93f, 0.8f, 0.58f, 0.0f));
   Layout r(seed);
   for (int i = 0; i < 40; ++i) {
     const int cx = static_cast<int>(r.range(0.0f, 128.0f)), cy = static_cast<int>(r.range(0.0f, 128.0f));
@@ -190,6 +199,9 @@ MeshPtr backdrop(Theme t) {
               mix(rgb(0.8f, 0.5f, 0.34f), look.skyHorizon, 0.4f));
         x += w + r.range(60.0f, 420.0f);
       }
+      break;
+    case Theme::Meadow:
+      addMeadowBackdrop(b, z, span, look.skyHorizon, 77u);
       break;
   }
   return b.build();
@@ -295,6 +307,8 @@ void addProps(Build& bd, Object& piece, Theme t, int index) {
       }
       break;
     }
+    case Theme::Meadow:  // its fences, bales and barns stand in the scenery strip
+      break;
   }
 }
 
@@ -311,24 +325,34 @@ void addAtmosphere(Build& bd, Object& themeRoot, Theme t) {
     f.targetTrans = bd.follow;
     f.offset = Vec3(0.0f, kRoadSurfaceY, 0.0f);
   }
-  if (t == Theme::City) return;
-  // Layers in front of the camera: near ones big and fast, far ones small and slow (parallax).
+  if (t == Theme::City || t == Theme::Meadow) return;
+  // Layers in front of the camera, each the same size on screen: near ones fast, far ones slow
+  // (parallax). The road and the ground hide a layer's lower part where they come nearer than it,
+  // so the nearest snow layer stands closer than the road at the bottom of the picture in either
+  // chase view (4 units in the usual one, 2.6 in the close one): otherwise every flake would stop
+  // on the line where that layer meets the road. It hangs down to the road, which hides the rest.
   struct Layer {
     float depth;
     float rate;
   };
-  const Layer layers[3] = {{7.0f, 1.0f}, {18.0f, 0.6f}, {40.0f, 0.35f}};
-  Object& group = themeRoot.addChild(t == Theme::Snow ? "Snowfall" : "SandDrift");
+  const Layer snowLayers[3] = {{2.4f, 1.0f}, {18.0f, 0.6f}, {40.0f, 0.35f}};
+  const Layer sandLayers[3] = {{7.0f, 1.0f}, {18.0f, 0.6f}, {40.0f, 0.35f}};
+  const bool snow = t == Theme::Snow;
+  Object& group = themeRoot.addChild(snow ? "Snowfall" : "SandDrift");
   auto& f = group.add<skyFollow>();
   f.targetTrans = bd.follow;
-  f.offset = Vec3(0.0f, t == Theme::Snow ? kEyeHeight : kRoadSurfaceY + 1.5f, 0.0f);
+  const float centre = snow ? kEyeHeight : kRoadSurfaceY + 1.5f;
+  f.offset = Vec3(0.0f, centre, 0.0f);
   int i = 0;
-  for (const Layer& l : layers) {
-    const float w = l.depth * 2.6f, h = t == Theme::Snow ? l.depth * 1.5f : l.depth * 0.35f;
+  for (const Layer& l : snow ? snowLayers : sandLayers) {
+    const float w = l.depth * 2.6f, half = snow ? l.depth * 0.75f : l.depth * 0.175f;
+    const float top = centre + half, bottom = snow ? std::min(centre - half, kRoadSurfaceY - 0.5f) : centre - half;
+    const float h = top - bottom;
     MeshPtr quad = cached(key(kLayerMesh, t, i), [w, h] { return layerQuad(w, h, 3.0f); });
-    auto mat = t == Theme::Snow ? layerMaterial("Snowfall", snowflakes(11u + static_cast<uint32_t>(i)), Vec2(1.0f))
-                                : layerMaterial("SandDrift", sandStreaks(21u + static_cast<uint32_t>(i)), Vec2(1.0f));
-    Object& layer = addMesh(group, "Layer", quad, mat, Vec3(0.0f, 0.0f, l.depth)).object();
+    auto mat = snow ? layerMaterial("Snowfall", snowflakes(11u + static_cast<uint32_t>(i)), Vec2(1.0f))
+                    : layerMaterial("SandDrift", sandStreaks(21u + static_cast<uint32_t>(i)), Vec2(1.0f));
+    const Vec3 at(0.0f, (top + bottom) * 0.5f - centre, l.depth);
+    Object& layer = addMesh(group, "Layer", quad, mat, at).object();
     layer.get<MeshRenderer>()->castsShadow = false;
     auto& s = layer.add<scrollUv>();
     s.mat = mat;
@@ -338,7 +362,7 @@ void addAtmosphere(Build& bd, Object& themeRoot, Theme t) {
 }
 
 Object& buildTheme(Build& bd, Object& loopRoot, Theme t) {
-  static const char* const kNames[3] = {"SnowTheme", "CityTheme", "DesertTheme"};
+  static const char* const kNames[4] = {"SnowTheme", "CityTheme", "DesertTheme", "MeadowTheme"};
   Object& root = loopRoot.addChild(kNames[static_cast<int>(t)]);
   root.setActive(false);
   auto& theme = root.add<Themes>();

@@ -56,12 +56,13 @@ Text& followButton(Object& panel, const Network& n, SocialBtnsController& c, int
   Object& badge = uiObject(b, "Badge", {0.0f, 0.5f}, {10.0f, 0.0f}, {44.0f, 44.0f}, {0.0f, 0.5f});
   addImage(badge, Vec4(1.0f, 1.0f, 1.0f, 0.92f), "rounded");
   addImage(uiObject(badge, "Glyph", {0.5f, 0.5f}, {0.0f, 0.0f}, {26.0f, 26.0f}), n.color, n.glyph);
-  Text& label = boldText(uiObject(b, "Label", {0.0f, 0.5f}, {62.0f, 0.0f}, {100.0f, 40.0f}, {0.0f, 0.5f}), n.label,
+  // What the click does over the coins it pays, beside the badge.
+  Text& label = boldText(uiObject(b, "Label", {0.0f, 0.5f}, {64.0f, 11.0f}, {150.0f, 28.0f}, {0.0f, 0.5f}), n.label,
                          20.0f, TextAnchor::MiddleLeft, false);
   label.color = kWhite;
-  addImage(uiObject(b, "CoinIcon", {1.0f, 0.5f}, {-56.0f, 0.0f}, {20.0f, 20.0f}, {1.0f, 0.5f}), kGold, "circle");
-  Text& coins = boldText(uiObject(b, n.coins, {1.0f, 0.5f}, {-8.0f, 0.0f}, {46.0f, 40.0f}, {1.0f, 0.5f}), "", 20.0f,
-                         TextAnchor::MiddleRight, false);
+  addImage(uiObject(b, "CoinIcon", {0.0f, 0.5f}, {64.0f, -14.0f}, {16.0f, 16.0f}, {0.0f, 0.5f}), kGold, "circle");
+  Text& coins = boldText(uiObject(b, n.coins, {0.0f, 0.5f}, {86.0f, -14.0f}, {120.0f, 24.0f}, {0.0f, 0.5f}), "", 18.0f,
+                         TextAnchor::MiddleLeft, false);
   coins.color = kGold;
   b.setActive(false);
   return coins;

@@ -40,8 +40,9 @@ CrashBanner& buildCrashBanner(Object& canvas) {
   Object& root = canvas.addChild("CrashBannerHolder");
   root.add<RectTransform>().stretch();
   Object& b = root.addChild("CrashBanner");
-  // Across the upper middle of the screen, clear of the counters and of the fallen rider below.
-  b.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, 150.0f}, {1280.0f, 110.0f});
+  // Across the lower middle of the screen, over the road where the bike stopped: clear of the
+  // counters above and of the rider thrown ahead, who lands about the picture's middle.
+  b.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -80.0f}, {1280.0f, 110.0f});
   Image& strip = b.add<Image>();
   strip.color = Vec4(0.05f, 0.02f, 0.02f, 0.62f);
   addFillingLabel(b, "Label", "CRASHED", 78.0f, Vec4(1.0f, 0.25f, 0.18f, 1.0f));

@@ -81,7 +81,7 @@ class MeshBuilder {
 
 // --- themes ----------------------------------------------------------------------------------
 
-enum class Theme { Snow = 0, City = 1, Desert = 2 };
+enum class Theme { Snow = 0, City = 1, Desert = 2, Meadow = 3 };
 
 // The look of a theme: sky, fog and light colours, and the ground beside the road.
 struct ThemeLook {
@@ -138,6 +138,17 @@ struct SceneryChunk {
   MeshPtr farMesh;
 };
 std::vector<SceneryChunk> sceneryChunks(Theme t, float length, uint32_t seed, float chunkLength = 250.0f);
+
+// The meadow highway (meshes_environments.cpp): broad-leaved trees, fences, flowers, hay bales,
+// a barn now and then and green hills, beside a stretch from z = 0 to z = length.
+void addMeadowScenery(MeshBuilder& b, float length, uint32_t seed, Detail detail);
+// Its horizon: long green hills across a band `span` either side at distance z, hazed to `horizon`.
+void addMeadowBackdrop(MeshBuilder& b, float z, float span, const Vec4& horizon, uint32_t seed);
+MeshPtr meadowTree(float height = 9.0f);
+MeshPtr barn();
+// A small piece of an environment for the level chooser: a slab of ground 160 x 100 (z from 0 to
+// 100) with its road and roadside, to be shown scaled down.
+MeshPtr environmentPreview(Theme t);
 
 // --- the bike and its rider ------------------------------------------------------------------
 

@@ -21,6 +21,10 @@ ThemeLook themeLook(Theme t) {
       return {rgb(0.16f, 0.36f, 0.72f), rgb(0.98f, 0.72f, 0.5f), rgb(0.93f, 0.7f, 0.55f),
               rgb(0.45f, 0.42f, 0.5f),  rgb(1.0f, 0.88f, 0.72f), Vec3(0.5f, -0.55f, 0.6f),
               rgb(0.36f, 0.42f, 0.3f),  rgb(0.62f, 0.6f, 0.58f)};
+    case Theme::Meadow:
+      return {rgb(0.3f, 0.55f, 0.88f),  rgb(0.82f, 0.9f, 0.95f),  rgb(0.78f, 0.87f, 0.86f),
+              rgb(0.5f, 0.56f, 0.5f),   rgb(1.0f, 0.96f, 0.85f),  Vec3(0.4f, -0.75f, 0.5f),
+              rgb(0.38f, 0.64f, 0.27f), rgb(0.52f, 0.56f, 0.42f)};
     case Theme::Desert:
     default:
       return {rgb(0.22f, 0.5f, 0.86f),  rgb(0.96f, 0.86f, 0.66f), rgb(0.95f, 0.83f, 0.62f),
@@ -67,7 +71,7 @@ MeshPtr roadPiece(Theme theme, float length, float seg) {
   b.setGrounded(true);
   seg = std::max(seg, 1.0f);
   const int n = std::max(1, static_cast<int>(std::ceil(length / seg)));
-  const Vec4 asphalt = theme == Theme::Snow ? rgb(0.3f, 0.31f, 0.34f)
+  const Vec4 asphalt = theme == Theme::Snow || theme == Theme::Meadow ? rgb(0.3f, 0.31f, 0.34f)
                        : theme == Theme::City ? rgb(0.24f, 0.24f, 0.26f)
                                               : rgb(0.34f, 0.31f, 0.29f);
   const Vec4 edge = theme == Theme::City ? rgb(0.95f, 0.8f, 0.2f) : kWhite;

@@ -245,6 +245,9 @@ MeshPtr sceneryStrip(Theme t, float length, uint32_t seed, Detail detail) {
           b.box({s * r.range(230.0f, 330.0f), h * 0.5f, z}, {w, h, w * 0.7f}, rgb(0.74f, 0.42f, 0.3f), rgb(0.8f, 0.55f, 0.38f));
         }
       break;
+    case Theme::Meadow:
+      addMeadowScenery(b, length, seed, detail);
+      break;
   }
   return b.build();
 }

@@ -26,7 +26,7 @@ void registerScenes(World& world) {
   world.registerScene(content::kSplashScene, content::buildSplash);
   world.registerScene(content::kMainMenuScene, content::buildMainMenu);
   // The environment race scenes of the 3D front end.
-  world.registerScene(content::kCityGameplayScene, content::buildCityGameplay);
+  for (const content::EnvironmentRace& race : content::kEnvironmentRaces) world.registerScene(race.scene, race.build);
   // Development scenes, after the game's own: the procedural art on show ("MeshGallery") and the
   // menu's backdrop race alone ("MenuAttract").
   content::registerMeshGallery(world);

@@ -1,20 +1,23 @@
 #include "menus/MainMenu.h"
 
 #include "menus/NitrousGift.h"
+#include "menus/Screen3D.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/device/application.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "riding/SoundController.h"
 
 namespace nb {
 
 void MainMenu::onStart() { grantNitrousGift(); }
 
+void MainMenu::onEnabled() { opened_.mark(world()); }
+
 void MainMenu::onFrame() {
+  // The release (or Escape) that brought the player back here belongs to the screen left.
+  if (opened_.isNow(world())) return;
   // The latest pointer event decides: a press starts clean, a move while held may make it a drag.
   if (Input::pointerWentDown()) {
     isDrag = false;
@@ -26,24 +29,15 @@ void MainMenu::onFrame() {
   if (Input::keyWentUp(Key::Escape)) Application::quit(0);
 }
 
-bool MainMenu::castRay() {
-  hit.clear();
-  Camera* cam = uiCamera.get();
-  const Physics* physics = Physics::of(world());
-  if (!cam || !physics) return false;
-  RaycastHit h;
-  if (!physics->raycast(*cam, Input::pointerPosition(), h, kRayLength)) return false;
-  hit = h.name();
-  return true;
-}
+bool MainMenu::castRay() { return screen3d::castRay(world(), uiCamera.get(), kRayLength, hit); }
 
 void MainMenu::setTexture(int button, const TexturePtr& tex) {
-  if (MeshRenderer* r = menuButtonRenders[static_cast<size_t>(button)].get(); r && tex) r->ownMaterial().texture = tex;
+  screen3d::showTexture(menuButtonRenders[static_cast<size_t>(button)], tex);
 }
 
 void MainMenu::MouseDown() {
   if (!castRay()) return;
-  if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+  screen_ray::click();
   if (hit == "Play") setTexture(0, playTexture[1]);
   else if (hit == "more") setTexture(1, moreTexture[1]);
   else if (hit == "Share") setTexture(2, shareTexture[1]);

@@ -8,7 +8,9 @@
 
 #include "platform/core/object.h"
 #include "platform/core/state.h"
+#include "menus/Screen3D.h"
 #include "platform/render/material.h"
+#include "menus/ScreenRay.h"
 
 namespace nb {
 
@@ -20,7 +22,7 @@ class MainMenu : public Component {
   NB_COMPONENT(MainMenu)
   // The maker's developer page, opened through the platform's link facility.
   NB_STATIC(MainMenu, std::string, developerPageUrl);
-  static constexpr float kRayLength = 500.0f;
+  static constexpr float kRayLength = screen_ray::kRayLength;
 
   Handle<Camera> uiCamera;
   // index 0 Play, 1 more, 2 Share, 3 Store
@@ -32,6 +34,7 @@ class MainMenu : public Component {
 
   // Once at start: time scale 1 and the first-launch nitrous gift.
   void onStart() override;
+  void onEnabled() override;
   // Pointer down, pointer up, then the back key, in that order.
   void onFrame() override;
   void MouseDown();
@@ -40,6 +43,7 @@ class MainMenu : public Component {
 
  private:
   bool isDrag = false;
+  screen3d::OpenedFrame opened_;
   bool castRay();
   void setTexture(int button, const TexturePtr& tex);
 };

@@ -135,6 +135,8 @@ void GamePlayController::gameEndMenuActive() {
   if (ResumePage) ResumePage->setActive(true);
 }
 
+void GamePlayController::ShowMainMenu() { world().loadScene(kMainMenuScene); }
+
 void GamePlayController::inspect(Inspector& in) {
   in("lastRandomPoint", lastRandomPoint);
   in("lastRandom", lastRandom);

@@ -5,7 +5,8 @@
 //
 // As a scene component the controller creates the chosen bike at the start marker, shows the coin
 // counter, the distance meter and the game-over label, runs the spawning steps once OnGameStart
-// (the scene's start button) is clicked, and shows ResumePage 2 s after the ride ends.
+// (the scene's start button) is clicked, and shows ResumePage 2 s after the ride ends, by a crash
+// or at the finish line (MissionComplete tells it then, as the race has no in-race manager).
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class GamePlayController : public Component, public RaceRecord {
   // every pending call, the spawning included, and shows ResumePage 2 s after the last raise.
   void onGameEnd();
   void gameEndMenuActive();
+  // Loads the 3D front end's main menu: the game-over panel's way back after the run.
+  void ShowMainMenu();
+  static constexpr const char* kMainMenuScene = "MainMenu";
 
   // The coin counter's text: at least 3 characters, left-padded with '0' (7 -> "007").
   static std::string coinText(int coins);

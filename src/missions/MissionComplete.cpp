@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "missions/GamePlayController.h"
 #include "missions/InGameUIManager.h"
 #include "missions/LevelTable.h"
 #include "opponents/BIKE_AI.h"
@@ -58,6 +59,10 @@ void MissionComplete::playerCrossed(Collider& other) {
     manager->invoke<&InGameUIManager::ShowLevelFailPage>(kResultDelay);
   }
   RaceRecord::isGameEnded = true;
+  // An environment race has no result pages: its race controller ends the run as after a crash,
+  // the spawning stopped and its game-over panel shown 2 s later.
+  if (!manager)
+    if (GamePlayController* controller = GamePlayController::instance.get()) controller->onGameEnd();
 
   // From here the bike passes through everything, so it crosses the line once.
   Collider* box = bike ? bike->collider() : nullptr;

@@ -7,7 +7,9 @@
 // the level-complete or level-fail page follows 2 s later, the bike's collider goes (it passes
 // through everything from then on) and 1 s after the line the bike rolls to a stop. An enemy that
 // crosses is frozen where it is and rides no more; once the mission is complete, enemies crossing
-// no longer change the position.
+// no longer change the position. An environment race has no in-race manager and no result pages:
+// there the race controller ends the run as after a crash (spawning stopped, its game-over panel
+// 2 s later).
 //
 // Hooks:
 //   onTriggerEnter  the player (a tag containing "Player") or an enemy (tag exactly "EnemyBiker")

@@ -33,7 +33,7 @@ void BikeBody::nitrousLook(bool on, Object* effect, Quat& pose, const Quat& nitr
   usingNitrous = on;
 }
 
-void BikeBody::fall(World& world, Object& bike, Object* backAnchor, float side, bool usingNitrous) {
+void BikeBody::fall(World& world, Object& bike, Object* backAnchor, float side, bool usingNitrous, float reach) {
   TweenSystem* tw = world.system<TweenSystem>();
   if (!backAnchor || !tw) return;
   const Vec3 p = bike.position();
@@ -43,19 +43,19 @@ void BikeBody::fall(World& world, Object& bike, Object* backAnchor, float side, 
   move.time = 2.0f;
   if (usingNitrous) {
     tw->rotateTo(*backAnchor, Vec3(180.0f * side, 0.0f, 0.0f), std::move(turn));
-    tw->moveTo(*backAnchor, p + Vec3(10.0f * side, 15.0f, 40.0f), std::move(move));
+    tw->moveTo(*backAnchor, p + Vec3(10.0f * side, 15.0f, 40.0f) * reach, std::move(move));
   } else {
     tw->rotateTo(*backAnchor, Vec3(0.0f, 50.0f * side, 70.0f * side), std::move(turn));
-    tw->moveTo(*backAnchor, p + Vec3(10.0f * side, 0.0f, 40.0f), std::move(move));
+    tw->moveTo(*backAnchor, p + Vec3(10.0f * side, 0.0f, 40.0f) * reach, std::move(move));
   }
 }
 
-void BikeBody::fallToGround(World& world, Object& bike, Object* backAnchor, float side) {
+void BikeBody::fallToGround(World& world, Object& bike, Object* backAnchor, float side, float reach) {
   TweenSystem* tw = world.system<TweenSystem>();
   if (!backAnchor || !tw) return;
   TweenOptions move;
   move.time = 1.5f;
-  tw->moveTo(*backAnchor, bike.position() + Vec3(0.0f, 90.0f * side, 60.0f), std::move(move));
+  tw->moveTo(*backAnchor, bike.position() + Vec3(0.0f, 90.0f * side, 60.0f) * reach, std::move(move));
 }
 
 Object* BikeBody::lastActiveNamed(Object& o, std::string_view part) {

@@ -38,10 +38,11 @@ struct BikeBody {
 
   // The crash fall's first stage, from the bike at `bike`'s position, to the side `side` (-1 or
   // +1): the group turns over (backward with nitrous, sideways without) in 1 s and flies off in
-  // 2 s. Nothing without a group or a tween system.
-  static void fall(World& world, Object& bike, Object* backAnchor, float side, bool usingNitrous);
-  // The second stage: the group moves on in 1.5 s.
-  static void fallToGround(World& world, Object& bike, Object* backAnchor, float side);
+  // 2 s, at full `reach` 40 units ahead and 10 aside (15 up with nitrous); a smaller reach shortens
+  // the throw in proportion. Nothing without a group or a tween system.
+  static void fall(World& world, Object& bike, Object* backAnchor, float side, bool usingNitrous, float reach = 1.0f);
+  // The second stage: the group moves on in 1.5 s, as far again in proportion to `reach`.
+  static void fallToGround(World& world, Object& bike, Object* backAnchor, float side, float reach = 1.0f);
 
   // The last of `o` and its descendants (pre-order) whose name contains `part`, going only through
   // objects that are active themselves. Read from the own flags, not from the hierarchy's: while a

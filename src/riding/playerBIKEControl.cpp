@@ -214,13 +214,13 @@ void playerBIKEControl::shakeMainCamera(float seconds) {
 
 void playerBIKEControl::crashFallStep() {
   if (!isbikefalldown) return;
-  BikeBody::fall(world(), object(), backAnchor.get(), rotateDir, isUsingNitrous);
+  BikeBody::fall(world(), object(), backAnchor.get(), rotateDir, isUsingNitrous, fallReach);
   if (isUsingNitrous) invoke<&playerBIKEControl::bringBikeToGround>(BikeBody::kFallSecondStage);
   isbikefalldown = false;
 }
 
 void playerBIKEControl::bringBikeToGround() {
-  BikeBody::fallToGround(world(), object(), backAnchor.get(), rotateDir);
+  BikeBody::fallToGround(world(), object(), backAnchor.get(), rotateDir, fallReach);
   isbikefalldown = true;
   isUsingNitrous = false;
 }
@@ -354,6 +354,7 @@ void playerBIKEControl::inspect(Inspector& in) {
   in("wheelSpeed", wheelSpeed);
   in("magnetPowerTime", magnetPowerTime);
   in("isbikefalldown", isbikefalldown);
+  in("fallReach", fallReach);
   in("brakeSpeed", brakeSpeed);
   in("currentState", currentState);
   in("collisionOccur", collisionOccur);

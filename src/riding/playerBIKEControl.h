@@ -74,6 +74,7 @@ class playerBIKEControl : public Component {
   Handle<Object> particleParent;      // nitrous flame; else the last active "Effect" descendant
   Handle<Object> backAnchor;          // bike-and-rider group: nitrous pitch, crash fall
   bool isbikefalldown = true;         // arms the crash fall
+  float fallReach = 1.0f;             // share of the crash fall's throw (1: 40 ahead, 10 aside)
   Quat Back_RotationTarget{kIdentityQuat};   // nitrous pose of backAnchor
   Quat back_currentRotation{kIdentityQuat};  // the pose backAnchor eases towards
   float brakeSpeed = 1.0f;            // forward speed divisor: 1, or 4 while braking

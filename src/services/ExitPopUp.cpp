@@ -27,12 +27,7 @@ void ExitPopUp::onCreated() {
   if (Object* o = ExitInNoNet.get()) o->setActive(false);
 }
 
-void ExitPopUp::onEnabled() {
-  // The scene sets the prompt after creation: hidden here too, before the first frame shows it.
-  if (!isNativeExtiOpened)
-    if (Object* o = ExitInNoNet.get()) o->setActive(false);
-  Application::quitAsked.add<&ExitPopUp::quitAsked>(this);
-}
+void ExitPopUp::onEnabled() { Application::quitAsked.add<&ExitPopUp::quitAsked>(this); }
 
 void ExitPopUp::onDisabled() { Application::quitAsked.remove<&ExitPopUp::quitAsked>(this); }
 

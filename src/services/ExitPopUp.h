@@ -10,7 +10,7 @@
 // back key would (the native exit view, else the game's own); asked while one shows, the game quits.
 //
 // Hooks:
-//   onCreated   instance = this; the prompt starts hidden
+//   onCreated   instance = this; the prompt is hidden (a scene builds it hidden too)
 //   onEnabled   hears Application::quitAsked; onDisabled stops
 //   onFrame     the back key
 #include "platform/core/object.h"

@@ -93,25 +93,15 @@ void SocialBtnsController::GetBtnDisplay() {
   }
 }
 
-void SocialBtnsController::FacebookBtnClick() {
-  if (AdManager* m = AdManager::instance.get()) m->FBLike(FBRewardCoins);
+void SocialBtnsController::follow(void (AdManager::*action)(int), int coins) {
+  if (AdManager* m = AdManager::instance.get()) (m->*action)(coins);
   GetBtnDisplay();
 }
 
-void SocialBtnsController::YoutubeBtnClick() {
-  if (AdManager* m = AdManager::instance.get()) m->YoutubeSubscribe(YoutubeRewardCoins);
-  GetBtnDisplay();
-}
-
-void SocialBtnsController::TwitterBtnClick() {
-  if (AdManager* m = AdManager::instance.get()) m->TwitterFollow(TwitterRewardCoins);
-  GetBtnDisplay();
-}
-
-void SocialBtnsController::InstagramBtnClick() {
-  if (AdManager* m = AdManager::instance.get()) m->InstagramFollow(InstagramRewardCoins);
-  GetBtnDisplay();
-}
+void SocialBtnsController::FacebookBtnClick() { follow(&AdManager::FBLike, FBRewardCoins); }
+void SocialBtnsController::YoutubeBtnClick() { follow(&AdManager::YoutubeSubscribe, YoutubeRewardCoins); }
+void SocialBtnsController::TwitterBtnClick() { follow(&AdManager::TwitterFollow, TwitterRewardCoins); }
+void SocialBtnsController::InstagramBtnClick() { follow(&AdManager::InstagramFollow, InstagramRewardCoins); }
 
 void SocialBtnsController::inspect(Inspector& in) {
   in("BtnType", BtnType);

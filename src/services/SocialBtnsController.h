@@ -14,6 +14,7 @@
 
 namespace nb {
 
+class AdManager;
 class Text;
 
 class SocialBtnsController : public Component {
@@ -47,6 +48,9 @@ class SocialBtnsController : public Component {
 
  private:
   void hideAll();
+  // The ad manager's follow action for a network (it opens the page, marks the network used and
+  // pays later), then the next network's button.
+  void follow(void (AdManager::*action)(int), int coins);
   bool opening_ = false;
 };
 

@@ -24,6 +24,10 @@
 #include "race/StoreManager.h"
 #include "race/Themes.h"
 #include "race_scene_fixture.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+#include "riding/PlayerHealth.h"
 #include "riding/playerBIKEControl.h"
 
 namespace nb::content {
@@ -219,6 +223,72 @@ TEST_F(LevelRaceTest, WhenTheRaceTimeRunsOutTheFinishLiesAheadAndTheCrossingEnds
   EXPECT_EQ(StoreManager::GET_COINS(), GamePlayController::collectedCoinsCounts);
   EXPECT_EQ(manager->_levelcompletepage->LevelScore->text, "500");
 }
+
+// A crash throws the rider ahead while the chase camera glides a little and stands: wherever the
+// bike was on the road and whichever way the rider falls, with nitrous or without, the rider and the
+// bike land in the picture, near enough to read, and below the crash banner.
+struct CrashViewCase {
+  const char* name;
+  float x;  // the bike's x when it crashes, as a share of its limit
+  float side;
+  bool nitrous;
+};
+
+class CrashViewTest : public LevelRaceTest, public ::testing::WithParamInterface<CrashViewCase> {};
+
+TEST_P(CrashViewTest, TheFallenRiderLandsInThePictureBelowTheBanner) {
+  const CrashViewCase& c = GetParam();
+  UISystem ui;
+  world.addSystem(&ui);
+  load(2);
+  frames(1);
+  button("CloseTargetpage").click();
+  frames(10);
+  Object* bike = manager->PlayerObj.get();
+  ASSERT_NE(bike, nullptr);
+  auto* control = bike->get<playerBIKEControl>();
+  Rigidbody* body = bike->get<Rigidbody>();
+  ASSERT_TRUE(control && body);
+  const Vec3 p = body->position();
+  body->setPosition(Vec3(c.x * control->limits[1], p.y, p.z));
+  frames(1);
+  control->rotateDir = c.side;
+  playerBIKEControl::isDoubleSpeed = c.nitrous ? 1.8f : 1.0f;
+  bike->get<PlayerHealth>()->ApplyDamage(100.0f);
+  frames(2);
+  Object* banner = world.find("CrashBanner");
+  ASSERT_TRUE(banner && banner->activeInHierarchy());
+  const PixelRect strip = banner->get<RectTransform>()->screenRect();
+  const Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const PixelRect screen = cam->pixelRect();
+  // From when the throw has ended (2 s; the camera stood still after 0.4 s) until the resume page
+  // covers the race, 2 s after the rider's fall.
+  for (double after : {2.2, 0.3, 0.3}) {
+    run(after);
+    for (const char* part : {"Head", "Biker", "Bike", "FrontWheel", "RearWheel"}) {
+      Object* o = bike->findDescendant(part);
+      ASSERT_NE(o, nullptr) << part;
+      const Vec3 at = cam->worldToScreenPoint(o->position());
+      EXPECT_GT(at.z, cam->nearClip) << part;
+      EXPECT_LT(at.z, 25.0f) << part << " lies too far ahead to read";
+      EXPECT_TRUE(screen.contains(Vec2(at.x, at.y))) << part << " at " << at.x << ", " << at.y;
+      EXPECT_FALSE(at.y >= strip.y && at.y <= strip.y + strip.h) << part << " at " << at.x << ", " << at.y << " under the banner";
+    }
+  }
+  EXPECT_FALSE(shown(manager->_resumepage.get())) << "the picture was checked before the resume page covered it";
+  world.removeSystem(&ui);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crashes, CrashViewTest,
+    ::testing::Values(CrashViewCase{"LeftEdgeFallingLeft", -1.0f, -1.0f, false},
+                      CrashViewCase{"LeftEdgeFallingRight", -1.0f, 1.0f, false},
+                      CrashViewCase{"MiddleFallingLeft", 0.0f, -1.0f, false},
+                      CrashViewCase{"RightEdgeFallingRight", 1.0f, 1.0f, false},
+                      CrashViewCase{"RightEdgeFallingRightOnNitrous", 1.0f, 1.0f, true},
+                      CrashViewCase{"LeftEdgeFallingLeftOnNitrous", -1.0f, -1.0f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace nb::content

@@ -20,6 +20,7 @@
 #include "race/Themes.h"
 #include "race/Trackpiece.h"
 #include "race_scene_fixture.h"
+#include "riding/BIKECamera.h"
 #include "riding/UIControl.h"
 #include "riding/playerBIKEControl.h"
 
@@ -118,6 +119,71 @@ TEST_F(RoadLoopTest, EachThemeHasItsPiecesSkyAndFog) {
                 0.1f)
           << a << " " << b;
     }
+}
+
+// Falling snow covers the whole picture in either view the Camera button reaches: every ray from
+// the chase camera meets the nearest snow layer inside its quad before it meets the road (which
+// hides whatever of a layer lies past it).
+TEST_F(RoadLoopTest, TheNearestSnowLayerCoversThePictureInFrontOfTheRoad) {
+  build(0, kLoopThemes, true);
+  frames(2);
+  Object* snowfall = world.find("Snowfall");
+  ASSERT_NE(snowfall, nullptr);
+  Object* nearest = nullptr;
+  for (size_t i = 0; i < snowfall->childCount(); ++i) {
+    Object* l = snowfall->child(i);
+    if (!nearest || l->localPosition().z < nearest->localPosition().z) nearest = l;
+  }
+  ASSERT_TRUE(nearest && nearest->get<MeshRenderer>());
+  auto* chase = camera->get<BIKECamera>();
+  const Camera* cam = camera->get<Camera>();
+  ASSERT_TRUE(chase && cam);
+  for (int view = 0; view < kCameraViewCount - 1; ++view) {
+    chase->camIndex = view;
+    frames(2);
+    const Bounds b = nearest->get<MeshRenderer>()->mesh->bounds();
+    const Vec3 at = nearest->position();
+    const PixelRect screen = cam->pixelRect();
+    for (int j = 0; j <= 8; ++j)
+      for (int i = 0; i <= 8; ++i) {
+        const Vec2 px(screen.x + screen.w * (0.5f + static_cast<float>(i)) / 9.5f, screen.y + screen.h * static_cast<float>(j) / 8.0f);
+        const Ray r = cam->screenPointToRay(Vec2(px.x, std::min(px.y, screen.h - 0.5f)));
+        ASSERT_GT(r.direction.z, 0.0f);
+        const float toLayer = (at.z - r.origin.z) / r.direction.z;
+        const Vec3 hit = r.at(toLayer);
+        EXPECT_TRUE(hit.x >= at.x + b.min.x && hit.x <= at.x + b.max.x && hit.y >= at.y + b.min.y && hit.y <= at.y + b.max.y)
+            << "view " << view << ", pixel " << px.x << ", " << px.y << " misses the layer at " << hit.x << ", " << hit.y;
+        if (r.direction.y < 0.0f) {
+          const float toRoad = (kRoadSurfaceY - r.origin.y) / r.direction.y;
+          EXPECT_LT(toLayer, toRoad) << "view " << view << ", pixel " << px.x << ", " << px.y << ": the road hides the snow";
+        }
+      }
+  }
+}
+
+// Blended layer textures fade their ink into clear texels of the same colour, so filtering never
+// rings a flake or a streak in a darker colour.
+TEST_F(RoadLoopTest, ClearTexelsOfTheWeatherLayersHaveTheirInksColour) {
+  build(0);
+  for (const char* group : {"Snowfall", "SandDrift"}) {
+    Object* g = world.find(group, true);
+    ASSERT_NE(g, nullptr) << group;
+    ASSERT_GT(g->childCount(), 0u);
+    for (size_t c = 0; c < g->childCount(); ++c) {
+      const MeshRenderer* r = g->child(c)->get<MeshRenderer>();
+      ASSERT_TRUE(r && !r->materials.empty() && r->materials[0]->texture) << group;
+      const Texture& t = *r->materials[0]->texture;
+      size_t ink = 0;
+      for (size_t i = 0; i < t.pixels.size(); i += 4)
+        if (t.pixels[i + 3] > t.pixels[ink + 3]) ink = i;
+      ASSERT_GT(t.pixels[ink + 3], 0) << group << " has ink";
+      for (size_t i = 0; i < t.pixels.size(); i += 4) {
+        if (t.pixels[i + 3] != 0) continue;
+        for (size_t k = 0; k < 3; ++k)
+          ASSERT_NEAR(t.pixels[i + k], t.pixels[ink + k], 2) << group << " texel " << i / 4 << " channel " << k;
+      }
+    }
+  }
 }
 
 TEST_F(RoadLoopTest, AOneThemeSceneShowsThatThemeWhateverTheIndex) {

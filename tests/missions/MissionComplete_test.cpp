@@ -125,6 +125,27 @@ TEST_F(FinishTest, TheLineLogsTheFiguresTheBikePassesOnceAndRollsToAStopASecondL
   EXPECT_NEAR(b.root->position().z, z, 1e-4f);
 }
 
+// An environment race has a race controller and no in-race manager: the line ends the run as a
+// crash does, the spawning stopped and the controller's game-over panel shown 2 s later.
+TEST_F(FinishTest, WithoutAnInRaceManagerTheRaceControllerShowsItsPanelTwoSecondsAfterTheLine) {
+  world.destroy(manager->object());
+  frames(1);
+  ASSERT_EQ(InGameUIManager::Obj.get(), nullptr);
+  Object& panel = world.create("GameOverPanel");
+  panel.setActive(false);
+  GamePlayController& gpc = world.create("GamePlayController").add<GamePlayController>();
+  gpc.ResumePage = panel;
+  frames(1);
+  gpc.invokeRepeating<&GamePlayController::generateCoins>(60.0, 60.0);  // a spawning step still due
+  rideOver();
+  EXPECT_TRUE(GamePlayController::isGameEnded);
+  EXPECT_FALSE(gpc.isInvoking<&GamePlayController::generateCoins>()) << "the spawning stops at the line";
+  run(1.9);
+  EXPECT_FALSE(panel.activeSelf());
+  run(0.2);
+  EXPECT_TRUE(panel.activeSelf());
+}
+
 TEST_F(FinishTest, EnemiesAreFrozenAtTheLineAndCountedUnlessTheMissionIsComplete) {
   struct Case {
     const char* name;

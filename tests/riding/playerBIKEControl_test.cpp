@@ -361,13 +361,17 @@ struct FallCase {
   const char* name;
   bool nitrous;
   float side;
+  float reach;  // fallReach: 1 is the full throw
 };
 
 class CrashFallTest : public RidingTest, public ::testing::WithParamInterface<FallCase> {};
 
-TEST_P(CrashFallTest, TheRiderFallsToTheDrawnSideAndLandsFortyAhead) {
+TEST_P(CrashFallTest, TheRiderFallsToTheDrawnSideAndLandsFortyAheadTimesTheReach) {
   const FallCase& c = GetParam();
-  Bike b = makeBike(Vec3(2.0f, 3.05f, 50.0f), [](Bike& bk) { bk.control->turnSpeed = 0.0f; });  // stands still
+  Bike b = makeBike(Vec3(2.0f, 3.05f, 50.0f), [&](Bike& bk) {
+    bk.control->turnSpeed = 0.0f;  // stands still
+    bk.control->fallReach = c.reach;
+  });
   b.control->rotateDir = c.side;
   playerBIKEControl::isDoubleSpeed = c.nitrous ? 1.8f : 1.0f;
   b.health->ApplyDamage(100.0f);
@@ -377,15 +381,16 @@ TEST_P(CrashFallTest, TheRiderFallsToTheDrawnSideAndLandsFortyAhead) {
   EXPECT_FALSE(b.control->isbikefalldown);
   EXPECT_EQ(b.control->isInvoking<&playerBIKEControl::bringBikeToGround>(), c.nitrous);
   run(0.2);
-  // With nitrous the rider is thrown up towards 15 units above the bike; without, it slides low.
+  // With nitrous the rider is thrown up towards 15 units (times the reach) above the bike; without,
+  // it slides low.
   const float y = b.backAnchor->position().y - 3.05f;
   if (c.nitrous)
-    EXPECT_GT(y, 5.0f);
+    EXPECT_GT(y, 5.0f * c.reach);
   else
     EXPECT_NEAR(y, 0.0f, 1e-3f);
 
   run(2.5);
-  const Vec3 landed = Vec3(2.0f, 3.05f, 50.0f) + Vec3(10.0f * c.side, 0.0f, 40.0f);
+  const Vec3 landed = Vec3(2.0f, 3.05f, 50.0f) + Vec3(10.0f * c.side, 0.0f, 40.0f) * c.reach;
   EXPECT_NEAR(glm::length(b.backAnchor->position() - landed), 0.0f, 1e-3f);
   EXPECT_LT(distance(b.backAnchor->rotation(), euler(0.0f, 50.0f * c.side, 70.0f * c.side)), 1e-4f);
   EXPECT_FALSE(b.control->isbikefalldown);
@@ -393,9 +398,12 @@ TEST_P(CrashFallTest, TheRiderFallsToTheDrawnSideAndLandsFortyAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Falls, CrashFallTest,
-                         ::testing::Values(FallCase{"PlainRight", false, 1.0f}, FallCase{"PlainLeft", false, -1.0f},
-                                           FallCase{"NitrousRight", true, 1.0f},
-                                           FallCase{"NitrousLeft", true, -1.0f}),
+                         ::testing::Values(FallCase{"PlainRight", false, 1.0f, 1.0f},
+                                           FallCase{"PlainLeft", false, -1.0f, 1.0f},
+                                           FallCase{"NitrousRight", true, 1.0f, 1.0f},
+                                           FallCase{"NitrousLeft", true, -1.0f, 1.0f},
+                                           FallCase{"PlainLeftShortThrow", false, -1.0f, 0.3f},
+                                           FallCase{"NitrousRightShortThrow", true, 1.0f, 0.3f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BikeTest, ResetRidesOnFromWhereTheBikeStandsAndASecondPlainCrashPlaysNoFall) {

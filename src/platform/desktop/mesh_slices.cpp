@@ -159,6 +159,20 @@ void sliceMesh(const Mesh& m, float sliceLength, int minTriangles, std::vector<u
     }
     slices.push_back(sl);
   }
+  // Where one floor's covered run ends a little short of the next one's (the lattice finds a run's
+  // ends only to within a cell), the strip between them is ground that neither covers alone; the
+  // later stand-in reaches back over it, or the sky would show through a crack between the two
+  // quads. A wider gap, or one the two slices' triangles do not reach over, is open ground.
+  for (size_t s = 1; s < slices.size(); ++s) {
+    const MeshSlice& a = slices[s - 1];
+    MeshSlice& b = slices[s];
+    if (!a.floor || !b.floor || b.thinAxis != a.thinAxis) continue;
+    const float end = a.floorBox.max[axis], gap = b.floorBox.min[axis] - end;
+    const float cell = (b.bounds.max[axis] - b.bounds.min[axis]) / static_cast<float>(kGrid);
+    const bool reached = b.bounds.min[axis] <= end + 1e-4f || a.bounds.max[axis] >= b.floorBox.min[axis] - 1e-4f;
+    if (gap > 0.0f && gap <= cell && reached)
+      b.floorBox.min[axis] = end;
+  }
 }
 
 int faceWinding(const Mesh& m) {

@@ -161,8 +161,7 @@ void WindowWebViews::show(View view, const std::string& page) {
     keys.defaultButton = &quit;
     keys.backButton = &stay;
   } else {
-    Button& close = ui::button(panel, "WebViewClose", "X", {kPanelSize.x * 0.5f - 44.0f, kPanelSize.y * 0.5f - 44.0f},
-                               {68.0f, 68.0f}, kStop, 32.0f);
+    Button& close = ui::button(panel, "WebViewClose", "CLOSE", {0.0f, -190.0f}, kButtonSize, kNeutral, 32.0f);
     close.onClick([self] {
       if (WindowWebViews* v = *self) v->hide();
     });

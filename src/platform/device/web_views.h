@@ -5,8 +5,7 @@
 //   kToastSeconds through the toasts of platform/ui/toast.h (the scene's toast view draws it).
 // - "LoadDummyExitView", "LoadDummyMoreGamesView" (a link): keeps the page for the view to come.
 // - "showMoreGamesView" (a link, the application id): a panel over the game that names the page,
-//   a button "WebViewOpenPage" that opens it in the system browser, and a close button
-//   "WebViewClose".
+//   a button "WebViewOpenPage" that opens it in the system browser, and "WebViewClose".
 // - "showExitView" (a link, the application id): the exit panel, "Quit the game?" with the same
 //   page button, "WebViewQuit" (answers ExitApp) and "WebViewStay" (hides the view).
 // - "hideWebView": hides whichever view shows.

@@ -89,9 +89,11 @@ class Physics final : public System {
   // pixels with the origin top-left. False with no camera or when the centre is behind it.
   static bool screenPoint(const Collider& collider, Vec2& pixel, const Camera* camera = nullptr);
   // The script driver's tap source for 3D colliders (DriverProbes::TapSource's shape, rank
-  // kWorldRank): the screen point of the collider findCollider(name) gives, through Camera::main().
-  // False when there is no such collider or camera, or its centre is behind the camera or off the
-  // camera's part of the screen.
+  // kWorldRank): the screen point of the collider findCollider(name) gives, through the first of
+  // the world's cameras (Camera::main() first) whose ray there meets that collider before any
+  // other, so a screen's own UI camera finds it under the pointer; when something covers it
+  // through every camera, where Camera::main() shows it. False when there is no such collider or
+  // camera, or its centre is behind the camera or off the camera's part of the screen.
   static bool tapTarget(World& w, std::string_view name, Vec2& pixel);
   // A collider's box in world space from its current transform.
   static phys::Obb worldBox(const Collider& collider);

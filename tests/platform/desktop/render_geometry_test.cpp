@@ -307,6 +307,45 @@ TEST(MeshSlices, ARoadPieceIsCutIntoFloorsThatHoldEveryTriangleOnce) {
   EXPECT_EQ(before, after);
 }
 
+// Past the fog each floor slice is drawn as one quad over its floor box: the quads of a road
+// piece must meet, or the sky shows through the crack between two of them as a thin line across
+// the far, bent-up road. Open ground between two floors stays open.
+TEST(MeshSlices, FloorStandInsMeetAlongTheRoadButNotOverOpenGround) {
+  content::MeshBuilder holed("holed");
+  holed.zStrip(-10, 0, 10, 0, 0, 120, 12, {0, 1, 0}, Vec4(1));
+  holed.zStrip(-10, 0, 10, 0, 150, 300, 15, {0, 1, 0}, Vec4(1));
+  struct Case {
+    const char* name;
+    MeshPtr mesh;
+    float holeFrom, holeTo;  // open ground along z (none when equal)
+  };
+  const Case cases[] = {
+      {"snow road", content::roadPiece(content::Theme::Snow), 0.0f, 0.0f},
+      {"city road", content::roadPiece(content::Theme::City), 0.0f, 0.0f},
+      {"desert road", content::roadPiece(content::Theme::Desert), 0.0f, 0.0f},
+      {"ground with a hole", holed.build(), 120.0f, 150.0f},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> order;
+    std::vector<MeshSlice> slices;
+    sliceMesh(*c.mesh, 50.0f, 10, order, slices);
+    ASSERT_GE(slices.size(), 4u) << c.name;
+    const MeshSlice* last = nullptr;
+    for (const MeshSlice& s : slices) {
+      ASSERT_TRUE(s.floor) << c.name << " at z " << s.bounds.min.z;
+      EXPECT_FALSE(s.floorBox.max.z > c.holeFrom + 1e-3f && s.floorBox.min.z < c.holeTo - 1e-3f)
+          << c.name << ": a stand-in over the open ground, z " << s.floorBox.min.z << " to " << s.floorBox.max.z;
+      const bool acrossHole = last && last->floorBox.max.z <= c.holeFrom + 1e-3f && s.floorBox.min.z >= c.holeTo - 1e-3f &&
+                              c.holeTo > c.holeFrom;
+      if (last && !acrossHole) {
+        EXPECT_LE(s.floorBox.min.z, last->floorBox.max.z + 1e-3f)
+            << c.name << ": a crack from z " << last->floorBox.max.z << " to " << s.floorBox.min.z;
+      }
+      last = &s;
+    }
+  }
+}
+
 TEST(MeshSlices, GapsSmallMeshesAndWinding) {
   // Two strips with open ground between them: no floor.
   content::MeshBuilder b("strips");

@@ -1,0 +1,64 @@
+#include "menus/levelSelection.h"
+
+#include "menus/ScreenRay.h"
+#include "platform/core/inspector.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+
+namespace nb {
+
+int levelSelection::environmentOf(std::string_view scene) {
+  for (size_t i = 0; i < kEnvironments.size(); ++i)
+    if (kEnvironments[i].scene == scene) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void levelSelection::onStart() {
+  if (Object* g = garageObj.get()) g->setActive(false);
+  levelName = std::string(kEnvironments[0].scene);
+  showPreview(0);
+}
+
+void levelSelection::onFrame() {
+  if (Input::pointerWentDown()) MouseDown();
+  if (Input::pointerWentUp()) MouseUp();
+}
+
+void levelSelection::showPreview(size_t index) {
+  for (size_t i = 0; i < Envoriments.size(); ++i)
+    if (Object* p = Envoriments[i].get()) p->setActive(i == index);
+}
+
+void levelSelection::onDisabled() { light_.release(); }
+
+void levelSelection::MouseDown() {
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  light_.press(*target);
+  screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
+}
+
+void levelSelection::MouseUp() {
+  light_.release();
+  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  if (!target) return;
+  for (size_t i = 0; i < kEnvironments.size(); ++i)
+    if (hit == kEnvironments[i].button) {
+      levelName = std::string(kEnvironments[i].scene);
+      showPreview(i);
+      return;
+    }
+  if (hit == "play") {
+    screen_ray::leave(object(), subLevels.get(), "levelSelection", "stage chooser");
+  } else if (hit == "back") {
+    if (screen_ray::leave(object(), menuObj.get(), "levelSelection", "main menu"))
+      if (Object* g = garageObj.get()) g->setActive(true);
+  } else if (hit == "BACK") {
+    screen_ray::punch(*target);
+  }
+}
+
+void levelSelection::inspect(Inspector& in) { in.readOnly("hit", hit); }
+
+}  // namespace nb
