@@ -169,21 +169,22 @@ TEST_F(GarageScreensTest, DeveloperKeysAnswerOnlyWhenTheyAreOn) {
 }
 
 TEST_F(GarageScreensTest, PlayOpensTheLevelChooserBuiltBesideTheGarage) {
-  // Without one, the garage says so and stays.
-  openMainMenu();
+  // Without one (the scene's chooser renamed before the garage looks for it), the garage says so
+  // and stays.
+  world.registerScene("MainMenuWithoutChooser", [](World& w) {
+    buildMainMenu(w);
+    w.find(kLevelChooserName, true)->name = "NotTheLevelChooser";
+  });
+  ASSERT_TRUE(world.loadScene("MainMenuWithoutChooser"));
+  frames(2);
   ASSERT_TRUE(tap("Play"));
   ASSERT_TRUE(tap("play"));
   EXPECT_TRUE(Log::contains("BIKESelection: the level chooser is missing; the garage stays"));
   EXPECT_TRUE(active("BIKESelection"));
   EXPECT_TRUE(active("Garage"));
 
-  // With one built after the garage, by its own builder.
-  world.registerScene("MainMenuWithChooser", [](World& w) {
-    buildMainMenu(w);
-    w.create(kLevelChooserName).setActive(false);
-  });
-  ASSERT_TRUE(world.loadScene("MainMenuWithChooser"));
-  frames(2);
+  // With the one the level chooser's builder makes beside the garage.
+  openMainMenu();
   ASSERT_TRUE(tap("Play"));
   ASSERT_TRUE(tap("play"));
   EXPECT_TRUE(active(kLevelChooserName));

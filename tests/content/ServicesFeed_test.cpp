@@ -163,6 +163,9 @@ TEST_F(ServicesFeedTest, TheCategoryFileStartsThePushClientAndTheFirstReminderIs
   ASSERT_TRUE(frameUntil([&] { return !push.kept().empty(); }));
   frames(2);  // the post's answer
   EXPECT_TRUE(push.started());
+  // The game's own element's id. The two files come in either order and each sets the class-wide
+  // id, so the one to look at is the id the client was started with.
+  EXPECT_EQ(push.appId(), "nitrobrawl-push");
   const LocalPush::Kept& k = push.kept()[0];
   EXPECT_EQ(LocalPush::notificationOf(k).body,
             "Your bike is cooling down in the garage. Ride back in: 250 coins are waiting for you!");

@@ -44,6 +44,8 @@ class LocalPush final : public PushClient {
   void handleNotificationOpened(OpenedFn fn) override { opened_ = std::move(fn); }
   void endInit() override;
   bool started() const override { return started_; }
+  // The application id the client was started with.
+  const std::string& appId() const { return appId_; }
   void setInFocusDisplaying(PushDisplay display) override { display_ = display; }
   void observeState(StateObserver fn) override { observer_ = std::move(fn); }
   PushSubscriptionState permissionSubscriptionState() const override;
