@@ -1,11 +1,11 @@
 // The services' cost on the frame path: a frame of the services scene with nothing on screen (the
-// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's report to the ad manager (the race start's
-// and the level complete's), a rewarded video from the request to its answer over the scripted
-// clients, a level complete's achievement and score written by the local game service; on the
-// menu, the main page's opening with its follow and more-games panels (four of the maker's games,
-// so the rotation runs) and the exit prompt's back-key round trip. Each figure also prints the heap
-// allocations. Figures only mean something from an
-// optimised build without sanitizers.
+// ad facade pumping its clients every frame), the same with a reminder's banner up, a page's
+// report to the ad manager (the race start's and the level complete's), a rewarded video from the
+// request to its answer over the scripted clients, a level complete's achievement and score
+// written by the local game service; on the menu, the main page's opening with its follow and
+// more-games panels (four of the maker's games, so the rotation runs) and the exit prompt's
+// back-key round trip. Each figure also prints the heap allocations. Figures only mean something
+// from an optimised build without sanitizers.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -49,19 +49,23 @@ struct Services {
     for (int i = 0; i < 10; ++i) loop.frame();
   }
   AdManager& manager() { return *AdManager::instance.get(); }
+  // Times whole frames, with their heap allocations.
+  void frames(benchmark::State& state) {
+    long allocs = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+      const long before = g_allocs.load(std::memory_order_relaxed);
+      loop.frame();
+      allocs += g_allocs.load(std::memory_order_relaxed) - before;
+      ++n;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(n);
+  }
 };
 
 void BM_ServicesIdleFrame(benchmark::State& state) {
   Services s;
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    s.loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  s.frames(state);
 }
 BENCHMARK(BM_ServicesIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -78,15 +82,7 @@ void BM_ServicesFrameWithReminder(benchmark::State& state) {
                         nullptr, nullptr);
   for (int i = 0; i < 10; ++i) s.loop.frame();
   if (push.trayCount() != 1 || !s.world.find("OpenNotification")) state.SkipWithError("no banner");
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    s.loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  s.frames(state);
 }
 BENCHMARK(BM_ServicesFrameWithReminder)->Unit(benchmark::kMicrosecond);
 

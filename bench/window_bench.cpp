@@ -6,18 +6,23 @@
 // Median and 99th percentile in milliseconds, and what the renderer drew in the last frame. It
 // needs a display; on a machine without one:
 //   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/<dir>/bench/window_bench
-// Also: level 12 ridden by the autopilot for a whole race, with start-up to the first drawn frame,
-// and how long the procedural art and the sounds take to make at start-up.
+// Also: level 12 ridden by the autopilot for a whole race, with start-up to the first drawn frame;
+// start-up alone, with the art made and with it read back from a cache folder; and how long the
+// procedural art and the sounds take to make.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "content/THEME_CITY.h"
+#include "content/art_cache.h"
 #include "content/mesh_gallery.h"
 #include "content/meshes.h"
 #include "content/scenes.h"
@@ -42,6 +47,13 @@ double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
   return v[i] * 1000.0;
+}
+
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The window at a fixed 1/60 s frame time, no vsync and no sound; false (the benchmark skipped)
@@ -151,19 +163,27 @@ void BM_Level12Autopilot(benchmark::State& state) {
     world.loadScene(nb::content::kThemeCityScene);
     loop.frame();
     const double startup = std::chrono::duration<double>(Clock::now() - launch).count();
-    std::vector<double> draw, swap, total, calls;
+    std::vector<double> draw, swap, total, calls, cpu, triangles, streamed;
     bool racing = false;
+    timespec process0{};
     for (int i = 0; i < 60 * 200; ++i) {
       const nb::InGameUIManager* m = nb::InGameUIManager::Obj.get();
       const nb::Object* target = m ? m->TargetPage.get() : nullptr;
       if (!racing && m && target && !target->activeInHierarchy() && i > 60) racing = true;
+      if (racing && total.empty()) clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process0);
       const uint64_t t0 = SDL_GetPerformanceCounter();
+      const double cpu0 = threadCpuMs();
       if (!loop.frame()) break;
       if (!racing) continue;
+      cpu.push_back((threadCpuMs() - cpu0) / 1000.0);
       total.push_back(static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency()));
       draw.push_back(loop.lastDrawSeconds());
       swap.push_back(loop.lastSwapSeconds());
-      if (const nb::GlRenderer* r = loop.renderer()) calls.push_back(r->stats().glDraws);
+      if (const nb::GlRenderer* r = loop.renderer()) {
+        calls.push_back(r->stats().glDraws);
+        triangles.push_back(r->stats().triangles);
+        streamed.push_back(static_cast<double>(r->stats().streamedBytes));
+      }
       const nb::Component* done = m ? m->_levelcompletepage.get() : nullptr;
       const nb::Component* fail = m ? m->_levelfailpage.get() : nullptr;
       if ((done && done->object().activeInHierarchy()) || (fail && fail->object().activeInHierarchy())) break;
@@ -182,11 +202,82 @@ void BM_Level12Autopilot(benchmark::State& state) {
     state.counters["draw_share"] = totalSum > 0.0 ? drawSum / totalSum : 0.0;
     state.counters["swap_share"] = totalSum > 0.0 ? swapSum / totalSum : 0.0;
     state.counters["gl_draws_med"] = percentile(calls, 0.5) / 1000.0;  // percentile() gives thousandths
+    state.counters["triangles_med"] = percentile(triangles, 0.5) / 1000.0;
+    state.counters["streamed_kb_med"] = percentile(streamed, 0.5) / 1000.0 / 1024.0;
+    // CPU time: the main thread's (the game, the drawing issued, the driver's own work on that
+    // thread) and the whole process's (with the software renderer's threads) per frame.
+    state.counters["main_cpu_med_ms"] = percentile(cpu, 0.5);
+    state.counters["main_cpu_p99_ms"] = percentile(cpu, 0.99);
+    timespec process1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process1);
+    const double processMs = static_cast<double>(process1.tv_sec - process0.tv_sec) * 1e3 +
+                             static_cast<double>(process1.tv_nsec - process0.tv_nsec) / 1e6;
+    state.counters["process_cpu_ms_per_frame"] = total.empty() ? 0.0 : processMs / static_cast<double>(total.size());
     world.clear();
     nb::Autopilot::enabled = false;
   }
 }
 BENCHMARK(BM_Level12Autopilot)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Launch to the first drawn frame of level 12 alone (the same start as above, without the race):
+// the window, the scene with its meshes and sounds, and the first frame; with the main thread's
+// CPU time, which the machine's load moves far less than the wall clock. Cold: the art is made
+// (and written to a new cache folder); warm: the art made in this process is dropped and read
+// back from that folder, as a second launch of the game reads it from its data folder.
+void BM_WindowStartUp(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const bool warm = state.range(0) != 0;
+  // One folder for the process, removed at its end.
+  struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "window-bench-art-XXXXXX").string();
+      if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder;
+  if (folder.path.empty()) {
+    state.SkipWithError("cannot make a temporary folder");
+    return;
+  }
+  const std::filesystem::path& cache = folder.path;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!warm) std::filesystem::remove_all(cache / "art");
+    nb::content::setArtCacheFolder((cache / "art").string());
+    nb::content::forgetArt();
+    state.ResumeTiming();
+    nb::StateRegistry::resetAll();
+    nb::Log::setEcho(false);
+    nb::Random::seed(1);
+    const Clock::time_point launch = Clock::now();
+    const double cpu0 = threadCpuMs();
+    nb::World world;
+    nb::registerScenes(world);
+    nb::MenuChoices::CurrentLevel = 12;
+    nb::LoopManager::ThemeIndex = 12 % 3;
+    nb::DesktopLoop loop(world);
+    if (!openWindow(loop, state)) return;
+    const Clock::time_point opened = Clock::now();
+    world.loadScene(nb::content::kThemeCityScene);
+    const Clock::time_point built = Clock::now();
+    loop.frame();
+    const Clock::time_point drawn = Clock::now();
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    state.counters["startup_ms"] = ms(drawn - launch);
+    state.counters["startup_cpu_ms"] = threadCpuMs() - cpu0;
+    state.counters["window_ms"] = ms(opened - launch);
+    state.counters["scene_ms"] = ms(built - opened);
+    state.counters["first_frame_ms"] = ms(drawn - built);
+    world.clear();
+    nb::content::setArtCacheFolder("");
+  }
+}
+BENCHMARK(BM_WindowStartUp)->ArgName("warm")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_BuildRoadAndScenery(benchmark::State& state) {
   const auto theme = static_cast<nb::content::Theme>(state.range(0));

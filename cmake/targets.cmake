@@ -60,6 +60,29 @@ nb_folder(nb_missions  src/missions         DEPS nb_opponents nb_riding nb_race 
 nb_folder(nb_menus     src/menus            DEPS nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device)
 nb_folder(nb_services  src/services         DEPS nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
 nb_folder(nb_content   src/content          DEPS nb_services nb_menus nb_missions nb_opponents nb_riding nb_race nb_core nb_prefs nb_input nb_render nb_physics nb_ui nb_tween nb_anim nb_audio nb_device nb_net)
+# The version of the art that the window keeps made in the data folder (content/art_cache.h): a
+# hash of every source that can change a mesh or a sound, and of the compiler and its flags, so a
+# cache that another build made is made again. Remade when one of those sources changes.
+if(TARGET nb_content)
+  file(GLOB_RECURSE _nb_art_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/content/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/content/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/render/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/render/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/audio/audio_clip.*)
+  set(_nb_art_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" _nb_build_type)
+  string(REPLACE ";" "\nfile: " _nb_art_lines "${_nb_art_sources}")
+  file(WRITE ${_nb_art_dir}/art_version_inputs.txt
+    "build: ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_BUILD_TYPE}\n"
+    "build: ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_nb_build_type}}\n"
+    "file: ${_nb_art_lines}\n")
+  add_custom_command(OUTPUT ${_nb_art_dir}/art_version.h
+    COMMAND ${CMAKE_COMMAND} -DINPUTS=${_nb_art_dir}/art_version_inputs.txt -DOUT=${_nb_art_dir}/art_version.h
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/art_version.cmake
+    DEPENDS ${_nb_art_sources} ${_nb_art_dir}/art_version_inputs.txt ${CMAKE_CURRENT_SOURCE_DIR}/cmake/art_version.cmake
+    COMMENT "Hashing the art's sources")
+  target_sources(nb_content PRIVATE ${_nb_art_dir}/art_version.h)
+  target_include_directories(nb_content PRIVATE ${_nb_art_dir})
+endif()
 
 # The game executable: the command line, then the window loop (NB_DESKTOP, when the window backend
 # is there: its nb_desktop line goes above this block) or the headless loop, with the script driver.

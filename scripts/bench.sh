@@ -20,6 +20,8 @@ mkdir -p "$out" "$plots"
 game="$build/nitrobrawl"
 b="$build/bench"
 
+# Whether to run the benchmarks (not under NB_REPORT_ONLY, which rewrites from the last results).
+run() { [ -z "${NB_REPORT_ONLY:-}" ]; }
 # Median and least of a column of numbers.
 median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 least() { sort -g | head -1; }
@@ -36,8 +38,8 @@ echo "== the whole process: level 12 with the autopilot, exec to exit (5 runs)"
 script=bench/scripts/level12_race.nbs
 simulated=$(awk '$1 == "run" {s += $2} END {print s}' "$script")
 printf '# scene: THEME_CITY\nrun 0.0167\n' >"$out/one_frame.nbs"
-: >"$out/exec.txt"
-: >"$out/startup.txt"
+run && : >"$out/exec.txt"
+run && : >"$out/startup.txt"
 # Wall seconds (to the nanosecond) and peak resident kilobytes of one run of the game.
 timed() {
   local t0 t1
@@ -47,9 +49,12 @@ timed() {
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$out/time.txt")"
 }
 for i in 1 2 3 4 5; do
+  run || break
   timed "$script" >>"$out/exec.txt"
   timed "$out/one_frame.nbs" >>"$out/startup.txt"
 done
+# The shared libraries a headless run loads (the window, sound and web stacks are linked in).
+libraries=$(ldd "$game" | grep -c "=>\|ld-linux")
 exec_wall=$(cut -d' ' -f1 "$out/exec.txt" | median)
 exec_best=$(cut -d' ' -f1 "$out/exec.txt" | least)
 exec_rate=$(awk -v s="$simulated" -v w="$exec_wall" 'BEGIN {printf "%.0f", (w > 0 ? s / w : 0)}')
@@ -69,6 +74,9 @@ run && "$b/road_bench" --benchmark_filter=BM_RoadFrame --benchmark_format=csv 2>
 awk -F, '/^"BM_RoadFrame\// {split($1, a, "/"); gsub(/"/, "", a[2]); print a[2], $3}' "$out/traffic.csv" >"$out/traffic.dat"
 # The cost a vehicle adds, from 10 to 10,000 vehicles.
 per_vehicle=$(awk 'NR == 1 {next} $1 == 10 {a = $2} $1 == 10000 {b = $2} END {printf "%.2f", (b - a) / 9990}' "$out/traffic.dat")
+# The frame cost per vehicle at 100, 1,000 and 10,000 vehicles (over the empty road): equal when linear.
+per_vehicle_at() { awk -v n="$1" '$1 == 0 {z = $2} $1 == n {c = $2} END {printf "%.2f", (c - z) / n}' "$out/traffic.dat"; }
+road_linear="$(per_vehicle_at 100) us a vehicle at 100, $(per_vehicle_at 1000) at 1,000, $(per_vehicle_at 10000) at 10,000"
 
 echo "== physics_bench: the strip and the dense cluster"
 run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
@@ -78,11 +86,15 @@ cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physic
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
   echo "== window_bench: level 12 with the autopilot, 1280x720, Mesa llvmpipe under Xvfb"
+  # Start-up made cold, then warm (read back from the art cache), then the race.
   run && { xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-    "$b/window_bench" --benchmark_filter=BM_Level12Autopilot --benchmark_out="$out/window.csv" \
+    "$b/window_bench" --benchmark_filter='BM_WindowStartUp|BM_Level12Autopilot' --benchmark_out="$out/window.csv" \
     --benchmark_out_format=csv >/dev/null 2>&1 || true; }
+  window_load=$(cut -d' ' -f1 /proc/loadavg)
   if [ -s "$out/window.csv" ]; then
     w() { csv "$out/window.csv" BM_Level12Autopilot "$1"; }
+    cold() { csv "$out/window.csv" BM_WindowStartUp/warm:0 "$1" | awk '{printf "%.0f", $1}'; }
+    warm() { csv "$out/window.csv" BM_WindowStartUp/warm:1 "$1" | awk '{printf "%.0f", $1}'; }
     window=ok
   fi
 fi
@@ -140,10 +152,12 @@ echo "== bench/README.md"
   echo "| level_race_bench, level 12, target page to result page | >= 2,000; p99 <= 3x median | $(val "$out/race.txt" sim_per_wall); median $(val "$out/race.txt" median_us) us, p99 $(val "$out/race.txt" p99_us) us ($(val "$out/race.txt" p99_over_median)x); scene built in $(val "$out/race.txt" build_ms) ms (first run) |"
   echo "| peak memory of the binary headless (the run above) | <= 32 MB | $exec_mb MB |"
   echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change; minute 1 holds the start (eight enemies, the gantry), so also minute 10 against minute 2: $(awk '$1 == 2 {a = $2} $1 == 10 {b = $2} END {printf "%+.1f%%", (a > 0 ? (b / a - 1) * 100 : 0)}' "$out/minutes.dat") (plot below) |"
-  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio} |"
+  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio} (table below) |"
+  echo "| road_bench, a race frame with 10 to 10,000 traffic vehicles | linear | $road_linear |"
+  echo "| shared libraries loaded by a headless run | as few as the build allows | $libraries |"
   if [ "$window" = ok ]; then
-    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); $(w gl_draws_med) draw calls a frame |"
-    echo "| start-up to the first drawn frame in the window | <= 300 ms | $(w startup_ms | awk '{printf "%.0f", $1}') ms |"
+    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1 * 1000}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms) |"
+    echo "| start-up to the first drawn frame in the window (level 12; load average $window_load) | <= 300 ms | art read back from the data folder: $(warm startup_ms) ms (main thread CPU $(warm startup_cpu_ms) ms: window $(warm window_ms), scene $(warm scene_ms), first frame $(warm first_frame_ms) ms); art made (first launch): $(cold startup_ms) ms (CPU $(cold startup_cpu_ms) ms, scene $(cold scene_ms) ms) |"
   else
     echo "| window_bench, level 12 with the autopilot | median <= 8.3 ms, p99 <= 16.7 ms | $window (needs xvfb-run and the desktop build) |"
   fi

@@ -6,7 +6,8 @@
 # finish, the crash banner, the no-video toast) and the help, target and snow pictures where the
 # steering hint, the speedometer, the snow and the controls panel after START are checked; the
 # follow and more-games panels, the more-games and exit views and a toast, against the sample
-# configuration feed; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
+# configuration feed; the 3D front end's splash, main menu, garage, purchase pop-up and
+# consumables screen; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

@@ -80,12 +80,17 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   constexpr size_t kMaxBoxes = 64;
   Window along[kMaxBoxes];
   float reach[kMaxBoxes];
-  const size_t n = std::min(boxes.size(), kMaxBoxes);
-  for (size_t i = 0; i < n; ++i) {
-    along[i] = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
-    reach[i] = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
+  // Only boxes met along the road within the horizon can touch a candidate: the rest are left out.
+  const Box* met[kMaxBoxes];
+  size_t n = 0;
+  for (size_t i = 0; i < std::min(boxes.size(), kMaxBoxes); ++i) {
+    const Window w = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
+    if (w.empty()) continue;
+    along[n] = w;
+    reach[n] = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
     const float now = std::fabs(x0 - boxes[i].x);
-    if (!along[i].empty() && along[i].from <= 0.0f && now < reach[i]) reach[i] = now;
+    if (w.from <= 0.0f && now < reach[n]) reach[n] = now;
+    met[n++] = &boxes[i];
   }
 
   struct Score {
@@ -96,9 +101,9 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   auto scoreOf = [&](float x) {
     Score s{horizon, horizon, 0.0f};
     for (size_t i = 0; i < n; ++i) {
-      const float touch = touchIn(along[i], x0, x, t.lateralSpeed, boxes[i], reach[i]);
+      const float touch = touchIn(along[i], x0, x, t.lateralSpeed, *met[i], reach[i]);
       if (touch < 0.0f) continue;
-      float& clear = boxes[i].soft ? s.soft : s.hard;
+      float& clear = met[i]->soft ? s.soft : s.hard;
       clear = std::min(clear, touch);
     }
     s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +

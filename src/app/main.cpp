@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Autopilot.h"
+#include "content/art_cache.h"
 #include "content/THEME_CITY.h"
 #include "content/scenes.h"
 #include "platform/core/log.h"
@@ -118,6 +119,10 @@ int runGame(const nb::LaunchOptions& given) {
     // Headless, nothing is drawn or played: meshes are made as their boxes, sounds as their
     // lengths.
     nb::buildArtForHeadless(options.headless);
+    // The window keeps its sounds and the road's meshes made in the data folder, for a quicker
+    // start next time.
+    if (!options.headless && !session.dataFolder().empty())
+      nb::content::setArtCacheFolder((session.dataFolder() / "cache").string());
     nb::World world;
     nb::registerScenes(world);
     world.addSystem(&autopilot);

@@ -78,9 +78,9 @@ Object& labels(Object& root, const char* name) {
 }
 
 void cornerButtons(Object& root, Object& canvas) {
-  addScreenButton(root, "BACK", kBackToGarageAt, kCornerSize, screenButtonTexture("BACK", kBackColour));
+  addScreenButton(root, "BACK", kBackToGarageAt, kCornerSize, buttonTexture("BACK", kBackColour));
   widgets::addText(canvas, "BACKLabel", "< GARAGE", 26.0f, labelAt(kBackToGarageAt.x, kBackToGarageAt.y), {170.0f, 50.0f});
-  addScreenButton(root, "back", kBackToMenuAt, kCornerSize, screenButtonTexture("back", kBackColour));
+  addScreenButton(root, "back", kBackToMenuAt, kCornerSize, buttonTexture("back", kBackColour));
   widgets::addText(canvas, "backLabel", "< MENU", 26.0f, labelAt(kBackToMenuAt.x, kBackToMenuAt.y), {170.0f, 50.0f});
 }
 
@@ -159,13 +159,13 @@ void buildLevelChooser(World& world, Camera& uiCamera, Object& menuRoot, Object&
       widgets::kGold;
   for (int i = 0; i < 4; ++i) {
     const std::string name(levelSelection::kEnvironments[static_cast<size_t>(i)].button);
-    addScreenButton(root, name, Vec3(kEnvX, kEnvY[i], kPlane), kEnvSize, screenButtonTexture(name.c_str(), kEnvColours[i]));
+    addScreenButton(root, name, Vec3(kEnvX, kEnvY[i], kPlane), kEnvSize, buttonTexture(name.c_str(), kEnvColours[i]));
     widgets::addText(canvas, name + "Label", kEnvLabels[i], 32.0f, labelAt(kEnvX, kEnvY[i]), {320.0f, 60.0f});
     Object& p = preview(root, i, kEnvironmentRaces[static_cast<size_t>(i)].look);
     p.setActive(false);
     chooser.Envoriments[static_cast<size_t>(i)] = p;
   }
-  addScreenButton(root, "play", kPlayAt, kPlaySize, screenButtonTexture("play", kGoColour));
+  addScreenButton(root, "play", kPlayAt, kPlaySize, buttonTexture("play", kGoColour));
   widgets::addText(canvas, "playLabel", "STAGES >", 36.0f, labelAt(kPlayAt.x, kPlayAt.y), {220.0f, 60.0f});
   cornerButtons(root, canvas);
   skyToys(root);
@@ -191,8 +191,8 @@ Object& buildStageChooser(World& world, Camera& uiCamera, Object& menuRoot, Obje
   for (int s = 1; s <= SubLevelSelection::kStages; ++s) {
     const Vec3 at(kStageX[(s - 1) % 4], kStageY[(s - 1) / 4], kPlane);
     const std::string n = std::to_string(s);
-    MeshRenderer& open = addScreenButton(root, "UL" + n, at, kStageSize, screenButtonTexture("UL", kOpenStage));
-    MeshRenderer& shut = addScreenButton(root, "Locked" + n, at, kStageSize, screenButtonTexture("Locked", kLockedStage));
+    MeshRenderer& open = addScreenButton(root, "UL" + n, at, kStageSize, buttonTexture("UL", kOpenStage));
+    MeshRenderer& shut = addScreenButton(root, "Locked" + n, at, kStageSize, buttonTexture("Locked", kLockedStage));
     addMesh(shut.object(), "Lock", lock, flat("Padlock"), Vec3(0.0f, -0.5f, -0.3f));
     addMesh(open.object(), "PlayMark", mark, flat("PlayMark"), Vec3(0.0f, -0.5f, -0.17f));
     chooser.UnLockedButton[static_cast<size_t>(s - 1)] = open.object();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/LevelChooserScreens.h"
+#include "content/GarageScreens.h"
 #include "content/PageWidgets.h"
 #include "content/meshes.h"
 #include "menus/MainMenu.h"
@@ -18,7 +19,7 @@ namespace nb::content {
 
 namespace {
 
-struct ButtonLook {
+struct MenuButton {
   const char* name;
   const char* label;
   Vec2 labelAt;  // where the button's centre shows on a 1280x720 screen, from the screen's centre
@@ -27,7 +28,7 @@ struct ButtonLook {
 };
 
 // The four buttons stand on a panel 10 units in front of the UI camera.
-constexpr ButtonLook kButtons[4] = {
+constexpr MenuButton kButtons[4] = {
     {"Play", "PLAY", {0.0f, 75.0f}, {0.0f, 1.2f, 10.0f}, {0.15f, 0.6f, 0.2f, 1.0f}, {0.4f, 0.95f, 0.45f, 1.0f}},
     {"more", "MORE", {-162.0f, -87.0f}, {-2.6f, -1.4f, 10.0f}, {0.25f, 0.3f, 0.55f, 1.0f}, {0.5f, 0.6f, 0.95f, 1.0f}},
     {"Share", "SHARE", {0.0f, -87.0f}, {0.0f, -1.4f, 10.0f}, {0.45f, 0.3f, 0.55f, 1.0f}, {0.8f, 0.6f, 0.95f, 1.0f}},
@@ -38,8 +39,7 @@ constexpr Vec3 kSmallSize{2.2f, 1.0f, 0.3f};
 
 }  // namespace
 
-// A button face: a flat colour with a lighter frame, brighter when pressed.
-TexturePtr screenButtonTexture(const char* name, const Vec4& c) {
+TexturePtr buttonTexture(const char* name, const Vec4& c) {
   constexpr int kW = 64, kH = 32;
   auto tex = std::make_shared<Texture>();
   tex->name = name;
@@ -74,6 +74,12 @@ MeshRenderer& addScreenButton(Object& parent, const std::string& name, const Vec
   return r;
 }
 
+screen3d::ButtonLook addButton3D(Object& parent, const char* name, const Vec3& at, const Vec3& size, const Vec4& normal,
+                                 const Vec4& pressed) {
+  const std::array<TexturePtr, 2> faces{buttonTexture(name, normal), buttonTexture(name, pressed)};
+  return {addScreenButton(parent, name, at, size, faces[0]), faces};
+}
+
 void buildSplash(World& world) {
   Object& cam = world.create("Main Camera");
   cam.tag = "MainCamera";
@@ -92,6 +98,7 @@ void buildMainMenu(World& world) {
   Object& cam = world.create("uiCamera");
   cam.tag = "MainCamera";
   Camera& camera = cam.add<Camera>();
+  cam.add<screen3d::FitWidth>();  // every 3D screen keeps its width in a narrower window
 
   Object& root = world.create("MainMenu");
   MainMenu& menu = root.add<MainMenu>();
@@ -99,20 +106,27 @@ void buildMainMenu(World& world) {
   // The buttons' labels, drawn over their faces; they take no pointer, the colliders do.
   Object& labels = root.addChild("MainMenuLabels");
   labels.add<Canvas>().scaleMode = CanvasScaleMode::FitInside;
-  for (const ButtonLook& b : kButtons)
+  for (const MenuButton& b : kButtons)
     widgets::addText(labels, std::string(b.name) + "Label", b.label, b.at.y > 0.0f ? 54.0f : 30.0f, b.labelAt,
                      {240.0f, 70.0f});
   widgets::addText(labels, "MainMenuTitle", "NITRO BRAWL", 64.0f, {0.0f, 250.0f}, {900.0f, 90.0f}).color = widgets::kGold;
   widgets::addText(labels, "MainMenuHint", "ESC  QUIT", 20.0f, {0.0f, -300.0f}, {400.0f, 30.0f});
+  // A dark backdrop behind the buttons hides the garage's showroom while the main menu shows (it
+  // takes no taps: no collider).
+  MeshBuilder backdrop("MainMenuBackdrop");
+  backdrop.box(Vec3(0.0f), Vec3(24.0f, 14.0f, 0.2f), Vec4(0.07f, 0.08f, 0.12f, 1.0f));
+  MeshRenderer& back = root.addChild("MainMenuBackdrop").add<MeshRenderer>();
+  back.object().setLocalPosition(Vec3(0.0f, 0.0f, 11.0f));
+  back.mesh = backdrop.build();
+  back.materials = {vertexColorMaterial("MainMenuBackdrop", BlendMode::Opaque, true)};
   for (int i = 0; i < 4; ++i) {
-    const ButtonLook& b = kButtons[i];
-    const TexturePtr normal = screenButtonTexture(b.name, b.normal);
-    const TexturePtr pressed = screenButtonTexture(b.name, b.pressed);
-    MeshRenderer& r = addScreenButton(root, b.name, b.at, i == 0 ? kPlaySize : kSmallSize, normal);
+    const MenuButton& b = kButtons[i];
+    const screen3d::ButtonLook look = addButton3D(root, b.name, b.at, i == 0 ? kPlaySize : kSmallSize, b.normal, b.pressed);
     std::array<TexturePtr, 2>* set[4] = {&menu.playTexture, &menu.moreTexture, &menu.shareTexture, &menu.storeTexture};
-    *set[i] = {normal, pressed};
-    menu.menuButtonRenders[static_cast<size_t>(i)] = r;
+    *set[i] = look.textures;
+    menu.menuButtonRenders[static_cast<size_t>(i)] = look.render;
   }
+  buildGarageScreens(world, menu, camera);
   buildLevelChoosers(world, camera, root);
 }
 

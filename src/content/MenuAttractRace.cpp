@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudTemplates.h"
+#include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/RaceTemplates.h"
 #include "content/RiderTemplates.h"
@@ -87,15 +88,7 @@ Template menuBikeTemplate() {
 }
 
 TextMesh& addCornerText(Object& camera, const char* name, const Vec3& at, TextAnchor anchor, TextAlign align) {
-  Object& o = camera.addChild(name);
-  o.setLocalPosition(at);
-  TextMesh& t = o.add<TextMesh>();
-  t.lineHeight = kTextLine;
-  t.color = kTextColour;
-  t.anchor = anchor;
-  t.alignment = align;
-  t.fontStyle = FontStyle::Bold;
-  return t;
+  return widgets::addText3D(camera, name, "", at, kTextLine, kTextColour, anchor, align);
 }
 
 // What the backdrop race spawns, each removed once far behind `reference`.

@@ -9,6 +9,7 @@
 #include "content/GameServiceButtons.h"
 #include "content/HudTemplates.h"
 #include "content/LevelRowFocus.h"
+#include "content/MainMenuScene.h"
 #include "content/MenuAttractRace.h"
 #include "content/PageWidgets.h"
 #include "content/PlayerBikeTemplates.h"
@@ -39,6 +40,7 @@ namespace {
 using namespace widgets;
 
 const Vec4 kColumn{0.04f, 0.05f, 0.07f, 0.78f};
+const Vec4 kTour{0.42f, 0.24f, 0.62f, 0.95f};  // the way into the 3D front end stands apart
 const Vec4 kGrey{0.7f, 0.72f, 0.78f, 1.0f};
 // The level tiles take their theme's colour: snow, city, desert (level mod 3).
 const Vec4 kThemeTile[3] = {{0.35f, 0.55f, 0.75f, 1.0f}, {0.3f, 0.34f, 0.42f, 1.0f}, {0.72f, 0.52f, 0.25f, 1.0f}};
@@ -134,18 +136,20 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   addImage(column, kColumn, "rounded").raycastTarget = true;
   addText(column, "Title", "NITRO BRAWL", 50.0f, {0.0f, 240.0f}, {400.0f, 80.0f}).color = kGold;
   addText(column, "Tagline", "RIDE. BRAWL. BURN NITROUS.", 20.0f, {0.0f, 190.0f}, {400.0f, 30.0f}).color = kGrey;
-  Button& play = clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 95.0f}, kGo, kMenuButtonSize, 38.0f));
+  Button& play = clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 110.0f}, kGo, kMenuButtonSize, 38.0f));
   play.bind<&UIManager::ShowLevelSelectionPage>(m);
-  clicks(addButton(column, "ShowUpgradePage", "GARAGE", {0.0f, 0.0f}, kNeutral, kMenuButtonSize))
+  clicks(addButton(column, "ShowUpgradePage", "GARAGE", {0.0f, 22.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowUpgradePage>(m);
-  clicks(addButton(column, "ShowSettingPage", "SETTINGS", {0.0f, -95.0f}, kNeutral, kMenuButtonSize))
+  clicks(addButton(column, "ShowSettingPage", "SETTINGS", {0.0f, -66.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowSettingPage>(m);
-  clicks(addButton(column, "ShowStorePage", "STORE", {0.0f, -190.0f}, kNeutral, kMenuButtonSize))
+  clicks(addButton(column, "ShowStorePage", "STORE", {0.0f, -154.0f}, kNeutral, kMenuButtonSize))
       .bind<&UIManager::ShowStorePage>(m);
-  // The 3D front end ("Splash", then "MainMenu") gets its way in from this page once its garage
-  // and consumables screen are there: until then its Play and Store would lead nowhere.
+  // The way into the 3D front end: its splash, then its own main menu, garage and environment races.
+  World& world = canvas.world();
+  clicks(addButton(column, "LoadSplash", "WORLD TOUR", {0.0f, -242.0f}, kTour, kMenuButtonSize))
+      .onClick([&world] { world.loadScene(kSplashScene); });
   addText(column, "QuitHint", "ESC  QUIT", 18.0f, {0.0f, -303.0f}, {400.0f, 24.0f}).color = kGrey;
-  // Keys: Return plays, the arrows move among the four buttons; Escape is the back key of the
+  // Keys: Return plays, the arrows move among the buttons; Escape is the back key of the
   // exit prompt (buildExitPrompt), which no page of the menu takes for itself here.
   PageKeys& keys = root.add<PageKeys>();
   keys.defaultButton = play;

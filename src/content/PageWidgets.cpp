@@ -64,4 +64,18 @@ Object& page(Object& canvas, const char* name, const char* title, const Vec4& ti
   return panel;
 }
 
+TextMesh& addText3D(Object& parent, const std::string& name, const std::string& text, const Vec3& at, float lineHeight,
+                    const Vec4& color, TextAnchor anchor, TextAlign align) {
+  Object& o = parent.addChild(name);
+  o.setLocalPosition(at);
+  TextMesh& t = o.add<TextMesh>();
+  t.text = text;
+  t.lineHeight = lineHeight;
+  t.color = color;
+  t.anchor = anchor;
+  t.alignment = align;
+  t.fontStyle = FontStyle::Bold;
+  return t;
+}
+
 }  // namespace nb::content::widgets

@@ -48,6 +48,10 @@ Button& addButton(Object& parent, const std::string& name, const char* label, co
 // A transparent square RGBA picture of `size` pixels for a procedural icon or button face, not
 // repeated; the caller paints its pixels (the first row is the top).
 TexturePtr squareTexture(const char* name, int size);
+// A bold 3D text on a new child of `parent` named `name`, at local `at`, `lineHeight` world units a
+// line (the 3D menus' lines and the menu race's corner counters).
+TextMesh& addText3D(Object& parent, const std::string& name, const std::string& text, const Vec3& at, float lineHeight,
+                    const Vec4& color, TextAnchor anchor = TextAnchor::MiddleCenter, TextAlign align = TextAlign::Center);
 // A full-screen page root named `name` with a dimmed backdrop that stops the pointer, a panel of
 // `panelSize` in the middle and a title on it. Returns the panel; the page root is its parent.
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite,

@@ -203,6 +203,21 @@ GarageBike buildGarageBike(Object& parent) {
   return g;
 }
 
-std::vector<Template> playerBikeTemplates() { return std::vector<Template>(kGarage3DBikes, playerBikeTemplate()); }
+std::vector<Template> playerBikeTemplates() {
+  std::shared_ptr<const Art> art = makeArt();
+  std::vector<Template> out;
+  for (int i = 0; i < kGarage3DBikes; ++i)
+    out.emplace_back([art, i](Object& root) {
+      buildBike(root, *art);
+      // Whatever the garage page chose, this bike rides with the paint and the speed of the 3D
+      // garage's model i.
+      auto& c = *root.get<playerBIKEControl>();
+      const auto n = static_cast<size_t>(kGarageBikes);
+      c.BikeSpeed.assign(n, k3DBikeSpeed[i]);
+      c.AllBikeMat.assign(n, art->bikeSkins[static_cast<size_t>(i)]);
+      c.AllBikerMat.assign(n, art->riderSkins[static_cast<size_t>(i)]);
+    });
+  return out;
+}
 
 }  // namespace nb::content

@@ -58,8 +58,13 @@ inline constexpr int kGarageBikes = 10;
 extern const Vec4 kBikeSkins[kGarageBikes];
 extern const Vec4 kRiderSkins[kGarageBikes];
 
-// The 3D garage's choices (BIKESelection.BIKEIndex) ride the same bike model.
+// The 3D garage's choices (BIKESelection.BIKEIndex) ride the same bike model, each in the paint of
+// the garage page's bike of the same number and at a speed in proportion to the top speed its
+// line shows (120, 130, 135, 140, 160 and 180 kmh), 120 kmh riding as the garage page's first bike.
 inline constexpr int kGarage3DBikes = 6;
+inline constexpr float k3DBikeSpeed[kGarage3DBikes] = {5.0f * 120.0f / 120.0f, 5.0f * 130.0f / 120.0f,
+                                                       5.0f * 135.0f / 120.0f, 5.0f * 140.0f / 120.0f,
+                                                       5.0f * 160.0f / 120.0f, 5.0f * 180.0f / 120.0f};
 
 // The player's bike.
 Template playerBikeTemplate();
@@ -74,7 +79,7 @@ struct GarageBike {
   std::vector<MaterialPtr> AllBikerMat;
 };
 GarageBike buildGarageBike(Object& parent);
-// One per bike of the 3D garage, indexed by BIKESelection.BIKEIndex (the race controller's
+// One per bike of the 3D garage, with its paint and speed, indexed by BIKESelection.BIKEIndex (the race controller's
 // playerBIKEs).
 std::vector<Template> playerBikeTemplates();
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/RaceTemplates.h"
+#include "content/art_cache.h"
 #include "content/mesh_parts.h"
 #include "content/scenery_lod.h"
 #include "platform/physics/collider.h"
@@ -128,18 +129,14 @@ TexturePtr tickerTexture() {
 
 // ---- meshes made here (cached for the run: they never change once built)
 
-std::map<int, MeshPtr>& meshCache() {
-  static std::map<int, MeshPtr> cache;
-  return cache;
-}
+// Whole meshes are also kept in the data folder between launches (art_cache.h).
 template <class F>
 MeshPtr cached(int key, F&& make) {
-  auto& cache = meshCache();
+  MeshStore& store = MeshStore::instance();
   if (MeshBuilder::boxesOnly()) key = -key;  // boxes and whole meshes are kept apart
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (MeshPtr m = store.find(key)) return m;
   MeshPtr m = make();
-  cache.emplace(key, m);
+  store.keep(key, m);
   return m;
 }
 int key(int kind, Theme t, int variant = 0) { return kind * 1000 + static_cast<int>(t) * 100 + variant; }
@@ -455,6 +452,7 @@ LoopManager& buildRoadLoop(World& world, Object* follow, const std::array<Theme,
   gr.mesh = cached(key(kLevelEndMesh, Theme::City, 9), [] { return finishArch(); });
   gr.materials = {propMaterial()};
   gantry.add<Destroyer>();
+  MeshStore::instance().save();  // what this build made, for the next launch
   return loop;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "content/art_cache.h"
 #include "platform/audio/audio_backend.h"
 
 namespace nb::content {
@@ -369,6 +370,8 @@ AudioClipPtr soundPlaceholder(std::string_view name) {
   return c;
 }
 
+void forgetGameSounds() { bank().clear(); }
+
 void setSoundsLengthsOnly(bool on) {
   if (on != g_lengthsOnly) bank().clear();
   g_lengthsOnly = on;
@@ -376,9 +379,16 @@ void setSoundsLengthsOnly(bool on) {
 
 AudioClipPtr gameSound(std::string_view name) {
   auto& b = bank();
-  if (b.empty())
-    for (std::string_view n : gameSoundNames())
-      b.emplace(std::string(n), g_lengthsOnly ? soundPlaceholder(n) : synthesizeSound(n));
+  if (b.empty()) {
+    const std::vector<std::string_view>& names = gameSoundNames();
+    if (g_lengthsOnly) {
+      for (std::string_view n : names) b.emplace(std::string(n), soundPlaceholder(n));
+    } else {
+      // Read back from the data folder when an earlier launch made them (art_cache.h).
+      const std::vector<AudioClipPtr> clips = cachedSounds(names, synthesizeSound);
+      for (size_t i = 0; i < names.size(); ++i) b.emplace(std::string(names[i]), clips[i]);
+    }
+  }
   auto it = b.find(name);
   return it == b.end() ? nullptr : it->second;
 }

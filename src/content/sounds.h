@@ -32,6 +32,9 @@ AudioClipPtr gameSound(std::string_view name);
 // Synthesises every clip now and hands each to the current audio backend to prepare.
 void prepareGameSounds();
 
+// Drops the clips made so far: the next gameSound makes (or reads back) them again.
+void forgetGameSounds();
+
 // Makes one clip without caching it (for tests and the benchmark); null for an unknown name.
 AudioClipPtr synthesizeSound(std::string_view name);
 

@@ -1,7 +1,7 @@
 #include "menus/MainMenu.h"
 
 #include "menus/NitrousGift.h"
-#include "menus/ScreenRay.h"
+#include "menus/Screen3D.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/device/application.h"
@@ -13,7 +13,11 @@ namespace nb {
 
 void MainMenu::onStart() { grantNitrousGift(); }
 
+void MainMenu::onEnabled() { opened_.mark(world()); }
+
 void MainMenu::onFrame() {
+  // The release (or Escape) that brought the player back here belongs to the screen left.
+  if (opened_.isNow(world())) return;
   // The latest pointer event decides: a press starts clean, a move while held may make it a drag.
   if (Input::pointerWentDown()) {
     isDrag = false;
@@ -25,10 +29,10 @@ void MainMenu::onFrame() {
   if (Input::keyWentUp(Key::Escape)) Application::quit(0);
 }
 
-bool MainMenu::castRay() { return screen_ray::cast(world(), uiCamera.get(), hit) != nullptr; }
+bool MainMenu::castRay() { return screen3d::castRay(world(), uiCamera.get(), kRayLength, hit); }
 
 void MainMenu::setTexture(int button, const TexturePtr& tex) {
-  if (MeshRenderer* r = menuButtonRenders[static_cast<size_t>(button)].get(); r && tex) r->ownMaterial().texture = tex;
+  screen3d::showTexture(menuButtonRenders[static_cast<size_t>(button)], tex);
 }
 
 void MainMenu::MouseDown() {

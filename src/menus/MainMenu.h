@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/state.h"
+#include "menus/Screen3D.h"
 #include "platform/render/material.h"
 #include "menus/ScreenRay.h"
 
@@ -33,6 +34,7 @@ class MainMenu : public Component {
 
   // Once at start: time scale 1 and the first-launch nitrous gift.
   void onStart() override;
+  void onEnabled() override;
   // Pointer down, pointer up, then the back key, in that order.
   void onFrame() override;
   void MouseDown();
@@ -41,6 +43,7 @@ class MainMenu : public Component {
 
  private:
   bool isDrag = false;
+  screen3d::OpenedFrame opened_;
   bool castRay();
   void setTexture(int button, const TexturePtr& tex);
 };

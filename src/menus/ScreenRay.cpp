@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "menus/Screen3D.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -13,13 +14,7 @@
 namespace nb::screen_ray {
 
 Object* cast(World& world, Camera* uiCamera, std::string& hit) {
-  hit.clear();
-  const Physics* physics = Physics::of(world);
-  if (!uiCamera || !physics) return nullptr;
-  RaycastHit h;
-  if (!physics->raycast(*uiCamera, Input::pointerPosition(), h, kRayLength)) return nullptr;
-  hit = h.name();
-  return h.object;
+  return screen3d::castRayToObject(world, uiCamera, kRayLength, hit);
 }
 
 void click() {

@@ -33,7 +33,7 @@ Object* MotorAnimation::PlayerAnimations() {
   return player.get();
 }
 
-ClipPlayer* MotorAnimation::model() const { return player ? player->get<ClipPlayer>() : nullptr; }
+ClipPlayer* MotorAnimation::model() const { return model_.get(player.get()); }
 
 void MotorAnimation::onCreated() {
   isPlayerDie = false;
@@ -42,7 +42,7 @@ void MotorAnimation::onCreated() {
 
 void MotorAnimation::onPhysicsStep() {
   ClipPlayer* m = model();
-  const PlayerHealth* h = object().get<PlayerHealth>();
+  const PlayerHealth* h = health_.get(&object());
   if (h && h->health <= 0.0f) {
     if (isPlayerDie) return;
     isPlayerDie = true;

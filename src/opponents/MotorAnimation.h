@@ -22,6 +22,7 @@
 namespace nb {
 
 class ClipPlayer;
+class PlayerHealth;
 
 // The states a blow lands in: an attack clip's state must carry one of these names for its blows
 // to register.
@@ -76,6 +77,8 @@ class MotorAnimation : public Component {
 
  private:
   void choose(ClipPlayer* m);
+  FirstOf<ClipPlayer> model_;     // on the rider model
+  FirstOf<PlayerHealth> health_;  // on this object
 };
 
 }  // namespace nb

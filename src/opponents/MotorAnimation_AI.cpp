@@ -16,7 +16,7 @@ constexpr float kRideFade = 0.1f;
 constexpr float kFallFade = 0.25f;
 }  // namespace
 
-ClipPlayer* MotorAnimation_AI::model() const { return enemy ? enemy->get<ClipPlayer>() : nullptr; }
+ClipPlayer* MotorAnimation_AI::model() const { return model_.get(enemy.get()); }
 
 void MotorAnimation_AI::onCreated() {
   bikeScript = object().get<BIKE_AI>();
@@ -25,7 +25,7 @@ void MotorAnimation_AI::onCreated() {
 
 void MotorAnimation_AI::onPhysicsStep() {
   ClipPlayer* m = model();
-  const EnemyHealth* h = object().get<EnemyHealth>();
+  const EnemyHealth* h = health_.get(&object());
   if (!h || h->health > 0.0f) {
     if (punchEnable) return;
     BIKE_AI* ai = bikeScript.get();

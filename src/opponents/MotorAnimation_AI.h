@@ -14,6 +14,7 @@ namespace nb {
 
 class BIKE_AI;
 class ClipPlayer;
+class EnemyHealth;
 
 class MotorAnimation_AI : public Component {
  public:
@@ -38,6 +39,8 @@ class MotorAnimation_AI : public Component {
 
  private:
   bool removing_ = false;  // the removal is asked for (the first request is the one that counts)
+  FirstOf<ClipPlayer> model_;     // on the rider model
+  FirstOf<EnemyHealth> health_;  // on this object
 };
 
 }  // namespace nb

@@ -33,6 +33,13 @@ void TotalCoins::deductCoins(int n) {
 
 int TotalCoins::getCoinCount() const { return PrefKeys::get(PrefKeys::TotalCoins); }
 
+int TotalCoins::balance() { return PrefKeys::get(PrefKeys::TotalCoins); }
+
+void TotalCoins::deductFromBalance(int n) {
+  if (TotalCoins* t = staticInstance.get()) t->deductCoins(n);
+  else PrefKeys::set(PrefKeys::TotalCoins, subClamped(PrefKeys::get(PrefKeys::TotalCoins), n));
+}
+
 void TotalCoins::ClearCoins() {
   PrefKeys::deleteAll();
   UpdateCoins();

@@ -25,6 +25,10 @@ class TotalCoins : public Component {
   int getCoinCount() const;
   // Deletes every key in the store, then shows the balance again.
   void ClearCoins();
+  // A purchase's side, with or without a display in the scene: the balance, and a deduction
+  // through staticInstance when there is one (so it shows), else straight from the store.
+  static int balance();
+  static void deductFromBalance(int n);
 
   // at creation: staticInstance = this, then UpdateCoins()
   void onCreated() override;

@@ -23,9 +23,10 @@
 namespace nb::content {
 namespace {
 
-// The 3D main menu with stand-ins for the garage's root and showroom, built before the choosers
-// as the garage is.
-constexpr const char* kMenuWithGarage = "MainMenuWithGarage";
+// The 3D main menu as the game builds it, and the same with the choosers' links to the garage cut,
+// as if it had not been built.
+constexpr const char* kMenuWithGarage = kMainMenuScene;
+constexpr const char* kMenuWithoutGarage = "MainMenuWithoutGarage";
 
 struct ChoosersTest : test::WorldTest {
   EngineSystems systems{world};
@@ -33,10 +34,14 @@ struct ChoosersTest : test::WorldTest {
   ChoosersTest() {
     Prefs::deleteAll();
     registerScenes(world);
-    world.registerScene(kMenuWithGarage, [](World& w) {
-      w.create(kGarageRoot).setActive(false);
-      w.create(kGarageShowroom);
+    world.registerScene(kMenuWithoutGarage, [](World& w) {
       buildMainMenu(w);
+      std::vector<levelSelection*> levels;
+      w.findComponents(levels, true);
+      for (levelSelection* l : levels) l->BIKESelection = {};
+      std::vector<SubLevelSelection*> stages;
+      w.findComponents(stages, true);
+      for (SubLevelSelection* s : stages) s->BIKESelection = {};
     });
   }
   ~ChoosersTest() override {
@@ -132,7 +137,7 @@ TEST_F(ChoosersTest, WithoutTheGarageBackLogsAndTheScreenStays) {
       {kSubLevelSelectionRoot, "SubLevelSelection: no garage to go to"}};
   for (auto [screen, line] : cases) {
     SCOPED_TRACE(screen);
-    open(screen, kMainMenuScene);
+    open(screen, kMenuWithoutGarage);
     Log::clearMemory();
     tap("BACK");
     EXPECT_TRUE(shown(screen));

@@ -118,9 +118,10 @@ TEST_F(MenuSceneTest, EveryPagesButtonsAreOnScreenAndApartAtEachWindowSize) {
     size_t buttons;  // clickable buttons besides the level tiles
   };
   const Page pages[] = {
-      // PLAY, GARAGE, SETTINGS, STORE, one network's follow button, the share button (the
-      // more-games panel stays hidden without the feed's pictures), LEADERBOARD and ACHIEVEMENTS.
-      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 8},
+      // PLAY, GARAGE, SETTINGS, STORE, WORLD TOUR, one network's follow button, the share button
+      // (the more-games panel stays hidden without the feed's pictures), LEADERBOARD and
+      // ACHIEVEMENTS.
+      {"main menu", [](UIManager& u) { u.ShowMenuPage(); }, 9},
       {"levels", [](UIManager& u) { u.ShowLevelSelectionPage(); }, 1},
       {"settings", [](UIManager& u) { u.ShowSettingPage(); }, 7},
       {"garage", [](UIManager& u) { u.ShowUpgradePage(); }, 4},

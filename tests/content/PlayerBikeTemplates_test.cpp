@@ -3,6 +3,8 @@
 #include "content/PlayerBikeTemplates.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/RaceTemplates.h"
 #include "menus/UpgradePage.h"
@@ -82,6 +84,28 @@ TEST_F(PlayerBikeTemplateTest, EachGarageBikeTakesItsSpeedAndItsOwnSkins) {
   }
   EXPECT_EQ(bikeSkins.size(), static_cast<size_t>(kGarageBikes));
   EXPECT_EQ(riderSkins.size(), static_cast<size_t>(kGarageBikes));
+}
+
+// The race controller's templates, one per 3D garage model: each rides in that model's paint and
+// at a speed in proportion to the top speed its line shows, whatever the garage page chose.
+TEST_F(PlayerBikeTemplateTest, EachThreeDGarageBikeRidesInItsPaintAtItsSpeed) {
+  const float topSpeedKmh[] = {120, 130, 135, 140, 160, 180};
+  const std::vector<Template> templates = playerBikeTemplates();
+  ASSERT_EQ(templates.size(), std::size(topSpeedKmh));
+  for (int chosenOnThePage : {0, 7}) {
+    UpgradePage::SelecetedBikeNo = chosenOnThePage;
+    for (size_t i = 0; i < templates.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i) + " with page bike " + std::to_string(chosenOnThePage));
+      Object& root = world.instantiate(templates[i], Vec3(0.0f, kRoadSurfaceY, 0.0f));
+      auto* c = root.get<playerBIKEControl>();
+      ASSERT_NE(c, nullptr);
+      EXPECT_FLOAT_EQ(c->carSpeed, 5.0f * topSpeedKmh[i] / 120.0f);
+      EXPECT_EQ(c->Bike->material()->color, kBikeSkins[i]);
+      EXPECT_EQ(c->Biker->material()->color, kRiderSkins[i]);
+      world.destroy(root);
+      frames(1);
+    }
+  }
 }
 
 TEST_F(PlayerBikeTemplateTest, RidesTheRoadAtTheBikesSpeed) {

@@ -153,7 +153,7 @@ TEST_F(ServicesFeedTest, TheWelcomeGiftIsNeverGrantedTwiceAlsoWhenALaunchEndsBef
   EXPECT_EQ(StoreManager::GET_COINS(), 0) << "the gift was forfeited, not granted";
 }
 
-// The category file read, the scene's controller starts the push client with the feed's id and
+// The category file read, the scene's controller starts the push client and
 // posts its first reminder: the first text, with its coins, for 48 hours later.
 TEST_F(ServicesFeedTest, TheCategoryFileStartsThePushClientAndTheFirstReminderIsPosted) {
   PrefKeys::set(PrefKeys::IsGotWelcomeGift, "true");
@@ -163,7 +163,9 @@ TEST_F(ServicesFeedTest, TheCategoryFileStartsThePushClientAndTheFirstReminderIs
   ASSERT_TRUE(frameUntil([&] { return !push.kept().empty(); }));
   frames(2);  // the post's answer
   EXPECT_TRUE(push.started());
-  EXPECT_EQ(NotificationController::PushAppID, "nitrobrawl-push");  // the game's own element's
+  // The game's own element's id. The two files come in either order and each sets the class-wide
+  // id, so the one to look at is the id the client was started with.
+  EXPECT_EQ(push.appId(), "nitrobrawl-push");
   const LocalPush::Kept& k = push.kept()[0];
   EXPECT_EQ(LocalPush::notificationOf(k).body,
             "Your bike is cooling down in the garage. Ride back in: 250 coins are waiting for you!");

@@ -23,6 +23,8 @@ uint32_t HandleTable::acquire(Tracked* t) {
   } else {
     idx = static_cast<uint32_t>(s.size());
     s.push_back({});
+    data_ = s.data();
+    size_ = static_cast<uint32_t>(s.size());
   }
   s[idx].ptr = t;
   return idx;

@@ -19,13 +19,13 @@ class HandleTable {
  public:
   static uint32_t acquire(Tracked* t);
   static void release(uint32_t index);
+  // Inline: every handle read comes here, many times a frame.
   static Tracked* lookup(uint32_t index, uint32_t gen) {
-    auto& s = slots();
-    if (index >= s.size()) return nullptr;
-    const Slot& slot = s[index];
+    if (index >= size_) return nullptr;
+    const Slot& slot = data_[index];
     return slot.gen == gen ? slot.ptr : nullptr;
   }
-  static uint32_t generation(uint32_t index) { return slots()[index].gen; }
+  static uint32_t generation(uint32_t index) { return data_[index].gen; }
 
  private:
   struct Slot {
@@ -34,6 +34,10 @@ class HandleTable {
   };
   static std::vector<Slot>& slots();
   static std::vector<uint32_t>& freeList();
+  // The slots' array as it stands (set whenever the table grows). Plain values, set before any
+  // dynamic initialisation and never destroyed, so a lookup is safe at any point of start-up or exit.
+  static inline Slot* data_ = nullptr;
+  static inline uint32_t size_ = 0;
 };
 
 // Base of everything a handle can point at.

@@ -189,11 +189,11 @@ void Object::setRotation(const Quat& q) {
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-void Object::attachComponent(std::unique_ptr<Component> c, bool hearsLeftView) {
+void Object::attachComponent(std::unique_ptr<Component> c, uint8_t hears) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
-  hearsLeftView_ = hearsLeftView_ || hearsLeftView;
+  hears_ |= hears;
   world_->registerComponent(raw);
   if (built_) raw->refreshLive();
 }

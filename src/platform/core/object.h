@@ -161,7 +161,9 @@ class Object final : public Tracked {
   void sendLeftView();
   // Whether a component of a class that overrides onLeftView was ever added to the object: only
   // then is there anyone to tell, so the visibility pass tests only such objects' renderers.
-  bool hearsLeftView() const { return hearsLeftView_; }
+  bool hearsLeftView() const { return hears_ & kHearsLeftView; }
+  // The same for onTriggerStay: the physics sends stays only where someone hears them.
+  bool hearsTriggerStay() const { return hears_ & kHearsTriggerStay; }
 
  private:
   friend class World;
@@ -169,7 +171,8 @@ class Object final : public Tracked {
   explicit Object(World& w, std::string n) : name(std::move(n)), world_(&w) {}
   void refreshActive(bool parentActive);
   void collectActive(bool parentActive, std::vector<Object*>& changed);
-  void attachComponent(std::unique_ptr<Component> c, bool hearsLeftView);
+  enum : uint8_t { kHearsLeftView = 1, kHearsTriggerStay = 2 };
+  void attachComponent(std::unique_ptr<Component> c, uint8_t hears);
 
   World* world_;
   Object* parent_ = nullptr;
@@ -182,7 +185,7 @@ class Object final : public Tracked {
   bool built_ = false;  // false while a template or scene builder is still filling it in
   bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
   bool dying_ = false;       // being torn down now: reads as inactive
-  bool hearsLeftView_ = false;
+  uint8_t hears_ = 0;  // kHears* of the classes of every component ever added
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -203,6 +206,27 @@ class Object final : public Tracked {
   mutable Mat4 worldCache_{1.0f};
   size_t worldIndex_ = 0;
   uint32_t bornInLoad_ = 0;  // the world's scene load this object was made in
+};
+
+// The first T on an object, as Object::get finds it, kept between calls for a hook that asks
+// every step: looked up again only when asked about another object or once the one found is gone
+// (an object's components only ever join at the end, so the first one stays the first).
+template <class T>
+class FirstOf {
+ public:
+  T* get(const Object* o) const {
+    T* t = found_.get();
+    if (o != of_ || !t) {
+      of_ = o;
+      t = o ? o->get<T>() : nullptr;
+      found_ = Handle<T>(t);
+    }
+    return t;
+  }
+
+ private:
+  mutable const Object* of_ = nullptr;
+  mutable Handle<T> found_;
 };
 
 // A behaviour attached to an object. Hooks, in the order a frame calls them:
@@ -363,8 +387,10 @@ T& Object::add(A&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "add<T>: T must be a Component");
   auto c = std::make_unique<T>(std::forward<A>(args)...);
   T& ref = *c;
-  // A class whose onLeftView is still Component's own hears nothing when told.
-  attachComponent(std::move(c), !std::is_same_v<decltype(&T::onLeftView), void (Component::*)()>);
+  // A class whose hook is still Component's own hears nothing when told.
+  constexpr bool leftView = !std::is_same_v<decltype(&T::onLeftView), void (Component::*)()>;
+  constexpr bool stay = !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)>;
+  attachComponent(std::move(c), static_cast<uint8_t>((leftView ? kHearsLeftView : 0) | (stay ? kHearsTriggerStay : 0)));
   return ref;
 }
 

@@ -300,8 +300,12 @@ size_t World::countLeftFromUnloadedScenes() const {
 
 void World::addSystem(System* s) {
   if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+  systemCache_ = {};
 }
-void World::removeSystem(System* s) { std::erase(systems_, s); }
+void World::removeSystem(System* s) {
+  std::erase(systems_, s);
+  systemCache_ = {};
+}
 
 // ---------------------------------------------------------------- the frame
 

@@ -13,6 +13,7 @@
 //   8. visibility: objects that left every camera's view are told (System::visibility)
 //   9. the backend draws                                          (System::draw)
 //  10. end of frame: deferred destroys, then a requested scene load
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,11 +125,22 @@ class World {
   // --- systems
   void addSystem(System* s);
   void removeSystem(System* s);
+  // The first system that is a T, or null. The answer is kept per type until a system is added
+  // or removed (colliders ask for the physics each time they are enabled, the autopilot asks for
+  // the UI every frame).
   template <class T>
   T* system() const {
+    static const char key = 0;  // one per type
+    for (const SystemCacheEntry& e : systemCache_)
+      if (e.key == &key) return static_cast<T*>(e.system);
+    T* found = nullptr;
     for (System* s : systems_)
-      if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(s)) {
+        found = t;
+        break;
+      }
+    systemCache_[systemCacheNext_++ % systemCache_.size()] = {&key, found};
+    return found;
   }
 
   // --- the frame
@@ -189,6 +201,12 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<SceneEntry> scenes_;
   std::vector<System*> systems_;
+  struct SystemCacheEntry {
+    const void* key = nullptr;
+    void* system = nullptr;  // the T* itself
+  };
+  mutable std::array<SystemCacheEntry, 8> systemCache_{};
+  mutable uint32_t systemCacheNext_ = 0;
   std::string sceneName_;
   int sceneIndex_ = -1;
   uint32_t loads_ = 0;  // scene loads so far: objects are stamped with it when made

@@ -211,7 +211,7 @@ GlRenderer::GpuTexture* GlRenderer::gpuTextureFor(const Texture& t, const std::s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t.smooth) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      uploadMipChain(t.pixels.data(), t.width, t.height, 4);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
@@ -269,6 +269,7 @@ void GlRenderer::renderFrame(World& w) {
   stats_.slicesStoodIn = 0;
   stats_.sparseQuads = 0;
   stats_.batches = 0;
+  stats_.streamedBytes = 0;
   pendingTriangles_ = 0;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_SCISSOR_TEST);

@@ -75,6 +75,7 @@ class GlRenderer final : public System, public ScreenshotSink {
     int slicesStoodIn = 0;   // floor slices past the fog's end drawn as one quad in the fog's colour
     int sparseQuads = 0;     // blended quads drawn as the pieces under their texture's ink
     int batches = 0;         // times the drawing was handed on to the driver in the last frame
+    int64_t streamedBytes = 0;  // vertices and indices sent to the driver in the last frame (groups, ink pieces)
     int meshUploads = 0;     // since the renderer was made
     int textureUploads = 0;
     int gpuMeshes = 0;       // meshes held on the GPU now

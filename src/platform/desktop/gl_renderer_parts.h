@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gl_renderer.h"
+#include "platform/render/mip_chain.h"
 #include "mesh_slices.h"
 #include "sparse_quad.h"
 
@@ -29,6 +30,17 @@ inline void vertexLayout() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
+// The levels below the base of the bound 2D texture, made on the CPU (mip_chain.h says why), as
+// RGBA8 (4 channels) or R8 (1).
+inline void uploadMipChain(const uint8_t* base, int width, int height, int channels) {
+  const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+  const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int level = 1;
+  for (const MipLevel& m : mipChain(base, width, height, channels))
+    glTexImage2D(GL_TEXTURE_2D, level++, internal, m.width, m.height, 0, format, GL_UNSIGNED_BYTE, m.texels.data());
 }
 
 // Most ink pieces one sparse quad is drawn as; a quad needing more is drawn whole.

@@ -231,6 +231,7 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), groupIndices_.data());
     glBindVertexArray(0);
+    stats_.streamedBytes += static_cast<int64_t>(vb + ib);
   }
   if (!pieces_.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, pieceVbo_);
@@ -240,6 +241,7 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pieceVboBytes_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pieces_.data());
+    stats_.streamedBytes += static_cast<int64_t>(bytes);
   }
 
   for (Program& p : programs_) {

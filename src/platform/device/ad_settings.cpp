@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/log.h"
-#include "settings_file.h"
 
 namespace nb {
 
@@ -13,11 +15,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-void readString(const Json& j, const char* key, std::string& out) {
+enum class Empty { Refused, Allowed };
+
+// An account id must be a non-empty text; the feed host may be empty (no feed), as the file the
+// game writes for a first run has it.
+void readString(const Json& j, const char* key, std::string& out, Empty empty = Empty::Refused) {
   auto it = j.find(key);
   if (it == j.end()) return;
-  if (it->is_string() && !it->get_ref<const std::string&>().empty())
+  if (it->is_string() && (empty == Empty::Allowed || !it->get_ref<const std::string&>().empty()))
     out = it->get<std::string>();
+  else if (empty == Empty::Allowed)
+    Log::errorf("{}: '{}' is not a text; the default is kept", AdSettings::kFileName, key);
   else
     Log::errorf("{}: '{}' is not a non-empty text; the default is kept", AdSettings::kFileName, key);
 }
@@ -64,7 +72,7 @@ bool AdSettings::parse(const std::string& text, AdSettings& out) {
   readString(j, "DirectRewardID", s.DirectRewardID);
   readString(j, "EngineAdsGameID", s.EngineAdsGameID);
   readString(j, "EnginePlacementId", s.EnginePlacementId);
-  readString(j, "FeedHost", s.FeedHost);
+  readString(j, "FeedHost", s.FeedHost, Empty::Allowed);
   readNetwork(j, "mediation", s.mediation);
   readNetwork(j, "direct", s.direct);
   readNetwork(j, "engine", s.engine);
@@ -90,9 +98,25 @@ std::string AdSettings::toJson() const {
 }
 
 bool AdSettings::load(const std::string& folder) {
-  return loadSettingsFile(
-      folder, kFileName, "ad settings", AdSettings{}.toJson(), [](const std::string& text) { return parse(text, current()); },
-      [] { current() = AdSettings{}; });
+  if (folder.empty()) return true;
+  const std::filesystem::path path = std::filesystem::path(folder) / kFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << AdSettings{}.toJson();
+    if (!f) Log::errorf("Could not write the ad settings '{}'; the defaults are used", path.string());
+    current() = AdSettings{};
+    return true;
+  }
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream text;
+  text << f.rdbuf();
+  if (!f || !parse(text.str(), current())) {
+    Log::errorf("The ad settings '{}' do not read as a JSON object; the defaults are used", path.string());
+    current() = AdSettings{};
+    return false;
+  }
+  return true;
 }
 
 }  // namespace nb

@@ -12,7 +12,8 @@
 //   }
 //
 // A value that is missing or of the wrong kind keeps its default (logged); fill rates are clamped
-// to 0..1 and times to 0..60 s.
+// to 0..1 and times to 0..60 s. Every text but FeedHost must be non-empty; an empty FeedHost means
+// no feed.
 #include <string>
 
 namespace nb {

@@ -91,12 +91,11 @@ bool GameServiceWindow::showSignIn(std::function<void(bool accepted)> answer) {
   return true;
 }
 
-Object& GameServiceWindow::screenFrame(const char* name, const char* title, const std::string& player,
+Object& GameServiceWindow::screenFrame(const char* name, const char* title, const Vec2& size, const std::string& player,
                                        std::function<void()> signOut) {
   closeScreen();
   Object& root = ui::fill(*canvas(), name);
   ui::image(root, kDim).raycastTarget = true;
-  const Vec2 size = std::string_view(name) == "LeaderboardScreen" ? kBoardSize : kAchievementsSize;
   Object& panel = ui::rect(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
   ui::image(panel, kPanel, "rounded").raycastTarget = true;
   ui::label(panel, "Title", title, 50.0f, {0.0f, 292.0f}, {size.x - 60.0f, 64.0f}).color = kGold;
@@ -119,7 +118,7 @@ Object& GameServiceWindow::screenFrame(const char* name, const char* title, cons
 void GameServiceWindow::showLeaderboard(const std::string& title, const std::string& player,
                                         const std::vector<ScoreEntry>& scores, std::function<void()> signOut) {
   if (!canvas()) return;
-  Object& panel = screenFrame("LeaderboardScreen", "LEADERBOARD", player, std::move(signOut));
+  Object& panel = screenFrame("LeaderboardScreen", "LEADERBOARD", kBoardSize, player, std::move(signOut));
   ui::label(panel, "Board", title, 30.0f, {0.0f, 250.0f}, {840.0f, 40.0f});
   const float header = 170.0f;
   for (auto [name, text, x] : {std::tuple{"RankHeader", "RANK", -330.0f}, std::tuple{"ScoreHeader", "SCORE", -110.0f},
@@ -143,7 +142,7 @@ void GameServiceWindow::showLeaderboard(const std::string& title, const std::str
 void GameServiceWindow::showAchievements(const std::string& player, const std::vector<AchievementRow>& rows,
                                          std::function<void()> signOut) {
   if (!canvas()) return;
-  Object& panel = screenFrame("AchievementsScreen", "ACHIEVEMENTS", player, std::move(signOut));
+  Object& panel = screenFrame("AchievementsScreen", "ACHIEVEMENTS", kAchievementsSize, player, std::move(signOut));
   size_t unlocked = 0;
   for (const AchievementRow& r : rows) unlocked += r.state.unlocked() ? 1 : 0;
   ui::label(panel, "Unlocked", std::to_string(unlocked) + " OF " + std::to_string(rows.size()) + " UNLOCKED", 30.0f,

@@ -58,7 +58,10 @@ class GameServiceWindow {
  private:
   Object* canvas();
   Object* canvas(Handle<Object>& handle, const char* name, int sortOrder);
-  Object& screenFrame(const char* name, const char* title, const std::string& player, std::function<void()> signOut);
+  // A screen's dimmed root, its panel of `size` with the title, the player's name and the
+  // sign-out and close buttons; returns the panel.
+  Object& screenFrame(const char* name, const char* title, const Vec2& size, const std::string& player,
+                      std::function<void()> signOut);
 
   Handle<Object> canvas_, bannerCanvas_, dialog_, screen_, banner_;
   std::function<void(bool)> answer_;

@@ -44,6 +44,8 @@ class LocalPush final : public PushClient {
   void handleNotificationOpened(OpenedFn fn) override { opened_ = std::move(fn); }
   void endInit() override;
   bool started() const override { return started_; }
+  // The application id the client was started with.
+  const std::string& appId() const { return appId_; }
   void setInFocusDisplaying(PushDisplay display) override { display_ = display; }
   void observeState(StateObserver fn) override { observer_ = std::move(fn); }
   PushSubscriptionState permissionSubscriptionState() const override;
@@ -75,8 +77,9 @@ class LocalPush final : public PushClient {
   static constexpr const char* kNextIdKey = "nextId";
   // At most this many notifications are kept; a post beyond it drops the oldest pending one.
   static constexpr size_t kMaxKept = 64;
-  // The sort order of the banner's canvas: over the game's pages, under an ad.
-  static constexpr int kSortOrder = 900;
+  // The sort order of the banner's canvas: over the game's pages and the device's own dialogs and
+  // panels (900: the game service's sign-in, the web views), under an ad (1000).
+  static constexpr int kSortOrder = 950;
 
   // The payload's problem, or empty when a post of it can be kept for `userId`.
   static std::string checkPayload(const nlohmann::json& payload, const std::string& userId, DeviceClock::Time& sendAfter);

@@ -65,9 +65,7 @@ void DriverProbes::addEngineSources() {
     return UISystem::textOf(world, name, text);
   });
   addTapSource("physics", kWorldRank, [](World& world, std::string_view name, Vec2& pixel) {
-    const Physics* physics = Physics::of(world);
-    const Collider* collider = physics ? physics->findCollider(name) : nullptr;
-    return collider && Physics::screenPoint(*collider, pixel);
+    return Physics::tapTarget(world, name, pixel);
   });
 }
 

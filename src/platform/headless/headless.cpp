@@ -10,7 +10,10 @@
 namespace nb {
 
 HeadlessLoop::HeadlessLoop(World& world, float dt)
-    : world_(world), dt_(dt > 0.0f ? dt : 1.0f / 60.0f), systems_(world) {}
+    : world_(world), dt_(dt > 0.0f ? dt : 1.0f / 60.0f), systems_(world) {
+  // Nothing draws here: the UI's layouts keep their rectangles and hits but list nothing to draw.
+  systems_.ui().setKeepDrawList(false);
+}
 
 HeadlessLoop::~HeadlessLoop() = default;
 

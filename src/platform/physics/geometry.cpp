@@ -45,6 +45,10 @@ inline float radius(const Obb& b, const Vec3& l) {
          b.half.z * std::fabs(glm::dot(b.axis[2], l));
 }
 
+inline bool worldAligned(const Obb& b) {
+  return b.axis[0] == Vec3(1, 0, 0) && b.axis[1] == Vec3(0, 1, 0) && b.axis[2] == Vec3(0, 0, 1);
+}
+
 inline float mobility(const Vec3& free, const Vec3& l) { return free.x * l.x * l.x + free.y * l.y * l.y + free.z * l.z * l.z; }
 
 }  // namespace
@@ -84,6 +88,9 @@ Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Ve
   auto run = [&] {
     for (int i = 0; i < 3; ++i)
       if (!test(a.axis[i], 1.0f)) return;
+    // Two boxes square to the world (most traffic and scenery on a straight road): every other
+    // axis is one of these three again, and gives the same gaps, so the answer stands.
+    if (worldAligned(a) && worldAligned(b)) return;
     for (int i = 0; i < 3; ++i)
       if (!test(b.axis[i], 1.0f)) return;
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,7 @@
 #include "physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace nb {
@@ -97,7 +98,7 @@ Physics::~Physics() {
     if (p.collider) p.collider->physics_ = nullptr;
   for (Rigidbody* b : bodies_) {
     b->physics_ = nullptr;
-    b->attached_ = 0;
+    b->firstSlot_ = kNoSlot;
   }
   // The World may already be gone when the Physics outlives it by mistake; only touch a live one.
   if (World::currentOrNull() == world_) world_->removeSystem(this);
@@ -128,11 +129,36 @@ Rigidbody* Physics::nearestBody(const Object& obj) const {
 
 void Physics::reattach(Proxy& p) {
   Rigidbody* b = nearestBody(p.collider->object());
-  if (p.body) --p.body->attached_;
-  if (b) ++b->attached_;
-  p.body = b;
-  p.bodyId = b ? b->id_ : 0;
+  const uint32_t slot = p.collider->slot_;
+  if (p.body != b) {
+    if (p.body) unlinkFromBody(slot);
+    if (b) linkToBody(slot, b);
+  }
   p.parentSeen = p.collider->object().parent();
+}
+
+void Physics::linkToBody(uint32_t slot, Rigidbody* b) {
+  Proxy& p = proxies_[slot];
+  p.body = b;
+  p.bodyId = b->id_;
+  p.bodyObject = &b->object();
+  p.bodyPrev = kNoSlot;
+  p.bodyNext = b->firstSlot_;
+  if (b->firstSlot_ != kNoSlot) proxies_[b->firstSlot_].bodyPrev = slot;
+  b->firstSlot_ = slot;
+}
+
+void Physics::unlinkFromBody(uint32_t slot) {
+  Proxy& p = proxies_[slot];
+  if (p.bodyPrev != kNoSlot)
+    proxies_[p.bodyPrev].bodyNext = p.bodyNext;
+  else
+    p.body->firstSlot_ = p.bodyNext;
+  if (p.bodyNext != kNoSlot) proxies_[p.bodyNext].bodyPrev = p.bodyPrev;
+  p.bodyPrev = p.bodyNext = kNoSlot;
+  p.body = nullptr;
+  p.bodyId = 0;
+  p.bodyObject = nullptr;
 }
 
 void Physics::reattachSubtree(Object& root) {
@@ -154,6 +180,7 @@ void Physics::addCollider(Collider& c) {
     slot = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
     slotBoxes_.emplace_back();
+    boxes_.emplace_back();
   }
   c.physics_ = this;
   c.slot_ = slot;
@@ -162,10 +189,11 @@ void Physics::addCollider(Collider& c) {
   p.body = nullptr;
   p.id = ++nextColliderId_;
   reattach(p);
-  p.box = worldBox(c);
+  Obb& box = boxes_[slot];
+  box = worldBox(c);
   p.boxStamp = 0;  // its first step works the box out again, from the pose it has then
-  const Vec3 h = phys::aabbHalf(p.box);
-  const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+  const Vec3 h = phys::aabbHalf(box);
+  const Vec3 lo = box.center - h, hi = box.center + h;
   entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0});
   slotBoxes_[slot] = {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, p.id, 0, 0};
   ++colliderCount_;
@@ -174,7 +202,7 @@ void Physics::addCollider(Collider& c) {
 void Physics::removeCollider(Collider& c) {
   if (c.physics_ != this) return;
   Proxy& p = proxies_[c.slot_];
-  if (p.body) --p.body->attached_;
+  if (p.body) unlinkFromBody(c.slot_);
   p = Proxy{};
   slotBoxes_[c.slot_].id = 0;
   freeSlots_.push_back(c.slot_);
@@ -200,8 +228,11 @@ void Physics::removeBody(Rigidbody& b) {
   bodies_.pop_back();
   b.physics_ = nullptr;
   // Colliders still moving with it fall to the next body up, or become scenery.
-  for (size_t i = 0; i < proxies_.size() && b.attached_ > 0; ++i)
-    if (proxies_[i].body == &b) reattach(proxies_[i]);
+  for (uint32_t s = b.firstSlot_; s != kNoSlot;) {
+    const uint32_t next = proxies_[s].bodyNext;
+    reattach(proxies_[s]);
+    s = next;
+  }
 }
 
 // ---------------------------------------------------------------- the step
@@ -210,7 +241,6 @@ void Physics::physicsStep(World& w, float dt) {
   if (&w != world_) return;
   integrate(dt);
   refresh();
-  sortEntries();
   findPairs();
   pushApart();
   collectEvents();
@@ -276,13 +306,16 @@ void Physics::refresh() {
       p.boxStamp = stamp;
       p.boxCenter = center;
       p.boxSize = size;
-      p.box = worldBox(c);
-      const Vec3 h = phys::aabbHalf(p.box);
-      const Vec3 lo = p.box.center - h, hi = p.box.center + h;
+      Obb& box = boxes_[s];
+      box = worldBox(c);
+      const Vec3 h = phys::aabbHalf(box);
+      const Vec3 lo = box.center - h, hi = box.center + h;
       out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
     }
     out.bodyId = p.bodyId;
-    out.flags = c.isTrigger ? uint32_t{kTrigger} : 0u;
+    const bool hears = o.hearsTriggerStay() || (p.bodyObject && p.bodyObject->hearsTriggerStay());
+    out.flags = (c.isTrigger ? uint32_t{kTrigger} : 0u) | (hears ? uint32_t{kHearsStay} : 0u) |
+                (p.body ? static_cast<uint32_t>(p.body->constraints) << kFreezeShift : 0u);
   }
   // The sweep's entries, in their z order of the last step, take their slots' bounds; those of
   // colliders removed since go.
@@ -322,6 +355,33 @@ void Physics::sortEntries() {
 
 void Physics::findPairs() {
   next_.clear();
+  gridUsed_ = crowded();
+  if (gridUsed_) {
+    gridPairs();
+  } else {
+    sortEntries();
+    sweepPairs();
+  }
+  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+bool Physics::crowded() const {
+  const size_t n = entries_.size();
+  if (n < gridFrom) return false;
+  // How many boxes the sweep would find each box's z range meeting: boxes times the average z
+  // length over the length of road they lie along.
+  float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+  double lengths = 0.0;
+  for (const Entry& e : entries_) {
+    lo = std::min(lo, e.minZ);
+    hi = std::max(hi, e.maxZ);
+    lengths += static_cast<double>(e.maxZ - e.minZ);
+  }
+  if (!(hi > lo)) return true;  // all at one z: the sweep would compare every pair
+  return lengths / static_cast<double>(hi - lo) > static_cast<double>(crowdedFrom);
+}
+
+void Physics::sweepPairs() {
   const size_t n = entries_.size();
   const float off = kContactOffset;
   for (size_t i = 0; i < n; ++i) {
@@ -337,28 +397,181 @@ void Physics::findPairs() {
       narrow(a, b);
     }
   }
-  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+namespace {
+
+// Cube coordinates are kept within +-(2^20 - 1), so three fit one 64-bit key; boxes beyond that
+// share the outermost cubes, which only costs extra comparisons.
+constexpr float kCellLimit = 1048575.0f;
+// A box spanning more cubes than this along an axis is compared with every other box instead.
+constexpr int32_t kLargeSpan = 4;
+
+int32_t cellOf(float v, float inv) {
+  float c = std::floor(v * inv);
+  if (!(c >= -kCellLimit)) c = -kCellLimit;  // NaN too
+  if (c > kCellLimit) c = kCellLimit;
+  return static_cast<int32_t>(c);
+}
+
+uint64_t cellKey(int32_t x, int32_t y, int32_t z) {
+  constexpr uint64_t m = (uint64_t{1} << 21) - 1;
+  return ((static_cast<uint64_t>(static_cast<uint32_t>(x)) & m) << 42) |
+         ((static_cast<uint64_t>(static_cast<uint32_t>(y)) & m) << 21) | (static_cast<uint64_t>(static_cast<uint32_t>(z)) & m);
+}
+
+}  // namespace
+
+void Physics::testPair(const Entry& a, const Entry& b) {
+  const float off = kContactOffset;
+  if (a.bodyId == b.bodyId) return;  // both scenery, or parts of one body
+  if (b.minZ > a.maxZ + off || a.minZ > b.maxZ + off) return;
+  if (b.minX > a.maxX + off || a.minX > b.maxX + off) return;
+  if (b.minY > a.maxY + off || a.minY > b.maxY + off) return;
+  narrow(a, b);
+}
+
+void Physics::gridPairs() {
+  const size_t n = entries_.size();
+  const float off = kContactOffset;
+  // The cube side: twice the median of the boxes' largest sides, so a few huge boxes (the ground)
+  // do not make the cubes hold whole crowds.
+  std::vector<float>& sides = sides_;
+  sides.clear();
+  for (const Entry& e : entries_)
+    if (!(e.flags & kOut)) sides.push_back(std::max({e.maxX - e.minX, e.maxY - e.minY, e.maxZ - e.minZ}));
+  if (sides.empty()) return;
+  std::nth_element(sides.begin(), sides.begin() + static_cast<std::ptrdiff_t>(sides.size() / 2), sides.end());
+  const float side = std::max(2.0f * sides[sides.size() / 2], 1e-3f);
+  const float inv = std::isfinite(side) ? 1.0f / side : 0.0f;
+
+  // Each box's cubes, from its lowest corner to its highest plus the contact offset: two boxes
+  // that pass the bounds test share the cube of the higher of their lowest corners, and the pair
+  // is tested in that cube only.
+  cellLo_.resize(n);
+  cellHi_.resize(n);
+  large_.clear();
+  size_t records = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const Entry& e = entries_[i];
+    if (e.flags & kOut) continue;
+    const CellPos lo{cellOf(e.minX, inv), cellOf(e.minY, inv), cellOf(e.minZ, inv)};
+    const CellPos hi{cellOf(e.maxX + off, inv), cellOf(e.maxY + off, inv), cellOf(e.maxZ + off, inv)};
+    cellLo_[i] = lo;
+    cellHi_[i] = hi;
+    if (hi.x - lo.x >= kLargeSpan || hi.y - lo.y >= kLargeSpan || hi.z - lo.z >= kLargeSpan) {
+      large_.push_back(i);
+      cellHi_[i].x = lo.x - 1;  // filed nowhere
+      continue;
+    }
+    records += static_cast<size_t>(hi.x - lo.x + 1) * static_cast<size_t>(hi.y - lo.y + 1) * static_cast<size_t>(hi.z - lo.z + 1);
+  }
+
+  // The table from cube to its number: at least twice as many slots as records, kept from step
+  // to step; a slot counts as empty unless it carries this step's stamp.
+  size_t cap = 64;
+  while (cap < 2 * records) cap *= 2;
+  if (tableKey_.size() < cap) {
+    tableKey_.assign(cap, 0);
+    tableCube_.assign(cap, 0);
+    tableStamp_.assign(cap, 0);
+  }
+  if (++tableStampNow_ == 0) {
+    std::fill(tableStamp_.begin(), tableStamp_.end(), 0u);
+    tableStampNow_ = 1;
+  }
+  const uint64_t mask = tableKey_.size() - 1;
+  const int shift = 64 - std::countr_zero(static_cast<uint64_t>(tableKey_.size()));
+  const uint32_t now = tableStampNow_;
+  records_.clear();
+  cubeKeys_.clear();
+  cubeStart_.clear();
+  for (uint32_t i = 0; i < n; ++i) {
+    if (entries_[i].flags & kOut) continue;
+    const CellPos lo = cellLo_[i], hi = cellHi_[i];
+    for (int32_t x = lo.x; x <= hi.x; ++x)
+      for (int32_t y = lo.y; y <= hi.y; ++y)
+        for (int32_t z = lo.z; z <= hi.z; ++z) {
+          const uint64_t key = cellKey(x, y, z);
+          uint64_t t = (key * 0x9E3779B97F4A7C15ull) >> shift;
+          while (tableStamp_[t] == now && tableKey_[t] != key) t = (t + 1) & mask;
+          if (tableStamp_[t] != now) {
+            tableStamp_[t] = now;
+            tableKey_[t] = key;
+            tableCube_[t] = static_cast<uint32_t>(cubeKeys_.size());
+            cubeKeys_.push_back(key);
+            cubeStart_.push_back(0);
+          }
+          records_.push_back({i, tableCube_[t]});
+          ++cubeStart_[tableCube_[t]];
+        }
+  }
+  // Each cube's boxes side by side (a counting sort of the records by cube), with what the
+  // comparison reads, so a crowded cube is compared in one run through memory.
+  const size_t cubes = cubeKeys_.size();
+  uint32_t at = 0;
+  for (size_t c = 0; c < cubes; ++c) {
+    const uint32_t k = cubeStart_[c];
+    cubeStart_[c] = at;
+    at += k;
+  }
+  cubeStart_.push_back(at);
+  filed_.resize(records_.size());
+  for (const CellRecord& r : records_) {
+    const Entry& e = entries_[r.entry];
+    const CellPos lo = cellLo_[r.entry];
+    filed_[cubeStart_[r.cube]++] = {e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ, e.bodyId, r.entry, lo.x, lo.y, lo.z};
+  }
+  // The scatter moved each start to the next cube's: cube c now begins at cubeStart_[c - 1].
+  for (size_t c = 0; c < cubes; ++c) {
+    const uint64_t key = cubeKeys_[c];
+    const uint32_t begin = c == 0 ? 0 : cubeStart_[c - 1], end = cubeStart_[c];
+    for (uint32_t p = begin; p < end; ++p) {
+      const Filed& a = filed_[p];
+      for (uint32_t q = p + 1; q < end; ++q) {
+        const Filed& b = filed_[q];
+        if (a.bodyId == b.bodyId) continue;
+        if (b.minZ > a.maxZ + off || a.minZ > b.maxZ + off) continue;
+        if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
+        if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
+        if (cellKey(std::max(a.loX, b.loX), std::max(a.loY, b.loY), std::max(a.loZ, b.loZ)) != key) continue;
+        narrow(entries_[a.entry], entries_[b.entry]);
+      }
+    }
+  }
+  // The large boxes against every other box (two large ones once).
+  for (size_t k = 0; k < large_.size(); ++k) {
+    const uint32_t i = large_[k];
+    const Entry& a = entries_[i];
+    for (uint32_t j = 0; j < n; ++j) {
+      const Entry& b = entries_[j];
+      if (j == i || (b.flags & kOut)) continue;
+      if (cellHi_[j].x < cellLo_[j].x && j < i) continue;  // a large one that came before
+      testPair(a, b);
+    }
+  }
 }
 
 void Physics::narrow(const Entry& ea, const Entry& eb) {
   const bool a_first = ea.id < eb.id;
   const Entry& a = a_first ? ea : eb;
   const Entry& b = a_first ? eb : ea;
-  const Proxy& pa = proxies_[a.slot];
-  const Proxy& pb = proxies_[b.slot];
+  const Obb& boxA = boxes_[a.slot];
+  const Obb& boxB = boxes_[b.slot];
   const bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
   Vec3 freeA(0.0f), freeB(0.0f);
   if (!trigger) {
-    if (pa.body) freeA = positionFree(pa.body->constraints);
-    if (pb.body) freeB = positionFree(pb.body->constraints);
+    if (a.bodyId) freeA = positionFree(static_cast<Freeze>(a.flags >> kFreezeShift));
+    if (b.bodyId) freeB = positionFree(static_cast<Freeze>(b.flags >> kFreezeShift));
   }
-  const phys::Separation s = phys::boxSeparation(pa.box, pb.box, freeA, freeB, trigger ? 0.0f : kContactOffset);
+  const phys::Separation s = phys::boxSeparation(boxA, boxB, freeA, freeB, trigger ? 0.0f : kContactOffset);
   if (trigger ? !(s.separation < 0.0f) : !(s.separation < kContactOffset)) return;
   Pair pr;
   pr.key = (static_cast<uint64_t>(a.id) << 32) | b.id;
   pr.slotA = a.slot;
   pr.slotB = b.slot;
   pr.kind = trigger ? Kind::Trigger : Kind::Contact;
+  pr.hearsStay = trigger && ((a.flags | b.flags) & kHearsStay) != 0;
   pr.separation = s.separation;
   if (!trigger && s.separation < 0.0f && s.canPush) {
     pr.separation = -s.pushDepth;
@@ -366,7 +579,9 @@ void Physics::narrow(const Entry& ea, const Entry& eb) {
   } else {
     pr.normal = s.normal;
   }
-  pr.point = (phys::closestPoint(pa.box, pb.box.center) + phys::closestPoint(pb.box, pa.box.center)) * 0.5f;
+  // Only contacts tell where they touch.
+  pr.point = trigger ? Vec3(0.0f)
+                     : (phys::closestPoint(boxA, boxB.center) + phys::closestPoint(boxB, boxA.center)) * 0.5f;
   next_.push_back(pr);
 }
 
@@ -410,7 +625,7 @@ void Physics::collectEvents() {
   };
   auto began = [&](const Pair& p) {
     begins_.push_back(make(p, EventType::Begin));
-    if (p.kind == Kind::Trigger) stays_.push_back(make(p, EventType::Stay));
+    if (p.hearsStay) stays_.push_back(make(p, EventType::Stay));
   };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < next_.size()) {
@@ -422,7 +637,7 @@ void Physics::collectEvents() {
       if (pairs_[i].kind != next_[j].kind) {  // a collider switched between trigger and solid
         ended(pairs_[i]);
         began(next_[j]);
-      } else if (next_[j].kind == Kind::Trigger) {
+      } else if (next_[j].hearsStay) {
         stays_.push_back(make(next_[j], EventType::Stay));
       }
       ++i;

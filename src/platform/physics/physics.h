@@ -11,16 +11,22 @@
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
 //      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
 //      colliders in the order of their slots, kept side by side in arrays;
-//   3. the broadphase sorts the boxes along z (the road) and sweeps: only boxes whose z ranges meet
-//      are compared, so traffic spawning and despawning along the road costs about the same per body
-//      however many there are; the boxes that pass are tested exactly (oriented boxes, separating
-//      axes);
+//   3. the broadphase finds the boxes whose bounds meet. Up to `gridFrom` colliders it sorts them
+//      along z (the road) and sweeps: only boxes whose z ranges meet are compared. From then on it
+//      files them in a grid of cubes about twice the size of an average box and compares only
+//      boxes that share a cube, so a dense crowd costs the same per body however many there are;
+//      a box that spans more than a few cubes along an axis (a long trigger, the ground) is
+//      compared with every other instead. Both find the same pairs. The boxes that pass are tested
+//      exactly (oriented boxes, separating axes);
 //   4. solid boxes that overlap are pushed apart along the axis that parts them with the least
 //      movement; a body frozen along an axis, a disabled body or a collider with no body does not
 //      move (a pair where neither can move stays overlapped); a pushed body loses the part of its
 //      velocity that drove it in, and wakes;
 //   5. the callbacks, in this order: contact ends and trigger exits, then contact begins and trigger
-//      enters, then trigger stays (every overlapping pair, those that entered this step included).
+//      enters, then trigger stays (every overlapping pair, those that entered this step included,
+//      where either side's object or body object has a component whose class hears stays: a stay
+//      nobody hears is not sent, so a listener added during this step's callbacks hears its first
+//      stay at the next step).
 //      Within each group pairs go in the order their colliders were enabled. Before each call both
 //      colliders are checked again: one that a callback disabled or destroyed (or whose object it
 //      deactivated or destroyed) gets no further call, this step or later.
@@ -89,9 +95,11 @@ class Physics final : public System {
   // pixels with the origin top-left. False with no camera or when the centre is behind it.
   static bool screenPoint(const Collider& collider, Vec2& pixel, const Camera* camera = nullptr);
   // The script driver's tap source for 3D colliders (DriverProbes::TapSource's shape, rank
-  // kWorldRank): the screen point of the collider findCollider(name) gives, through Camera::main().
-  // False when there is no such collider or camera, or its centre is behind the camera or off the
-  // camera's part of the screen.
+  // kWorldRank): the screen point of the collider findCollider(name) gives, through the first of
+  // the world's cameras (Camera::main() first) whose ray there meets that collider before any
+  // other, so a screen's own UI camera finds it under the pointer; when something covers it
+  // through every camera, where Camera::main() shows it. False when there is no such collider or
+  // camera, or its centre is behind the camera or off the camera's part of the screen.
   static bool tapTarget(World& w, std::string_view name, Vec2& pixel);
   // A collider's box in world space from its current transform.
   static phys::Obb worldBox(const Collider& collider);
@@ -102,22 +110,34 @@ class Physics final : public System {
   // Pairs touching or overlapping as of the last step.
   size_t pairCount() const { return pairs_.size(); }
 
+  // From how many colliders the broadphase may file boxes in a grid instead of sweeping along z
+  // (see the step above); it does once the boxes lie so close along z that the sweep would
+  // compare each with more than `crowdedFrom` others. Boxes strung along a road sweep fastest.
+  size_t gridFrom = 128;
+  float crowdedFrom = 16.0f;
+  // Whether the last step's broadphase used the grid.
+  bool gridUsed() const { return gridUsed_; }
+
  private:
   friend class Collider;
   friend class Rigidbody;
 
+  static constexpr uint32_t kNoSlot = ~0u;
   struct Proxy {
     Collider* collider = nullptr;  // null while the slot is free
     Rigidbody* body = nullptr;
     uint32_t bodyId = 0;  // body's id, kept here so a step need not read the body
     const Object* parentSeen = nullptr;
     uint32_t id = 0;  // unique per enabling; 0 while free
-    phys::Obb box;
     // What `box` was worked out from: the object's world stamp and the collider's local box. A
     // collider whose object and box stayed put keeps its box (most of the scenery, parked traffic).
     uint64_t boxStamp = 0;  // 0: worked out while the object was moving
     Vec3 boxCenter{0.0f}, boxSize{0.0f};
     uint32_t movingSteps = 0;  // steps in a row that found the object moved
+    // The other colliders moving with the same body, as a list through their slots (kNoSlot ends
+    // it), so removing a body visits only its own colliders.
+    uint32_t bodyPrev = kNoSlot, bodyNext = kNoSlot;
+    const Object* bodyObject = nullptr;  // the body's object, while there is a body
   };
   // A collider's world bounds and what the sweep needs of it, by slot: the step's refresh writes
   // them in one pass over the slots, and the sweep's entries copy them from here.
@@ -132,12 +152,16 @@ class Physics final : public System {
     uint32_t slot, id, bodyId;
     uint32_t flags;
   };
-  enum : uint32_t { kTrigger = 1, kOut = 2 };  // kOut: sits this step out (being destroyed)
+  // kOut: sits this step out (being destroyed); kHearsStay: its object or body object has a
+  // component that hears trigger stays.
+  // The body's Freeze bits sit above kFreezeShift.
+  enum : uint32_t { kTrigger = 1, kOut = 2, kHearsStay = 4, kFreezeShift = 8 };
   enum class Kind : uint8_t { Contact, Trigger };
   struct Pair {
     uint64_t key;  // ids of both colliders, lower first
     uint32_t slotA, slotB;  // A has the lower id
     Kind kind;
+    bool hearsStay;  // a trigger pair whose stays someone hears
     float separation;
     Vec3 normal;  // from A towards B
     Vec3 point;
@@ -164,7 +188,13 @@ class Physics final : public System {
   void refresh();
   void sortEntries();
   void findPairs();
+  bool crowded() const;
+  void sweepPairs();
+  void gridPairs();
+  void testPair(const Entry& a, const Entry& b);
   void narrow(const Entry& a, const Entry& b);
+  void linkToBody(uint32_t slot, Rigidbody* b);
+  void unlinkFromBody(uint32_t slot);
   void pushApart();
   void collectEvents();
   void dispatch();
@@ -174,12 +204,37 @@ class Physics final : public System {
   World* world_;
   std::vector<Proxy> proxies_;
   std::vector<SlotBox> slotBoxes_;  // beside proxies_, slot for slot
+  std::vector<phys::Obb> boxes_;    // each collider's world box, slot for slot
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> entries_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Pair> pairs_;  // as of the last step, sorted by key
   std::vector<Pair> next_;
   std::vector<Event> ends_, begins_, stays_;
+  // The grid's scratch, kept from step to step: each entry's lowest and highest cube, a record per
+  // cube an entry is filed in, the boxes filed cube by cube, the entries too large to file, and an
+  // open-addressed table from cube to its number.
+  struct CellPos {
+    int32_t x, y, z;
+  };
+  struct CellRecord {
+    uint32_t entry, cube;
+  };
+  // A box as filed in a cube: its bounds, body and lowest cube.
+  struct Filed {
+    float minX, maxX, minY, maxY, minZ, maxZ;
+    uint32_t bodyId, entry;
+    int32_t loX, loY, loZ;
+  };
+  std::vector<CellPos> cellLo_, cellHi_;  // cellHi_.x below cellLo_.x: a large one, filed nowhere
+  std::vector<float> sides_;
+  std::vector<CellRecord> records_;
+  std::vector<Filed> filed_;  // by cube
+  std::vector<uint32_t> large_;
+  std::vector<uint64_t> tableKey_, cubeKeys_;
+  std::vector<uint32_t> tableCube_, tableStamp_, cubeStart_;
+  uint32_t tableStampNow_ = 0;
+  bool gridUsed_ = false;
   size_t colliderCount_ = 0;
   uint32_t nextColliderId_ = 0;
   uint32_t nextBodyId_ = 0;

@@ -87,7 +87,9 @@ class Rigidbody final : public Component {
   Physics* physics_ = nullptr;
   uint32_t slot_ = 0;
   uint32_t id_ = 0;
-  uint32_t attached_ = 0;  // colliders moving with it
+  // The slot of the first collider moving with it (the rest follow through the proxies' links), or
+  // ~0u for none; removing the body walks only those.
+  uint32_t firstSlot_ = ~0u;
 };
 
 }  // namespace nb

@@ -111,6 +111,8 @@ class PrefStore {
   bool readFile(std::string& bytes, std::string& reason, int& error);
   void removeStaleTemporaries();
   void syncFolder();
+  void postNotice(std::string_view text);
+  void withdrawNotice();
 
   FileIo* io_;
   PrefMap values_;
@@ -121,6 +123,7 @@ class PrefStore {
   bool dirty_ = false;
   bool failing_ = false;        // inside a run of failed writes (logged once)
   bool brokenInPlace_ = false;  // a broken store is still at path_ and must be moved aside first
+  bool noticePosted_ = false;   // this store's failure is the notice in front of the player
 };
 
 // The game's store, as a static facade. Until open() is called (and after close()) it is an empty

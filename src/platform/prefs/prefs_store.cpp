@@ -50,7 +50,21 @@ void PrefStore::close() {
   tmpPath_.clear();
   dirty_ = failing_ = brokenInPlace_ = false;
   tmpCount_ = 0;
+  withdrawNotice();
+}
+
+// The game's store and the smaller stores beside it (the desktop's settings, the game service's
+// files) share one line in front of the player; a store takes back only the line it put up, so
+// opening or saving one does not hide another's failure.
+void PrefStore::postNotice(std::string_view text) {
+  Notice::post(kNoticeSource, text);
+  noticePosted_ = true;
+}
+
+void PrefStore::withdrawNotice() {
+  if (!noticePosted_) return;
   Notice::withdraw(kNoticeSource);
+  noticePosted_ = false;
 }
 
 PrefsOpened PrefStore::open(const std::string& folder, std::string_view fileName) {
@@ -71,7 +85,7 @@ PrefsOpened PrefStore::open(const std::string& folder, std::string_view fileName
       Log::errorf("prefs: the data folder {} cannot be written ({}); progress will not be saved", folder_,
                   std::strerror(e));
       failing_ = true;  // this error opens the run of failed saves
-      Notice::post(kNoticeSource, "Progress cannot be saved: the data folder is read-only");
+      postNotice("Progress cannot be saved: the data folder is read-only");
     }
   }
 
@@ -99,7 +113,7 @@ PrefsOpened PrefStore::open(const std::string& folder, std::string_view fileName
   } else {
     brokenInPlace_ = true;
     failing_ = true;  // this error opens the run of failed saves
-    Notice::post(kNoticeSource, "Progress cannot be saved: the saved game cannot be moved aside");
+    postNotice("Progress cannot be saved: the saved game cannot be moved aside");
     Log::errorf("prefs: {} {} ({}) and cannot be moved aside ({}); it is left untouched, the game starts "
                 "from defaults and nothing is saved until it can be moved",
                 path_, what, reason, moveError);
@@ -259,7 +273,7 @@ bool PrefStore::flush() {
       failing_ = false;
       Log::debugf("prefs: {} saved again", path_);
     }
-    Notice::withdraw(kNoticeSource);
+    withdrawNotice();
     return true;
   }
   if (!failing_) {
@@ -267,7 +281,7 @@ bool PrefStore::flush() {
     Log::errorf("prefs: cannot save {} ({}); the data is kept in memory and saving is retried every frame",
                 path_, error);
   }
-  Notice::post(kNoticeSource, "Progress cannot be saved: " + lastError(error));
+  postNotice("Progress cannot be saved: " + lastError(error));
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "camera.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/state.h"
 #include "platform/core/world.h"
@@ -146,12 +147,17 @@ void Camera::onDisabled() {
 
 const std::vector<Camera*>& Camera::all() { return cameras(); }
 
+namespace {
+// Compared by length first: the pass that asks every frame meets mostly other tags.
+constexpr std::string_view kMainCameraTag = "MainCamera";
+}  // namespace
+
 Camera* Camera::main() {
   const World* w = World::currentOrNull();
   Camera* first = nullptr;
   for (Camera* c : cameras()) {
     if (&c->world() != w) continue;
-    if (c->object().tag == "MainCamera") return c;
+    if (c->object().tag == kMainCameraTag) return c;
     if (!first) first = c;
   }
   return first;

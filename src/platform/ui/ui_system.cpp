@@ -143,18 +143,16 @@ struct UILayoutPass {
       if (!c->isActiveAndEnabled()) continue;
       const uint8_t kind = ui::kindOf(*c);
       kinds |= kind;
-      if (kind & ui::kGraphic) {
+      if ((kind & ui::kGraphic) && (kind & (ui::kImage | ui::kText))) {
         auto* g = static_cast<Graphic*>(c);
         if (draw) {
           UIDrawItem item;
           if (kind & ui::kImage) {
             item.kind = UIDrawItem::Kind::Image;
             item.image = static_cast<Image*>(g);
-          } else if (kind & ui::kText) {
+          } else {
             item.kind = UIDrawItem::Kind::Text;
             item.text = static_cast<Text*>(g);
-          } else {
-            continue;
           }
           item.graphic = Handle<Graphic>(g);
           item.rect = px;
@@ -240,10 +238,10 @@ void UISystem::layout(World& w) {
   draw_.clear();
   hits_.clear();
   buttons_.clear();
-  UILayoutPass pass{w, &draw_, &hits_, &buttons_};
+  UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
   pass.run(canvases_);
   laidOut_ = {&w, Object::changeCount(), Screen::width(), Screen::height()};
-  addFocusFrame();
+  if (keepDrawList_) addFocusFrame();
 }
 
 void UISystem::addFocusFrame() {

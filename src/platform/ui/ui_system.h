@@ -67,8 +67,16 @@ class UISystem : public System {
   // Lays out the active canvases of `w` and rebuilds the draw list and the hit list.
   void layout(World& w);
   // The last layout's draw list, in draw order. Its entries point at components: check
-  // item.graphic before drawing from it outside the frame's draw step.
+  // item.graphic before drawing from it outside the frame's draw step. Empty while the draw list
+  // is not kept.
   const std::vector<UIDrawItem>& drawList() const { return draw_; }
+  // Whether layouts build the draw list (on unless turned off). A backend that never draws (the
+  // headless one) turns it off: the rectangles, hits, focus and clicks stay the same.
+  void setKeepDrawList(bool on) {
+    keepDrawList_ = on;
+    if (!on) draw_.clear();
+  }
+  bool keepsDrawList() const { return keepDrawList_; }
 
   // As of the last layout: the button a pointer at `pixel` would click, or null.
   Button* buttonAt(const Vec2& pixel) const;
@@ -118,6 +126,7 @@ class UISystem : public System {
     uint64_t changes = 0;  // Object::changeCount()
     int width = 0, height = 0;
   } laidOut_;
+  bool keepDrawList_ = true;
   std::vector<Canvas*> canvases_;  // scratch: root canvases in draw order
   std::vector<Button*> buttons_;   // scratch: buttons laid out, for their tints
   Handle<Button> hovered_;

@@ -337,9 +337,10 @@ TEST(MeshSlices, FloorStandInsMeetAlongTheRoadButNotOverOpenGround) {
           << c.name << ": a stand-in over the open ground, z " << s.floorBox.min.z << " to " << s.floorBox.max.z;
       const bool acrossHole = last && last->floorBox.max.z <= c.holeFrom + 1e-3f && s.floorBox.min.z >= c.holeTo - 1e-3f &&
                               c.holeTo > c.holeFrom;
-      if (last && !acrossHole)
+      if (last && !acrossHole) {
         EXPECT_LE(s.floorBox.min.z, last->floorBox.max.z + 1e-3f)
             << c.name << ": a crack from z " << last->floorBox.max.z << " to " << s.floorBox.min.z;
+      }
       last = &s;
     }
   }

@@ -440,6 +440,61 @@ TEST_F(Window, BlendingFogAndTextureOffset) {
   });
 }
 
+// A smooth texture seen from far off is read from its smaller levels (made on the CPU): a fine
+// black and white checker reads as their mean grey, near as its texels; a missing or wrong level
+// reads black, white or coloured.
+TEST_F(Window, ASmoothTextureFarOffReadsAsTheMeanOfItsTexels) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings::current().fog = false;
+    RenderSettings::current().sky = nullptr;
+    cameraAt({0, 0, 0});
+    struct Case {
+      int side;    // texels a side
+      float size;  // quad's width, at 10 units
+    };
+    const Case cases[] = {{64, 0.4f}, {50, 0.4f}};  // a power of two, and a size that halves unevenly
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.side);
+      auto tex = std::make_shared<Texture>();
+      tex->width = tex->height = c.side;
+      tex->smooth = true;
+      tex->pixels.resize(static_cast<size_t>(c.side * c.side * 4));
+      for (int y = 0; y < c.side; ++y)
+        for (int x = 0; x < c.side; ++x) {
+          const uint8_t v = (x + y) % 2 ? 255 : 0;
+          uint8_t* p = &tex->pixels[static_cast<size_t>((y * c.side + x) * 4)];
+          p[0] = p[1] = p[2] = v;
+          p[3] = 255;
+        }
+      auto mat = content::vertexColorMaterial("checker", BlendMode::Opaque, true);
+      mat->texture = tex;
+      Object& far = box("far", {0, 0, 10}, {c.size, c.size, 0.01f}, {1, 1, 1, 1}, mat);
+      for (auto& v : far.get<MeshRenderer>()->mesh->vertices) v.uv = Vec2(v.position.x / c.size + 0.5f, v.position.y / c.size + 0.5f);
+      far.get<MeshRenderer>()->mesh->touch();
+      ASSERT_TRUE(loop.frame());
+      const Picture im = frameImage();
+      Camera* cam = Camera::main();
+      ASSERT_NE(cam, nullptr);
+      const Vec3 centre = cam->worldToScreenPoint({0, 0, 10});
+      const Vec3 seen = im.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+      EXPECT_NEAR(seen.r, 0.5f, 0.12f);
+      EXPECT_NEAR(seen.g, seen.r, 0.02f);
+      EXPECT_NEAR(seen.b, seen.r, 0.02f);
+      // Near, one texel covers several pixels: at a texel's centre, black or white.
+      far.setPosition({0, 0, 0.35f});
+      ASSERT_TRUE(loop.frame());
+      const Picture near = frameImage();
+      const float texelCentre = ((static_cast<float>(c.side / 2) + 0.5f) / static_cast<float>(c.side) - 0.5f) * c.size;
+      const Vec3 close = cam->worldToScreenPoint({texelCentre, texelCentre, 0.35f});
+      const float v = near.at(static_cast<int>(close.x), static_cast<int>(close.y)).r;
+      EXPECT_TRUE(v < 0.25f || v > 0.75f) << v;
+      far.setActive(false);
+      world.destroy(far);
+    }
+  });
+}
+
 // Meshes go to the GPU once, and again only when their version changes.
 TEST_F(Window, MeshesUploadOncePerVersion) {
   runInWindow([&] {

@@ -234,35 +234,52 @@ TEST_F(WindowAdsTest, AFillRateOfNothingNeverLoads) {
   EXPECT_EQ(events, std::vector<std::string>(20, "failedToLoad"));
 }
 
+size_t errorsSince(uint64_t seq) {
+  size_t n = 0;
+  for (const LogEntry& e : Log::entries())
+    if (e.seq >= seq && e.level == LogLevel::Error) ++n;
+  return n;
+}
+
 TEST(AdSettings, ReadsWhatIsGivenAndKeepsTheDefaultsForTheRest) {
   struct Case {
     const char* json;
     bool parses;
     std::string appKey;
     double directLatency, directFill, videoSeconds;
+    std::string feedHost;
+    size_t errors;  // error lines logged
   };
   const AdSettings d;
   const Case cases[] = {
-      {"{}", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds},
+      {"{}", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds, "", 0},
       {R"({"MediationAppKey": "0badf00d", "direct": {"latencySeconds": 2.5, "videoFill": 0.25}, "videoSeconds": 9})", true,
-       "0badf00d", 2.5, 0.25, 9.0},
+       "0badf00d", 2.5, 0.25, 9.0, "", 0},
       // Wrong kinds keep their defaults; numbers out of range are clamped.
       {R"({"MediationAppKey": 7, "direct": {"latencySeconds": "slow", "videoFill": 3}, "videoSeconds": -4})", true,
-       d.MediationAppKey, d.direct.latencySeconds, 1.0, 0.0},
+       d.MediationAppKey, d.direct.latencySeconds, 1.0, 0.0, "", 2},
       {R"({"MediationAppKey": "", "direct": [1, 2]})", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill,
-       d.videoSeconds},
-      {"[1, 2, 3]", false, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds},
-      {"{\"MediationAppKey\": ", false, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds},
+       d.videoSeconds, "", 2},
+      // An empty feed host is no feed, as a first run's file has it; only a wrong kind is refused.
+      {R"({"FeedHost": ""})", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds, "", 0},
+      {R"({"FeedHost": "https://h:8443"})", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill,
+       d.videoSeconds, "https://h:8443", 0},
+      {R"({"FeedHost": 7})", true, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds, "", 1},
+      {"[1, 2, 3]", false, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds, "", 0},
+      {"{\"MediationAppKey\": ", false, d.MediationAppKey, d.direct.latencySeconds, d.direct.videoFill, d.videoSeconds, "", 0},
   };
   Log::setEcho(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     AdSettings s;
+    const uint64_t seq = Log::nextSeq();
     EXPECT_EQ(AdSettings::parse(c.json, s), c.parses);
+    EXPECT_EQ(errorsSince(seq), c.errors);
     EXPECT_EQ(s.MediationAppKey, c.appKey);
     EXPECT_DOUBLE_EQ(s.direct.latencySeconds, c.directLatency);
     EXPECT_DOUBLE_EQ(s.direct.videoFill, c.directFill);
     EXPECT_DOUBLE_EQ(s.videoSeconds, c.videoSeconds);
+    EXPECT_EQ(s.FeedHost, c.feedHost);
   }
 }
 
@@ -277,8 +294,15 @@ TEST(AdSettings, AMissingFileIsWrittenWithTheDefaultsAndABrokenOneIsLeftAlone) {
   AdSettings back;
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Log::clearMemory();
+  // The next launch reads the written file as it is, without a complaint on the terminal.
+  const uint64_t seq = Log::nextSeq();
+  EXPECT_TRUE(AdSettings::load(dir.string()));
+  EXPECT_EQ(errorsSince(seq), 0u);
   ASSERT_TRUE(AdSettings::parse(text, back));
   EXPECT_EQ(back.toJson(), AdSettings{}.toJson());
+  // The defaults' empty feed host (none) reads back as a value, not as a fault.
+  EXPECT_FALSE(Log::contains("ads.json: 'FeedHost' is not a non-empty text; the default is kept"));
 
   {
     std::ofstream out(file, std::ios::trunc);

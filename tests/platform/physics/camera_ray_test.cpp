@@ -50,5 +50,37 @@ TEST_F(CameraRayTest, TapTargetNeedsAColliderInView) {
   EXPECT_FALSE(Physics::tapTarget(world, "Play", pixel));
 }
 
+// A screen whose rays come from its own UI camera, not the main one: the tap goes where that
+// camera's ray meets the button, so the screen finds it under the pointer. A button covered
+// through every camera is pressed where the main camera shows it, and the cover takes the ray.
+TEST_F(CameraRayTest, TapTargetGoesThroughTheCameraWhoseRayMeetsTheButton) {
+  Object& ui = world.create("garageCamera");
+  ui.setPosition(Vec3(100.0f, 0.0f, 0.0f));
+  Camera& garageCamera = ui.add<Camera>();
+  garageCamera.drawsWorld = false;
+  box("far", Vec3(103.0f, 1.0f, 10.0f), Vec3(2, 1, 0.2f), true);
+  // "Play" seen from the side camera too, but the main camera sees it first.
+  box("cover", Vec3(-3.0f, 0.0f, 5.0f), Vec3(1.0f), true);
+  box("underCover", Vec3(-6.0f, 0.0f, 10.0f), Vec3(1.0f), true);
+  struct Case {
+    const char* name;
+    const Camera* through;  // the camera whose ray at the tap point is checked
+    const char* hits;       // what that ray meets first
+  };
+  const Case cases[] = {
+      {"Play", camera, "Play"},
+      {"far", &garageCamera, "far"},
+      {"underCover", camera, "cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Vec2 pixel;
+    ASSERT_TRUE(Physics::tapTarget(world, c.name, pixel));
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast(*c.through, pixel, hit, 500.0f));
+    EXPECT_EQ(hit.name(), c.hits);
+  }
+}
+
 }  // namespace
 }  // namespace nb::test

@@ -265,5 +265,63 @@ TEST_F(ContactTest, DestroyedBoxStopsPushingAtOnceNotAtTheFramesEnd) {
   EXPECT_NEAR(bike.object->position().z, 0.9f, 1e-4f);
 }
 
+
+// Removing a body hands its own colliders, and only those, to the next body up (or leaves them as
+// scenery), whether it goes between steps or inside a step's callbacks; colliders of other bodies,
+// made in between so that their slots interleave, keep their bodies.
+struct RemovalCase {
+  const char* name;
+  bool duringStep;  // the rider's body is disabled by its own contact callback
+};
+
+class BodyRemoval : public PhysicsTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(BodyRemoval, HandsItsOwnCollidersToTheNextBodyUp) {
+  struct DropBodyOnContact : Component {
+    void onContactBegin(const Contact&) override { object().get<Rigidbody>()->setEnabled(false); }
+  };
+  Box bike = box("bike", Vec3(0));
+  Object& rider = world.create("rider", bike.object);
+  auto& riderBody = rider.add<Rigidbody>();
+  std::vector<Collider*> riderParts, carParts;
+  Box car = box("car", Vec3(20, 0, 0));
+  for (int i = 0; i < 3; ++i) {
+    Object& part = world.create("riderPart" + std::to_string(i), i == 0 ? bike.object : &rider);
+    if (i == 0) part.setParent(&rider);
+    part.setLocalPosition(Vec3(0, 2.0f + static_cast<float>(i), 0));
+    riderParts.push_back(&part.add<BoxCollider>());
+    Object& carPart = world.create("carPart" + std::to_string(i), car.object);
+    carPart.setLocalPosition(Vec3(0, 2.0f + static_cast<float>(i), 0));
+    carParts.push_back(&carPart.add<BoxCollider>());
+  }
+  for (Collider* c : riderParts) ASSERT_EQ(c->attachedRigidbody(), &riderBody);
+  if (GetParam().duringStep) {
+    rider.add<DropBodyOnContact>();
+    box("sign", Vec3(0, 2.0f, 0.9f), Vec3(1), /*scenery=*/true);
+    step();
+  } else {
+    riderBody.setEnabled(false);
+  }
+  for (Collider* c : riderParts) EXPECT_EQ(c->attachedRigidbody(), bike.body);
+  for (Collider* c : carParts) EXPECT_EQ(c->attachedRigidbody(), car.body);
+  step(2);
+  for (Collider* c : riderParts) EXPECT_EQ(c->attachedRigidbody(), bike.body);
+  // With the bike's body gone too they are scenery, and the car's parts still move with the car.
+  bike.body->setEnabled(false);
+  for (Collider* c : riderParts) EXPECT_EQ(c->attachedRigidbody(), nullptr);
+  car.body->setVelocity(Vec3(0, 0, 5));
+  step();
+  for (Collider* c : carParts) EXPECT_EQ(c->attachedRigidbody(), car.body);
+  EXPECT_NEAR(carParts[2]->bounds().center.z, car.object->position().z, 1e-4f);
+  EXPECT_GT(car.object->position().z, 0.0f);
+  // Back on, the rider's body takes its colliders again.
+  riderBody.setEnabled(true);
+  for (Collider* c : riderParts) EXPECT_EQ(c->attachedRigidbody(), &riderBody);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BodyRemoval,
+                         ::testing::Values(RemovalCase{"between_steps", false}, RemovalCase{"inside_a_callback", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace nb::test

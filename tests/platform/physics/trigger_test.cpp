@@ -2,6 +2,8 @@
 // box taken away inside a stay; a box resized or moved by hand at run time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "physics_fixture.h"
@@ -226,6 +228,82 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeCase{"object_deactivated", [](World&, Collider& c) { c.object().setActive(false); }},
                       TakeCase{"object_destroyed", [](World& w, Collider& c) { w.destroy(c.object()); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// Stays go only where a component hears them; enters and exits go as before. Where the listener
+// sits decides which stays are heard.
+struct EnterExitOnly : Component {
+  std::vector<std::string>* log = nullptr;
+  void onTriggerEnter(Collider& o) override { log->push_back(object().name + " enter " + o.object().name); }
+  void onTriggerExit(Collider& o) override { log->push_back(object().name + " exit " + o.object().name); }
+};
+
+struct StayCase {
+  const char* name;
+  bool onZone, onBike, onBikeBody;  // where a listener of every callback sits
+  Lines firstStep, secondStep;
+};
+
+class StayListeners : public PhysicsTest, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(StayListeners, HearStaysWhereTheySit) {
+  const StayCase& c = GetParam();
+  // The bike's seat is a child collider of the bike's body.
+  Box bike = box("bikeBody", Vec3(0, 0, -3.0f));
+  Object& seat = world.create("seat", bike.object);
+  seat.setLocalPosition(Vec3(0, 0, 3.0f));
+  seat.add<BoxCollider>();
+  Box zone = box("zone", Vec3(0), Vec3(1), /*scenery=*/true, /*trigger=*/true);
+  for (Object* o : {zone.object, &seat, bike.object}) o->add<EnterExitOnly>().log = &log;
+  if (c.onZone) listen(*zone.object, "ZONE");
+  if (c.onBike) listen(seat, "SEAT");
+  if (c.onBikeBody) listen(*bike.object, "BODY");
+  step();
+  EXPECT_EQ(take(), c.firstStep);
+  step();
+  EXPECT_EQ(take(), c.secondStep);
+  EXPECT_EQ(physics.pairCount(), 1u);
+  seat.setLocalPosition(Vec3(0, 5, 0));
+  step();
+  Lines exits{"seat exit zone", "bikeBody exit zone", "zone exit seat"};
+  Lines got = take();
+  got.erase(std::remove_if(got.begin(), got.end(), [](const std::string& l) { return std::isupper(l[0]); }), got.end());
+  EXPECT_EQ(got, exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StayListeners,
+    ::testing::Values(
+        StayCase{"nobody_hears_stays", false, false, false,
+                 {"seat enter zone", "bikeBody enter zone", "zone enter seat"}, {}},
+        StayCase{"the_zone_hears", true, false, false,
+                 {"seat enter zone", "bikeBody enter zone", "zone enter seat", "ZONE enter seat", "ZONE stay seat"},
+                 {"ZONE stay seat"}},
+        StayCase{"the_bodys_object_hears", false, false, true,
+                 {"seat enter zone", "bikeBody enter zone", "BODY enter zone", "zone enter seat", "BODY stay zone"},
+                 {"BODY stay zone"}},
+        StayCase{"the_seat_hears", false, true, false,
+                 {"seat enter zone", "SEAT enter zone", "bikeBody enter zone", "zone enter seat", "SEAT stay zone"},
+                 {"SEAT stay zone"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, ListenerAddedOnEnterHearsStaysFromTheNextStep) {
+  struct AddListenerOnEnter : Component {
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider&) override {
+      auto& l = object().add<Listener>();
+      l.log = log;
+      l.who = object().name;
+    }
+  };
+  box("zone", Vec3(0), Vec3(1), /*scenery=*/true, /*trigger=*/true);
+  Box bike = box("bike", Vec3(0));
+  bike.object->add<AddListenerOnEnter>().log = &log;
+  step();  // the new listener is last on the object, so it hears the enter that made it
+  EXPECT_EQ(take(), Lines{"bike enter zone"});
+  step();
+  EXPECT_EQ(take(), Lines{"bike stay zone"});
+}
 
 }  // namespace
 }  // namespace nb::test

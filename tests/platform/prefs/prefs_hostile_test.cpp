@@ -158,6 +158,31 @@ TEST_F(PrefsTest, ANoticeShowsWhileProgressCannotBeSaved) {
   EXPECT_EQ(Notice::text(), "");
 }
 
+// Stores beside the game's (the desktop's settings, the game service's files) opened, saved and
+// closed while the game's store cannot save: the notice stays until the game's store saves.
+TEST_F(PrefsTest, AnotherStoreOpeningOrSavingDoesNotHideTheNotice) {
+  FaultyIo io;
+  PrefStore game(io);
+  game.open(dir.path());
+  io.fail(FaultyIo::Write, ENOSPC);
+  game.setInt("STORECOINS", 50);
+  EXPECT_FALSE(game.flush());
+  const std::string notice = std::string("Progress cannot be saved: ") + std::strerror(ENOSPC);
+  {
+    PrefStore beside;
+    beside.open(dir / "beside", "profile.json");
+    EXPECT_EQ(Notice::text(), notice);
+    beside.setString("playerId", "abc");
+    EXPECT_TRUE(beside.flush());
+    EXPECT_EQ(Notice::text(), notice);
+  }
+  EXPECT_EQ(Notice::text(), notice);
+  EXPECT_TRUE(fs::exists(dir / "beside/profile.json"));
+  io.failNothing();
+  EXPECT_TRUE(game.flush());
+  EXPECT_EQ(Notice::text(), "");
+}
+
 TEST_F(PrefsTest, ANoticeShowsForAReadOnlyFolderAtTheStart) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
   const int code = runInChild([&] {

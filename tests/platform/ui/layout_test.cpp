@@ -150,4 +150,29 @@ TEST_F(LayoutTest, ButtonStateTintsItsGraphicForDrawing) {
   EXPECT_EQ(ui.drawList()[0].color, Vec4(1, 1, 1, 0.5f) * b.disabledColor);
 }
 
+
+// Without a draw list (the headless loop) a layout places and hits exactly as with one, and a
+// click still lands; only the list of things to draw stays empty.
+TEST_F(LayoutTest, WithoutADrawListRectanglesHitsAndClicksStayTheSame) {
+  int clicks = 0;
+  Button& b = button("B", Vec2(100, 100), Vec2(100, 60), clicks);
+  box("Cover", Vec2(400, 300), Vec2(50), nullptr).add<Image>().raycastTarget = true;
+  ui.layout(world);
+  const PixelRect withList = b.screenRect();
+  const size_t hitsWithList = ui.hitList().size();
+  ASSERT_FALSE(ui.drawList().empty());
+  ui.setKeepDrawList(false);
+  EXPECT_TRUE(ui.drawList().empty());
+  b.object().setLocalPosition(Vec3(5, 0, 0));
+  b.object().setLocalPosition(Vec3(0, 0, 0));
+  ui.layout(world);
+  EXPECT_TRUE(ui.drawList().empty());
+  expectRect(b.screenRect(), withList.x, withList.y, withList.w, withList.h);
+  EXPECT_EQ(ui.hitList().size(), hitsWithList);
+  EXPECT_EQ(ui.buttonAt(b.screenCenter()), &b);
+  tap(b.screenCenter());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(ui.drawList().empty());
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+# Writes OUT, a header defining kArtVersion: the SHA-256 of the "build:" lines of INPUTS (the
+# compiler and its flags) and of the contents of every file its "file:" lines name (the sources
+# of the art). OUT is left alone when it would not change, so nothing is rebuilt for nothing.
+file(STRINGS ${INPUTS} lines)
+set(all "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^file: (.+)$")
+    file(SHA256 "${CMAKE_MATCH_1}" h)
+    get_filename_component(n "${CMAKE_MATCH_1}" NAME)
+    string(APPEND all "${n} ${h}\n")
+  else()
+    string(APPEND all "${line}\n")
+  endif()
+endforeach()
+string(SHA256 version "${all}")
+set(text "#pragma once\n// Made by cmake/art_version.cmake from the sources of the art; do not edit.\ninline constexpr const char* kArtVersion = \"${version}\";\n")
+set(old "")
+if(EXISTS ${OUT})
+  file(READ ${OUT} old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE ${OUT} "${text}")
+endif()

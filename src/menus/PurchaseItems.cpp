@@ -1,0 +1,115 @@
+#include "menus/PurchaseItems.h"
+
+#include <string>
+
+#include "platform/core/inspector.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "race/PrefKeys.h"
+#include "race/TotalCoins.h"
+#include "riding/SoundController.h"
+
+namespace nb {
+
+namespace {
+void playClick() {
+  if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+}
+}  // namespace
+
+void PurchaseItems::onStart() { showSaved(); }
+
+void PurchaseItems::onEnabled() {
+  opened_.mark(world());
+  showSaved();  // also after the saved keys were deleted while the screen was away
+}
+
+void PurchaseItems::showSaved() {
+  showNitrousCount(PrefKeys::get(PrefKeys::NitrousCount));
+  showMagnetLevel(PrefKeys::get(PrefKeys::MagnetCount));
+}
+
+void PurchaseItems::showNitrousCount(int count) {
+  if (TextMesh* t = NitrousCountTxt.get()) t->setText(std::to_string(count));
+}
+
+void PurchaseItems::showMagnetLevel(int level) {
+  if (level < 0 || level > kMaxMagnet) return;  // a level no marker shows leaves them as they are
+  for (int i = 0; i < kMaxMagnet; ++i)
+    if (Object* m = MagnetPower[static_cast<size_t>(i)].get()) m->setActive(i < level);
+}
+
+void PurchaseItems::buyNitrous() {
+  if (TotalCoins::balance() < NitrousCost) return;
+  const int count = PrefKeys::get(PrefKeys::NitrousCount);
+  if (count >= kMaxNitrous) return;
+  PrefKeys::set(PrefKeys::NitrousCount, count + 1);
+  showNitrousCount(count + 1);
+  TotalCoins::deductFromBalance(NitrousCost);
+}
+
+void PurchaseItems::buyMagnet() {
+  const int level = PrefKeys::get(PrefKeys::MagnetCount);
+  if (TotalCoins::balance() < MagnetCost || level >= kMaxMagnet) return;
+  PrefKeys::set(PrefKeys::MagnetCount, level + 1);
+  TotalCoins::deductFromBalance(MagnetCost);
+  showMagnetLevel(level + 1);
+}
+
+void PurchaseItems::onFrame() {
+  // The release that opened this screen was the main menu's "Store".
+  if (opened_.isNow(world())) return;
+  const Physics* physics = Physics::of(world());
+  const Camera* cam = Cam.get();
+  RaycastHit h;
+  auto cast = [&] { return physics && cam && physics->raycast(*cam, Input::pointerPosition(), h); };
+  if (Input::pointerWentUp()) {
+    screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[0]);
+    screen3d::showTexture(BuyMagnetRender, BuyMagnetTexture[0]);
+    screen3d::showTexture(BackRender, BackTexture[0]);
+    if (cast()) {
+      hitObjName = h.name();
+      if (hitObjName == "BuyNitrous") {
+        buyNitrous();
+      } else if (hitObjName == "BackBtn") {
+        back();
+      } else if (hitObjName == "BuyMagnet") {
+        buyMagnet();
+      }
+    }
+  }
+  if (!object().activeInHierarchy()) return;  // "BackBtn" left the screen
+  // On a desktop the back key leaves too, as it leaves the garage.
+  if (Input::keyWentUp(Key::Escape)) {
+    back();
+    return;
+  }
+  if (Input::pointerWentDown() && cast()) {
+    hitObjName = h.name();
+    if (hitObjName == "BuyNitrous") {
+      playClick();
+      screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[1]);
+    } else if (hitObjName == "BuyMagnet") {
+      playClick();
+      screen3d::showTexture(BuyMagnetRender, BuyMagnetTexture[1]);
+    } else if (hitObjName == "BackBtn") {
+      screen3d::showTexture(BackRender, BackTexture[1]);
+    }
+  }
+}
+
+void PurchaseItems::back() {
+  if (Object* m = mainmenu.get()) m->setActive(true);
+  if (Object* s = Storemenu.get()) s->setActive(false);
+}
+
+void PurchaseItems::inspect(Inspector& in) {
+  in.readOnly("hitObjName", hitObjName);
+  in("NitrousCost", NitrousCost);
+  in("MagnetCost", MagnetCost);
+}
+
+}  // namespace nb

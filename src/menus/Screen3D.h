@@ -1,0 +1,74 @@
+#pragma once
+// What the screens of the 3D menu share: a tap is a ray from the screen's camera through the
+// pointer, and the name of the collider it hits picks the button; a pressed button shows its
+// second texture until the pointer goes up.
+//
+// A screen opened by a release (the main menu's "Play" opens the garage in the same frame) must
+// not take that same release as a tap of its own, or the finger that opened it would also press
+// whatever lies under it on the new screen: `OpenedFrame` tells a screen to leave the frame it was
+// opened in alone.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/render/material.h"
+
+namespace nb {
+
+class Camera;
+class MeshRenderer;
+
+namespace screen3d {
+
+// Casts the ray from `camera` through the pointer, at most `maxDistance` units. `hit` becomes the
+// name of the hit collider's object, or "" when nothing is hit or there is no camera or physics.
+bool castRay(const World& world, const Camera* camera, float maxDistance, std::string& hit);
+// The same ray; the hit collider's object, or null.
+Object* castRayToObject(const World& world, const Camera* camera, float maxDistance, std::string& hit);
+
+// Shows `tex` on a renderer; nothing when either is gone.
+void showTexture(const Handle<MeshRenderer>& render, const TexturePtr& tex);
+
+// A button face: its renderer and its two textures (index 0 normal, 1 pressed).
+struct ButtonLook {
+  Handle<MeshRenderer> render;
+  std::array<TexturePtr, 2> textures;
+};
+// Shows texture `index` (0 normal, 1 pressed) on a button; nothing when it or the texture is gone.
+void show(const ButtonLook& b, int index);
+// Shows the pressed texture on the button whose object is called `name` (none when no button is).
+void press(const std::vector<ButtonLook>& buttons, const std::string& name);
+// Back to the normal texture on every button.
+void releaseAll(const std::vector<ButtonLook>& buttons);
+
+// On the 3D menu's camera: the screens are laid out for a 16:9 view, so on a narrower window (4:3,
+// portrait) the vertical field of view widens until the same width shows, and no button is cut
+// off at the sides. Wider windows keep the field of view and show more at the sides.
+class FitWidth : public Component {
+ public:
+  NB_COMPONENT(FitWidth)
+  float referenceAspect = 16.0f / 9.0f;
+  float referenceFieldOfView = 60.0f;  // vertical, degrees, at the reference aspect or wider
+  // The vertical field of view that shows the reference width at `aspect`.
+  static float fieldOfViewFor(float aspect, float referenceAspect, float referenceFieldOfView);
+  // Before the screens' pointer tests of the frame (the camera is made before them) and before
+  // the first frame.
+  void onStart() override;
+  void onFrame() override;
+};
+
+// Remembers the frame a screen was enabled in.
+class OpenedFrame {
+ public:
+  void mark(const World& world);
+  // True during the frame of the last mark().
+  bool isNow(const World& world) const;
+
+ private:
+  uint64_t frame_ = UINT64_MAX;
+};
+
+}  // namespace screen3d
+}  // namespace nb

@@ -1,0 +1,52 @@
+#include "menus/buyPopUP.h"
+
+#include <string>
+
+#include "menus/BIKESelection.h"
+#include "platform/core/inspector.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "race/PrefKeys.h"
+#include "race/TotalCoins.h"
+#include "riding/SoundController.h"
+
+namespace nb {
+
+void buyPopUP::onEnabled() {
+  opened_.mark(world());
+  if (TextMesh* t = costText.get()) t->setText(" " + std::to_string(BIKECost));
+}
+
+void buyPopUP::onFrame() {
+  if (opened_.isNow(world())) return;  // the release that opened it was the garage's "buyBIKE"
+  if (Input::pointerWentDown() && screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) {
+    if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+    screen3d::press(buttonLooks, hit);
+  }
+  // On a desktop the back key answers "NO".
+  if (Input::keyWentUp(Key::Escape)) {
+    close();
+    return;
+  }
+  if (!Input::pointerWentUp()) return;
+  screen3d::releaseAll(buttonLooks);
+  if (!screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) return;
+  if (hit == "YES") {
+    PrefKeys::set(PrefKeys::isBIKEPurchased(BIKESelection::BIKEIndex), 1);
+    TotalCoins::deductFromBalance(BIKECost);
+    close();
+  } else if (hit == "NO") {
+    close();
+  }
+}
+
+void buyPopUP::close() {
+  if (Object* garage = BIKESelectionMenu.get()) garage->setActive(true);
+  object().setActive(false);
+}
+
+void buyPopUP::inspect(Inspector& in) { in.readOnly("hit", hit); }
+
+}  // namespace nb
