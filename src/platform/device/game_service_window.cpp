@@ -6,18 +6,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/page_keys.h"
 #include "platform/ui/ui_build.h"
+#include "window_style.h"
 
 namespace nb {
 
 namespace {
 
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
-const Vec4 kPanel{0.07f, 0.08f, 0.11f, 0.96f};
+using namespace window_style;
 const Vec4 kRow{1.0f, 1.0f, 1.0f, 0.05f};
-const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
-const Vec4 kGrey{0.7f, 0.72f, 0.78f, 1.0f};
-const Vec4 kGo{0.2f, 0.7f, 0.3f, 0.95f};
-const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
 const Vec4 kLocked{0.3f, 0.32f, 0.36f, 1.0f};
 const Vec4 kUnlockedTile{0.35f, 0.28f, 0.06f, 0.9f};
 

@@ -10,19 +10,15 @@
 #include "platform/ui/page_keys.h"
 #include "platform/ui/toast.h"
 #include "platform/ui/ui_build.h"
+#include "window_style.h"
 
 namespace nb {
 
 namespace {
 
-const Vec4 kDim{0.0f, 0.0f, 0.0f, 0.7f};
-const Vec4 kPanel{0.07f, 0.08f, 0.11f, 0.97f};
+using namespace window_style;
 const Vec4 kPage{0.16f, 0.19f, 0.25f, 1.0f};
-const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
 const Vec4 kLink{0.55f, 0.8f, 1.0f, 1.0f};
-const Vec4 kGo{0.2f, 0.7f, 0.3f, 0.95f};
-const Vec4 kNeutral{0.25f, 0.3f, 0.4f, 0.95f};
-const Vec4 kStop{0.75f, 0.2f, 0.15f, 0.95f};
 constexpr Vec2 kPanelSize{840.0f, 540.0f};
 constexpr Vec2 kButtonSize{260.0f, 84.0f};
 constexpr size_t kShownAddressLength = 60;
@@ -143,7 +139,7 @@ void WindowWebViews::show(View view, const std::string& page) {
             {0.0f, 55.0f}, {700.0f, 44.0f});
   ui::label(box, "WebPageAddress", page.empty() ? "NO PAGE TO SHOW" : shownAddress(page), 26.0f, {0.0f, 5.0f},
             {700.0f, 40.0f})
-      .color = page.empty() ? Vec4(0.7f, 0.72f, 0.78f, 1.0f) : kLink;
+      .color = page.empty() ? kGrey : kLink;
   std::shared_ptr<WindowWebViews*> self = self_;
   Button& open = ui::button(box, "WebViewOpenPage", "OPEN IN BROWSER", {0.0f, -55.0f}, {360.0f, 64.0f}, kNeutral, 26.0f);
   open.onClick([page] { Application::openURL(page); });
