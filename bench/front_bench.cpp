@@ -1,10 +1,10 @@
-<<<<<<< HEAD
-// The 3D front end's level choosers and its environment races: building the scene "MainMenu"
-// (the main menu with the hidden choosers and loading screen) and each environment race scene
-// (loads, not on the frame path); a frame of the stage chooser on screen (its rays and unlock
-// pass); a frame of the meadow highway race after its first seconds of spawning. Each frame figure
-// also prints the heap allocations per frame. Figures only mean something from an optimised build
-// without sanitizers.
+// The 3D front end: building the scene "MainMenu" (the main menu with the hidden garage, choosers
+// and loading screen) and each environment race scene (loads, not on the frame path); a frame of
+// the stage chooser on screen (its rays and unlock pass); a frame of the meadow highway race after
+// its first seconds of spawning; an idle frame of the 3D garage (the turntable turning, the balance
+// refreshed, the screen's pointer test) and of the consumables screen, and a tap on the garage's
+// "next" from the press to the model shown. Each frame figure also prints the heap allocations.
+// Figures only mean something from an optimised build without sanitizers.
 #include <benchmark/benchmark.h>
 
 #include "content/CityGameplay.h"
@@ -15,24 +15,10 @@
 #include "platform/core/log.h"
 #include "platform/core/state.h"
 #include "platform/headless/headless.h"
-#include "platform/prefs/prefs.h"
-=======
-// The 3D front end's cost on the frame path: an idle frame of the 3D garage (the turntable turning,
-// the balance refreshed, the screen's pointer test) and of the consumables screen, and a tap on
-// the garage's "next" from the press to the model shown. Each figure also prints the heap
-// allocations. Figures only mean something from an optimised build without sanitizers.
-#include <benchmark/benchmark.h>
-
-#include "content/MainMenuScene.h"
-#include "content/scenes.h"
-#include "platform/core/log.h"
-#include "platform/core/state.h"
-#include "platform/headless/headless.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "race/PrefKeys.h"
->>>>>>> shop/shop
 
 #include "alloc_counter.h"
 
@@ -42,7 +28,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-<<<<<<< HEAD
 void fresh() {
   StateRegistry::resetAll();
   Prefs::deleteAll();
@@ -50,48 +35,15 @@ void fresh() {
 }
 
 void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
-=======
-struct Front {
-  World world;
-  HeadlessLoop loop{world, kDt};
-  explicit Front(const char* screenButton) {
-    StateRegistry::resetAll();
-    Prefs::deleteAll();
-    Log::setEcho(false);
-    PrefKeys::set(PrefKeys::TotalCoins, 5000);
-    buildArtForHeadless(true);
-    registerScenes(world);
-    loop.buildStartScene(content::kMainMenuScene);
-    for (int i = 0; i < 5; ++i) loop.frame();
-    tap(screenButton);
-  }
-  void tap(const char* name) {
-    Vec2 at;
-    if (!Physics::tapTarget(world, name, at)) return;
-    Input::feedPointerDown(at);
-    Input::feedPointerUp(at);
-    for (int i = 0; i < 3; ++i) loop.frame();
-  }
-};
-
-void idleFrames(benchmark::State& state, const char* screenButton) {
-  Front f(screenButton);
-  for (int i = 0; i < 60; ++i) f.loop.frame();  // past the first-frame work
->>>>>>> shop/shop
   long allocs = 0;
   int64_t frames = 0;
   for (auto _ : state) {
     const long before = g_allocs.load(std::memory_order_relaxed);
-<<<<<<< HEAD
     loop.frame();
-=======
-    f.loop.frame();
->>>>>>> shop/shop
     allocs += g_allocs.load(std::memory_order_relaxed) - before;
     ++frames;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-<<<<<<< HEAD
   state.counters["objects"] = static_cast<double>(loop.world().objectCount());
 }
 
@@ -148,8 +100,32 @@ void BM_MeadowRaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MeadowRaceFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-=======
+// The 3D main menu with 5000 "TotalCoins", its screen `screenButton` opened by a tap.
+struct Front {
+  World world;
+  HeadlessLoop loop{world, kDt};
+  explicit Front(const char* screenButton) {
+    fresh();
+    PrefKeys::set(PrefKeys::TotalCoins, 5000);
+    buildArtForHeadless(true);
+    registerScenes(world);
+    loop.buildStartScene(content::kMainMenuScene);
+    for (int i = 0; i < 5; ++i) loop.frame();
+    tap(screenButton);
+  }
+  void tap(const char* name) {
+    Vec2 at;
+    if (!Physics::tapTarget(world, name, at)) return;
+    Input::feedPointerDown(at);
+    Input::feedPointerUp(at);
+    for (int i = 0; i < 3; ++i) loop.frame();
+  }
+};
+
+void idleFrames(benchmark::State& state, const char* screenButton) {
+  Front f(screenButton);
+  for (int i = 0; i < 60; ++i) f.loop.frame();  // past the first-frame work
+  timeFrames(state, f.loop);
 }
 
 void BM_GarageIdleFrame(benchmark::State& state) { idleFrames(state, "Play"); }
@@ -178,5 +154,3 @@ void BM_GarageNextTap(benchmark::State& state) {
 BENCHMARK(BM_GarageNextTap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
->>>>>>> shop/shop
