@@ -4,8 +4,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "riding/SoundController.h"
-#include "services/AdManager.h"
 #include "services/PlayServicesController.h"
+#include "services/SocialBtnHandlers.h"
 
 namespace nb::content {
 
@@ -15,15 +15,16 @@ using namespace widgets;
 
 constexpr Vec2 kServiceButtonSize{300.0f, 66.0f};
 
-template <void (AdManager::*Action)()>
+// A button whose handler component (ShowLBHandler, ShowAchHandler) gives it its action.
+template <class Handler>
 void serviceButton(Object& page, const char* name, const char* label, const Vec2& anchor, const Vec2& at,
                    const Vec2& pivot) {
   Button& b = addButton(page, name, label, {0.0f, 0.0f}, kNeutral, kServiceButtonSize, 26.0f);
   b.object().get<RectTransform>()->place(anchor, at, kServiceButtonSize, pivot);
   b.onClick([] {
     if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
-    if (AdManager* m = AdManager::instance.get()) (m->*Action)();
   });
+  b.object().add<Handler>();
 }
 
 }  // namespace
@@ -37,16 +38,16 @@ void gameServiceButtons(Object& page, ServiceButtonsPlace place) {
   if (place == ServiceButtonsPlace::TopRight) {
     // The coin display takes the top 85 units of the corner.
     const Vec2 corner{1.0f, 1.0f};
-    serviceButton<&AdManager::ShowLeaderBoards>(page, "ShowLeaderBoards", "LEADERBOARD", corner, {-25.0f, -110.0f},
+    serviceButton<ShowLBHandler>(page, "ShowLeaderBoards", "LEADERBOARD", corner, {-25.0f, -110.0f},
                                                 corner);
-    serviceButton<&AdManager::ShowAchievements>(page, "ShowAchievements", "ACHIEVEMENTS", corner, {-25.0f, -190.0f},
+    serviceButton<ShowAchHandler>(page, "ShowAchievements", "ACHIEVEMENTS", corner, {-25.0f, -190.0f},
                                                 corner);
   } else {
     // A result panel reaches down to 125 units above the bottom edge.
     const Vec2 bottom{0.5f, 0.0f};
-    serviceButton<&AdManager::ShowLeaderBoards>(page, "ShowLeaderBoards", "LEADERBOARD", bottom, {-165.0f, 30.0f},
+    serviceButton<ShowLBHandler>(page, "ShowLeaderBoards", "LEADERBOARD", bottom, {-165.0f, 30.0f},
                                                 bottom);
-    serviceButton<&AdManager::ShowAchievements>(page, "ShowAchievements", "ACHIEVEMENTS", bottom, {165.0f, 30.0f},
+    serviceButton<ShowAchHandler>(page, "ShowAchievements", "ACHIEVEMENTS", bottom, {165.0f, 30.0f},
                                                 bottom);
   }
 }

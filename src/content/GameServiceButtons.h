@@ -18,8 +18,8 @@ void addPlayServices(Object& services);
 // main menu, whose bottom right shows the backdrop race's counter), or side by side under a
 // centred panel (the level-complete page).
 enum class ServiceButtonsPlace { TopRight, BelowPanel };
-// The "ShowLeaderBoards" and "ShowAchievements" buttons; each asks the ad manager, when there is
-// one.
+// The "ShowLeaderBoards" and "ShowAchievements" buttons, with their handlers (ShowLBHandler,
+// ShowAchHandler): each asks the ad manager, when there is one.
 void gameServiceButtons(Object& page, ServiceButtonsPlace place);
 
 }  // namespace nb::content
