@@ -19,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
 #include "riding/BIKECamera.h"
 #include "riding/CloseCall.h"
 #include "riding/NitrousIndicator.h"
@@ -61,36 +62,22 @@ constexpr float kMessageLineHeight = 0.9f;
 // The speed lines sit a little in front of the camera, around the view.
 constexpr Vec3 kSpeedLinesInView{0.0f, 0.0f, 6.0f};
 
-const Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
-const Vec4 kPanel{0.05f, 0.06f, 0.08f, 0.55f};
+// The counters' and small buttons' backing: darker and more see-through than the pages' panels.
+const Vec4 kHudPanel{0.05f, 0.06f, 0.08f, 0.55f};
 
-Object& uiObject(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
-                 const Vec2& pivot = Vec2(0.5f)) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().place(anchor, position, size, pivot);
-  return o;
-}
-
-Image& addImage(Object& o, const Vec4& color, SpritePtr sprite = nullptr) {
-  Image& im = o.add<Image>();
-  im.color = color;
-  im.sprite = std::move(sprite);
-  return im;
-}
-
-Text& addLabel(Object& parent, const char* name, const char* text, float fontSize, TextAnchor align) {
-  Object& o = parent.addChild(name);
-  o.add<RectTransform>().stretch();
-  return widgets::boldText(o, text, fontSize, align, false);
-}
+using widgets::addImage;
+using widgets::boldText;
+using widgets::fillingText;
+using widgets::kGold;
+using widgets::kWhite;
+using widgets::uiObject;
 
 Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const Vec2& position, const Vec2& size,
                     const Vec2& pivot, const Vec4& color, const char* label) {
   Object& o = uiObject(parent, name, anchor, position, size, pivot);
-  addImage(o, color, makeSprite("circle"));
+  addImage(o, color, "circle");
   Button& b = o.add<Button>();
-  addLabel(o, "Label", label, size.y * 0.22f, TextAnchor::MiddleCenter);
+  fillingText(o, "Label", label, size.y * 0.22f);
   return b;
 }
 
@@ -143,17 +130,13 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
 
   // Top left: coins, and the health bar under them.
   Object& coins = uiObject(canvasObj, "coinIngameCointainer", {0.0f, 1.0f}, {kMargin, -20.0f}, kCounterSize, {0.0f, 1.0f});
-  addImage(uiObject(coins, "CoinIcon", {0.0f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f}, {0.0f, 0.5f}), kGold, makeSprite("circle"));
+  addImage(uiObject(coins, "CoinIcon", {0.0f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f}, {0.0f, 0.5f}), kGold, "circle");
   {
     Object& t = uiObject(coins, "coinsText", {0.0f, 0.5f}, {60.0f, 0.0f}, {240.0f, 56.0f}, {0.0f, 0.5f});
-    hud.coinsText = &t.add<Text>();
-    hud.coinsText->text = "000";
-    hud.coinsText->fontSize = kCounterFont;
-    hud.coinsText->alignment = TextAnchor::MiddleLeft;
-    hud.coinsText->fontStyle = FontStyle::Bold;
+    hud.coinsText = &boldText(t, "000", kCounterFont, TextAnchor::MiddleLeft);
   }
   Object& barBack = uiObject(canvasObj, "HealthBarBack", {0.0f, 1.0f}, {kMargin, -88.0f}, kHealthBarSize, {0.0f, 1.0f});
-  addImage(barBack, kPanel, makeSprite("rounded"));
+  addImage(barBack, kHudPanel, "rounded");
   {
     Object& bar = barBack.addChild("PlayerHealthBar");
     bar.add<RectTransform>().stretch(3.0f, 3.0f, 3.0f, 3.0f);
@@ -166,42 +149,28 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
   // Under them: the position among the riders and the way to the finish (RaceStanding writes them).
   {
     Object& p = uiObject(canvasObj, "RacePosition", {0.0f, 1.0f}, {kMargin, -118.0f}, {220.0f, 64.0f}, {0.0f, 1.0f});
-    hud.positionText = &p.add<Text>();
-    hud.positionText->text = "1st";
-    hud.positionText->fontSize = kCounterFont * 1.35f;
-    hud.positionText->alignment = TextAnchor::MiddleLeft;
-    hud.positionText->fontStyle = FontStyle::Bold;
+    hud.positionText = &boldText(p, "1st", kCounterFont * 1.35f, TextAnchor::MiddleLeft);
     hud.positionText->color = kGold;
     Object& f = uiObject(canvasObj, "FinishDistance", {0.0f, 1.0f}, {kMargin, -182.0f}, {360.0f, 40.0f}, {0.0f, 1.0f});
-    hud.finishText = &f.add<Text>();
-    hud.finishText->fontSize = kCounterFont * 0.75f;
-    hud.finishText->alignment = TextAnchor::MiddleLeft;
-    hud.finishText->fontStyle = FontStyle::Bold;
+    hud.finishText = &boldText(f, "", kCounterFont * 0.75f, TextAnchor::MiddleLeft);
   }
 
   // Top centre: the takedown counter (the in-race manager writes it).
   {
     Object& t = uiObject(canvasObj, "TargetCount", {0.5f, 1.0f}, {0.0f, -20.0f}, {420.0f, 56.0f}, {0.5f, 1.0f});
-    hud.TargetCount = &t.add<Text>();
-    hud.TargetCount->fontSize = kCounterFont * 0.8f;
-    hud.TargetCount->fontStyle = FontStyle::Bold;
+    hud.TargetCount = &boldText(t, "", kCounterFont * 0.8f);
   }
 
   // Top right: the meter, and the pause and camera buttons under it.
   Object& meter = uiObject(canvasObj, "distanceInGameContainer", {1.0f, 1.0f}, {-kMargin, -20.0f}, kCounterSize, {1.0f, 1.0f});
   {
-    Object& t = meter.addChild("distanceText");
-    t.add<RectTransform>().stretch();
-    hud.distanceText = &t.add<Text>();
-    hud.distanceText->fontSize = kCounterFont;
-    hud.distanceText->alignment = TextAnchor::MiddleRight;
-    hud.distanceText->fontStyle = FontStyle::Bold;
+    hud.distanceText = &boldText(ui::fill(meter, "distanceText"), "", kCounterFont, TextAnchor::MiddleRight);
   }
   Object& pauseMenu = uiObject(canvasObj, "pauseMenu", {1.0f, 1.0f}, {-kMargin, -90.0f}, {180.0f, 80.0f}, {1.0f, 1.0f});
   hud.pauseButton = &roundButton(pauseMenu, "ShowPausepage", {1.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize, {1.0f, 0.5f},
-                                 kPanel, "II");
+                                 kHudPanel, "II");
   hud.cameraButton = &roundButton(pauseMenu, "ChangeCamAngles", {0.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize,
-                                  {0.0f, 0.5f}, kPanel, "CAM");
+                                  {0.0f, 0.5f}, kHudPanel, "CAM");
   {
     // Escape (or a controller's B) pauses the race as the pause button does; the arrows steer.
     PageKeys& keys = canvasObj.add<PageKeys>();
@@ -226,15 +195,13 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     Object& button = uiObject(nitrousUi, "NitroButton", {0.5f, 1.0f}, {0.0f, 0.0f}, kNitrousButtonSize, {0.5f, 1.0f});
     Image& face0 = addImage(button, kWhite, ui.nitrousButton[0]);
     hud.nitroButton = &button.add<Button>();
-    addLabel(button, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter);
+    fillingText(button, "Label", "N2O", 30.0f);
     addKeyCap(button, "UP", 18.0f);
     Object& off = uiObject(nitrousUi, "NitrousOff", {0.5f, 1.0f}, {0.0f, 0.0f}, kNitrousButtonSize, {0.5f, 1.0f});
-    addImage(off, Vec4(0.45f, 0.45f, 0.48f, 0.7f), makeSprite("circle"));
-    addLabel(off, "Label", "N2O", 30.0f, TextAnchor::MiddleCenter).color = Vec4(0.75f, 0.75f, 0.75f, 0.8f);
+    addImage(off, Vec4(0.45f, 0.45f, 0.48f, 0.7f), "circle");
+    fillingText(off, "Label", "N2O", 30.0f, Vec4(0.75f, 0.75f, 0.75f, 0.8f));
     Object& count = uiObject(nitrousUi, "countDown", {0.5f, 0.0f}, {0.0f, 0.0f}, {130.0f, 44.0f}, {0.5f, 0.0f});
-    Text& countText = count.add<Text>();
-    countText.fontSize = 34.0f;
-    countText.fontStyle = FontStyle::Bold;
+    Text& countText = boldText(count, "", 34.0f);
     ui.nitrousTransform = button;
     ui.NitrousOff = off;
     ui.nitrousButtonRenderer = face0;
@@ -244,8 +211,8 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
   // Bottom centre: the speedometer.
   Object& dial = uiObject(canvasObj, "Speedometer", {0.5f, 0.0f}, {0.0f, 16.0f}, {kDialSize, kDialSize}, {0.5f, 0.0f});
   // An opaque face, so the road does not show through the dial's middle.
-  addImage(dial, Vec4(0.05f, 0.06f, 0.08f, 0.94f), makeSprite("circle"));
-  addImage(uiObject(dial, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, {kDialSize - 16.0f, kDialSize - 16.0f}), kWhite, makeSprite("ring"));
+  addImage(dial, Vec4(0.05f, 0.06f, 0.08f, 0.94f), "circle");
+  addImage(uiObject(dial, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, {kDialSize - 16.0f, kDialSize - 16.0f}), kWhite, "ring");
   {
     // The scale: 0 where the needle points when braking hard, up round the dial to 240; the
     // riding and nitrous needle angles fall on it (about 140 and 220).
@@ -254,18 +221,14 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
       const float r = kDialSize * 0.385f;  // on the white ring
       const float rad = angle * (3.14159265f / 180.0f);
       Object& mark = uiObject(dial, "SpeedMark", {0.5f, 0.5f}, {-std::sin(rad) * r, std::cos(rad) * r}, {44.0f, 22.0f});
-      Text& t = mark.add<Text>();
-      t.text = std::to_string(i * kDialMarkSpeed);
-      t.fontSize = 14.0f;
-      t.fontStyle = FontStyle::Bold;
-      t.color = Vec4(0.1f, 0.11f, 0.16f, 1.0f);
-      t.wrap = false;
+      boldText(mark, std::to_string(i * kDialMarkSpeed), 14.0f, TextAnchor::MiddleCenter, false).color =
+          Vec4(0.1f, 0.11f, 0.16f, 1.0f);
     }
   }
   {
     // Pivot near the needle's foot, on the dial's centre, so it turns about the centre.
     Object& needle = uiObject(dial, "speedoMeterNeedle", {0.5f, 0.5f}, {0.0f, 0.0f}, kNeedleSize, {0.5f, 0.1f});
-    addImage(needle, Vec4(1.0f, 0.25f, 0.1f, 1.0f), makeSprite("needle"));
+    addImage(needle, Vec4(1.0f, 0.25f, 0.1f, 1.0f), "needle");
     ui.speedoMeterNeedle = needle;
     ui.needleRotations = {kNeedleRiding, kNeedleBraking, kNeedleNitrous};
     needle.setEulerAngles(Vec3(0.0f, 0.0f, kNeedleRiding));
@@ -286,16 +249,16 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     constexpr float kHeight = kTitleHeight + kRowHeight * static_cast<float>(std::size(kRows)) + 14.0f;
     Object& hint = uiObject(canvasObj, "ControlsHint", {0.0f, 0.5f}, {kMargin, 20.0f}, {kWidth, kHeight}, {0.0f, 0.5f});
     Object& panel = uiObject(hint, "ControlsPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
-    addImage(panel, Vec4(0.05f, 0.06f, 0.08f, 0.72f), makeSprite("rounded"));
+    addImage(panel, Vec4(0.05f, 0.06f, 0.08f, 0.72f), "rounded");
     {
       Object& t = uiObject(panel, "Title", {0.5f, 1.0f}, {0.0f, -6.0f}, {kWidth - 32.0f, kTitleHeight}, {0.5f, 1.0f});
-      addLabel(t, "Label", "CONTROLS", 22.0f, TextAnchor::MiddleCenter).color = kGold;
+      fillingText(t, "Label", "CONTROLS", 22.0f, kGold);
     }
     float y = -6.0f - kTitleHeight;
     for (const Row& r : kRows) {
       Object& row = uiObject(panel, "Row", {0.5f, 1.0f}, {0.0f, y}, {kWidth - 32.0f, kRowHeight}, {0.5f, 1.0f});
-      addLabel(row, "Keys", r.keys, 17.0f, TextAnchor::MiddleLeft).color = Vec4(1.0f, 0.88f, 0.45f, 1.0f);
-      addLabel(row, "Action", r.action, 17.0f, TextAnchor::MiddleRight);
+      fillingText(row, "Keys", r.keys, 17.0f, Vec4(1.0f, 0.88f, 0.45f, 1.0f), TextAnchor::MiddleLeft);
+      fillingText(row, "Action", r.action, 17.0f, kWhite, TextAnchor::MiddleRight);
       y -= kRowHeight;
     }
     ControlsHint& c = hint.add<ControlsHint>();

@@ -33,6 +33,13 @@ Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor al
   return t;
 }
 
+Text& fillingText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec4& color,
+                  TextAnchor align) {
+  Text& t = boldText(ui::fill(parent, name), text, fontSize, align, false);
+  t.color = color;
+  return t;
+}
+
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align) {
   return ui::label(parent, name, text, fontSize, position, size, align);
@@ -53,10 +60,14 @@ TexturePtr squareTexture(const char* name, int size) {
   return tex;
 }
 
+Object& backdrop(Object& canvas, const char* name, const Vec4& color) {
+  Object& root = ui::fill(canvas, name);
+  addImage(root, color).raycastTarget = true;
+  return root;
+}
+
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor, const Vec2& panelSize) {
-  Object& root = canvas.addChild(name);
-  root.add<RectTransform>().stretch();
-  addImage(root, kDim).raycastTarget = true;
+  Object& root = backdrop(canvas, name);
   Object& panel = uiObject(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
   addImage(panel, kPanel, "rounded").raycastTarget = true;
   addText(panel, "Title", title, kTitleFont, {0.0f, panelSize.y * 0.5f - 55.0f}, {panelSize.x - 60.0f, 80.0f})

@@ -39,6 +39,9 @@ Image& addImage(Object& o, const Vec4& color, SpritePtr sprite);
 // A bold text on `o` itself; `wrap` false lets a long line run past the rectangle.
 Text& boldText(Object& o, const std::string& text, float fontSize, TextAnchor align = TextAnchor::MiddleCenter,
                bool wrap = true);
+// A bold one-line text on its own child `name` that fills `parent` (a long line runs past it).
+Text& fillingText(Object& parent, const std::string& name, const std::string& text, float fontSize,
+                  const Vec4& color = kWhite, TextAnchor align = TextAnchor::MiddleCenter);
 // A bold text on its own child, centred in the parent.
 Text& addText(Object& parent, const std::string& name, const std::string& text, float fontSize, const Vec2& position,
               const Vec2& size, TextAnchor align = TextAnchor::MiddleCenter);
@@ -52,6 +55,8 @@ TexturePtr squareTexture(const char* name, int size);
 // line (the 3D menus' lines and the menu race's corner counters).
 TextMesh& addText3D(Object& parent, const std::string& name, const std::string& text, const Vec3& at, float lineHeight,
                     const Vec4& color, TextAnchor anchor = TextAnchor::MiddleCenter, TextAlign align = TextAlign::Center);
+// A full-screen root named `name` under `canvas`, its backdrop in `color`, stopping the pointer.
+Object& backdrop(Object& canvas, const char* name, const Vec4& color = kDim);
 // A full-screen page root named `name` with a dimmed backdrop that stops the pointer, a panel of
 // `panelSize` in the middle and a title on it. Returns the panel; the page root is its parent.
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor = kWhite,

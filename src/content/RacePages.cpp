@@ -76,14 +76,9 @@ Object& tiltHint(Object& canvas) {
   Object& hint = uiObject(canvas, "TiltTuto", {0.5f, 1.0f}, {0.0f, -74.0f}, {560.0f, 48.0f}, {0.5f, 1.0f});
   Object& description = uiObject(hint, "description", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 48.0f});
   addImage(description, kPanel, "rounded");
-  Object& l = description.addChild("Label");
-  l.add<RectTransform>().stretch();
-  Text& t = l.add<Text>();
   // On a desktop the keys steer; a phone is tilted.
-  t.text = Input::hasKeyboard ? "LEFT / RIGHT (OR A / D) TO STEER" : "TILT (OR LEFT / RIGHT) TO STEER";
-  t.fontSize = 26.0f;
-  t.fontStyle = FontStyle::Bold;
-  t.wrap = false;
+  fillingText(description, "Label", Input::hasKeyboard ? "LEFT / RIGHT (OR A / D) TO STEER" : "TILT (OR LEFT / RIGHT) TO STEER",
+              26.0f);
   hint.add<TiltTuto>().description = description;
   return hint;
 }
@@ -99,9 +94,7 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
 
   // The help overlay of level 1: two screens, each for 3 s, then the target.
   {
-    Object& help = canvas.addChild("HelpPage");
-    help.add<RectTransform>().stretch();
-    addImage(help, kDim).raycastTarget = true;
+    Object& help = backdrop(canvas, "HelpPage");
     // A phone is tilted and tapped; on a desktop the help names the keys.
     const char* phone[2][2] = {{"TILT TO STEER", "WEAVE THROUGH THE TRAFFIC: ONE HIT ENDS THE RIDE"},
                                {"KICK AND PUNCH THE BIKERS", "TAKE THEM DOWN, FIRE NITROUS, BEAT THEM TO THE FINISH"}};
@@ -183,9 +176,7 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
 
   // The loading page, over everything.
   {
-    Object& root = canvas.addChild("LoadingPage");
-    root.add<RectTransform>().stretch();
-    addImage(root, Vec4(0.02f, 0.02f, 0.03f, 0.96f)).raycastTarget = true;
+    Object& root = backdrop(canvas, "LoadingPage", Vec4(0.02f, 0.02f, 0.03f, 0.96f));
     addText(root, "Label", "LOADING...", kTitleFont, {0.0f, 0.0f}, {700.0f, 90.0f});
     pages.loading = &root.add<LoadingPage>();
     root.setActive(false);

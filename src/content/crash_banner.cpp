@@ -1,9 +1,10 @@
 #include "content/crash_banner.h"
 
-#include "content/key_caps.h"
+#include "content/PageWidgets.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
 #include "race/RaceRecord.h"
 
 namespace nb::content {
@@ -37,15 +38,12 @@ void CrashBanner::inspect(Inspector& in) {
 }
 
 CrashBanner& buildCrashBanner(Object& canvas) {
-  Object& root = canvas.addChild("CrashBannerHolder");
-  root.add<RectTransform>().stretch();
-  Object& b = root.addChild("CrashBanner");
+  Object& root = ui::fill(canvas, "CrashBannerHolder");
   // Across the lower middle of the screen, over the road where the bike stopped: clear of the
   // counters above and of the rider thrown ahead, who lands about the picture's middle.
-  b.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -80.0f}, {1280.0f, 110.0f});
-  Image& strip = b.add<Image>();
-  strip.color = Vec4(0.05f, 0.02f, 0.02f, 0.62f);
-  addFillingLabel(b, "Label", "CRASHED", 78.0f, Vec4(1.0f, 0.25f, 0.18f, 1.0f));
+  Object& b = widgets::uiObject(root, "CrashBanner", {0.5f, 0.5f}, {0.0f, -80.0f}, {1280.0f, 110.0f});
+  widgets::addImage(b, Vec4(0.05f, 0.02f, 0.02f, 0.62f));
+  widgets::fillingText(b, "Label", "CRASHED", 78.0f, Vec4(1.0f, 0.25f, 0.18f, 1.0f));
   b.add<Animator>().animation = "PopIn";
   b.setActive(false);
   CrashBanner& c = root.add<CrashBanner>();

@@ -3,19 +3,9 @@
 // ("ENTER", "ESC", "Z") says which key presses it. Only where the player has a keyboard
 // (Input::hasKeyboard, set by the window before the scene is built); a phone or a headless run
 // gets none.
-#include <string>
-
 #include "platform/core/object.h"
 
-namespace nb {
-class Text;
-}
-
 namespace nb::content {
-
-// A bold, unwrapped label "name" filling `parent` (a key cap's letters, a toast's or a banner's
-// words), centred.
-Text& addFillingLabel(Object& parent, const char* name, const std::string& text, float fontSize, const Vec4& color);
 
 // Adds the cap "KeyCap" to `button` (an object with a RectTransform) when there is a keyboard;
 // returns it, or null.

@@ -1,10 +1,11 @@
 #include "content/toast_view.h"
 
-#include "content/key_caps.h"
+#include "content/PageWidgets.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/inspector.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_build.h"
 
 namespace nb::content {
 
@@ -45,15 +46,11 @@ void ToastView::inspect(Inspector& in) {
 }
 
 ToastView& buildToastView(Object& canvas) {
-  Object& root = canvas.addChild("ToastView");
-  root.add<RectTransform>().stretch();
-  Object& strip = root.addChild("Toast");
+  Object& root = ui::fill(canvas, "ToastView");
   // Low in the middle, under the page panels' buttons (over the race's speedometer).
-  strip.add<RectTransform>().place({0.5f, 0.0f}, {0.0f, 92.0f}, {760.0f, 64.0f});
-  Image& back = strip.add<Image>();
-  back.color = Vec4(0.07f, 0.08f, 0.11f, 0.94f);
-  back.sprite = makeSprite("rounded");
-  Text& t = addFillingLabel(strip, "ToastText", "", 28.0f, Vec4(1.0f, 0.82f, 0.15f, 1.0f));
+  Object& strip = widgets::uiObject(root, "Toast", {0.5f, 0.0f}, {0.0f, 92.0f}, {760.0f, 64.0f});
+  widgets::addImage(strip, Vec4(0.07f, 0.08f, 0.11f, 0.94f), "rounded");
+  Text& t = widgets::fillingText(strip, "ToastText", "", 28.0f, Vec4(1.0f, 0.82f, 0.15f, 1.0f));
   strip.setActive(false);
   ToastView& v = root.add<ToastView>();
   v.strip = strip;
