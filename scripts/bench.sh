@@ -86,15 +86,23 @@ cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physic
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
   echo "== window_bench: level 12 with the autopilot, 1280x720, Mesa llvmpipe under Xvfb"
-  # Start-up made cold, then warm (read back from the art cache), then the race.
+  # Start-up in a process of its own (made cold, then warm: read back from the art cache), then
+  # the race in another.
   run && { xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-    "$b/window_bench" --benchmark_filter='BM_WindowStartUp|BM_Level12Autopilot' --benchmark_out="$out/window.csv" \
+    "$b/window_bench" --benchmark_filter=BM_WindowStartUp --benchmark_out="$out/window_startup.csv" \
     --benchmark_out_format=csv >/dev/null 2>&1 || true; }
-  window_load=$(cut -d' ' -f1 /proc/loadavg)
+  run && cut -d' ' -f1 /proc/loadavg >"$out/startup_load.txt"
+  run && { xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+    "$b/window_bench" --benchmark_filter=BM_Level12Autopilot --benchmark_out="$out/window.csv" \
+    --benchmark_out_format=csv >/dev/null 2>&1 || true; }
+  run && cut -d' ' -f1 /proc/loadavg >"$out/window_load.txt"
+  # The load average as each window run ended.
+  window_load=$(cat "$out/window_load.txt" 2>/dev/null || echo unknown)
+  startup_load=$(cat "$out/startup_load.txt" 2>/dev/null || echo unknown)
   if [ -s "$out/window.csv" ]; then
     w() { csv "$out/window.csv" BM_Level12Autopilot "$1"; }
-    cold() { csv "$out/window.csv" BM_WindowStartUp/warm:0 "$1" | awk '{printf "%.0f", $1}'; }
-    warm() { csv "$out/window.csv" BM_WindowStartUp/warm:1 "$1" | awk '{printf "%.0f", $1}'; }
+    cold() { csv "$out/window_startup.csv" BM_WindowStartUp/warm:0 "$1" | awk '{printf "%.0f", $1}'; }
+    warm() { csv "$out/window_startup.csv" BM_WindowStartUp/warm:1 "$1" | awk '{printf "%.0f", $1}'; }
     window=ok
   fi
 fi
@@ -156,8 +164,8 @@ echo "== bench/README.md"
   echo "| road_bench, a race frame with 10 to 10,000 traffic vehicles | linear | $road_linear |"
   echo "| shared libraries loaded by a headless run | as few as the build allows | $libraries |"
   if [ "$window" = ok ]; then
-    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1 * 1000}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms) |"
-    echo "| start-up to the first drawn frame in the window (level 12; load average $window_load) | <= 300 ms | art read back from the data folder: $(warm startup_ms) ms (main thread CPU $(warm startup_cpu_ms) ms: window $(warm window_ms), scene $(warm scene_ms), first frame $(warm first_frame_ms) ms); art made (first launch): $(cold startup_ms) ms (CPU $(cold startup_cpu_ms) ms, scene $(cold scene_ms) ms) |"
+    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms) |"
+    echo "| start-up to the first drawn frame in the window (level 12; load average $startup_load) | <= 300 ms | art read back from the data folder: $(warm startup_ms) ms (main thread CPU $(warm startup_cpu_ms) ms: window $(warm window_ms), scene $(warm scene_ms), first frame $(warm first_frame_ms) ms); art made (first launch): $(cold startup_ms) ms (CPU $(cold startup_cpu_ms) ms, scene $(cold scene_ms) ms) |"
   else
     echo "| window_bench, level 12 with the autopilot | median <= 8.3 ms, p99 <= 16.7 ms | $window (needs xvfb-run and the desktop build) |"
   fi
