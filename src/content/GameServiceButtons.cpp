@@ -21,9 +21,7 @@ void serviceButton(Object& page, const char* name, const char* label, const Vec2
                    const Vec2& pivot) {
   Button& b = addButton(page, name, label, {0.0f, 0.0f}, kNeutral, kServiceButtonSize, 26.0f);
   b.object().get<RectTransform>()->place(anchor, at, kServiceButtonSize, pivot);
-  b.onClick([] {
-    if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
-  });
+  b.onClick([] { SoundController::playClickIfThere(); });
   b.object().add<Handler>();
 }
 

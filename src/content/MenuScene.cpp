@@ -115,9 +115,7 @@ SpritePtr soundOffSprite() {
 
 // Every menu button clicks as it is pressed.
 Button& clicks(Button& b) {
-  b.onClick([] {
-    if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
-  });
+  b.onClick([] { SoundController::playClickIfThere(); });
   return b;
 }
 

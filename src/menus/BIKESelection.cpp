@@ -42,7 +42,7 @@ void BIKESelection::onFrame() {
   // The release that opened this screen was a tap on the screen before it.
   if (opened_.isNow(world())) return;
   if (Input::pointerWentDown() && castRay()) {
-    if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+    SoundController::playClickIfThere();
     screen3d::press(buttonLooks, hit);
   }
   if (Input::pointerWentUp()) {

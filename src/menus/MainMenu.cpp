@@ -8,6 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "riding/SoundController.h"
 
 namespace nb {
 
@@ -37,7 +38,7 @@ void MainMenu::setTexture(int button, const TexturePtr& tex) {
 
 void MainMenu::MouseDown() {
   if (!castRay()) return;
-  screen_ray::click();
+  SoundController::playClickIfThere();
   if (hit == "Play") setTexture(0, playTexture[1]);
   else if (hit == "more") setTexture(1, moreTexture[1]);
   else if (hit == "Share") setTexture(2, shareTexture[1]);

@@ -14,11 +14,6 @@
 
 namespace nb {
 
-namespace {
-void playClick() {
-  if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
-}
-}  // namespace
 
 void PurchaseItems::onStart() { showSaved(); }
 
@@ -90,10 +85,10 @@ void PurchaseItems::onFrame() {
   if (Input::pointerWentDown() && cast()) {
     hitObjName = h.name();
     if (hitObjName == "BuyNitrous") {
-      playClick();
+      SoundController::playClickIfThere();
       screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[1]);
     } else if (hitObjName == "BuyMagnet") {
-      playClick();
+      SoundController::playClickIfThere();
       screen3d::showTexture(BuyMagnetRender, BuyMagnetTexture[1]);
     } else if (hitObjName == "BackBtn") {
       screen3d::showTexture(BackRender, BackTexture[1]);

@@ -17,10 +17,6 @@ Object* cast(World& world, Camera* uiCamera, std::string& hit) {
   return screen3d::castRayToObject(world, uiCamera, kRayLength, hit);
 }
 
-void click() {
-  if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
-}
-
 void punch(Object& o) {
   TweenOptions opt;
   opt.time = kPunchTime;
@@ -39,7 +35,7 @@ bool leave(Object& screen, Object* next, std::string_view who, std::string_view 
 
 void chooserPress(Object& screen, Object& target, const std::string& hit, Object* garage, Object* showroom,
                   std::string_view who) {
-  click();
+  SoundController::playClickIfThere();
   if (hit == "BACK") {
     if (leave(screen, garage, who, "garage") && showroom) showroom->setActive(true);
   } else if (hit == "dayLight" || hit == "Sunny") {

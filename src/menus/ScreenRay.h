@@ -23,8 +23,6 @@ inline constexpr float kPunchTime = 0.3f;
 // The object whose collider the ray from `uiCamera` through the pointer meets first, or null.
 // `hit` gets its name ("" for none).
 Object* cast(World& world, Camera* uiCamera, std::string& hit);
-// The click sound, when the race's sound controller is there.
-void click();
 // Punches `o`'s scale by kPunch over kPunchTime.
 void punch(Object& o);
 // Leaves the screen `screen` for `next`: shows `next` and hides `screen`. When `next` is not there,

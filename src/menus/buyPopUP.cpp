@@ -22,7 +22,7 @@ void buyPopUP::onEnabled() {
 void buyPopUP::onFrame() {
   if (opened_.isNow(world())) return;  // the release that opened it was the garage's "buyBIKE"
   if (Input::pointerWentDown() && screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) {
-    if (SoundController* s = SoundController::Static.get()) s->PlayClickSound();
+    SoundController::playClickIfThere();
     screen3d::press(buttonLooks, hit);
   }
   // On a desktop the back key answers "NO".

@@ -34,6 +34,10 @@ class SoundController : public Component {
   void playBrakeSound() { swithAudioSources(BrakeSound); }
   void PlayPowerPickUp() { swithAudioSources(pickUpSound); }
   void PlayClickSound() { swithAudioSources(clickSound); }
+  // The click of a button or a 3D menu press, when a sound controller is there (else nothing).
+  static void playClickIfThere() {
+    if (SoundController* s = Static.get()) s->PlayClickSound();
+  }
   // The coin sound, once at full volume on the controller's own source (not the two-source rule).
   void playCoinHit();
 
