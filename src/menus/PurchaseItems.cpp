@@ -1,6 +1,7 @@
 #include "menus/PurchaseItems.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
@@ -57,16 +58,18 @@ void PurchaseItems::buyMagnet() {
 void PurchaseItems::onFrame() {
   // The release that opened this screen was the main menu's "Store".
   if (opened_.isNow(world())) return;
-  const Physics* physics = Physics::of(world());
-  const Camera* cam = Cam.get();
-  RaycastHit h;
-  auto cast = [&] { return physics && cam && physics->raycast(*cam, Input::pointerPosition(), h); };
+  // The ray from the screen's camera through the pointer; a hit names hitObjName, a miss leaves it.
+  auto cast = [&] {
+    std::string name;
+    if (!screen3d::castRay(world(), Cam.get(), kNoDistanceLimit, name)) return false;
+    hitObjName = std::move(name);
+    return true;
+  };
   if (Input::pointerWentUp()) {
     screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[0]);
     screen3d::showTexture(BuyMagnetRender, BuyMagnetTexture[0]);
     screen3d::showTexture(BackRender, BackTexture[0]);
     if (cast()) {
-      hitObjName = h.name();
       if (hitObjName == "BuyNitrous") {
         buyNitrous();
       } else if (hitObjName == "BackBtn") {
@@ -83,7 +86,6 @@ void PurchaseItems::onFrame() {
     return;
   }
   if (Input::pointerWentDown() && cast()) {
-    hitObjName = h.name();
     if (hitObjName == "BuyNitrous") {
       SoundController::playClickIfThere();
       screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[1]);
