@@ -23,7 +23,7 @@ class BIKESelection : public Component, public BIKESelectionChoice {
  public:
   NB_COMPONENT(BIKESelection)
   // BIKEIndex comes from BIKESelectionChoice (race/MenuChoices.h): the race reads it there.
-  static constexpr float kRayLength = 500.0f;
+  static constexpr float kRayLength = screen3d::kRayLength;
   static constexpr int kDeveloperCoins = 999999;
 
   // One model's lines as the garage shows them, and the price its purchase needs and charges

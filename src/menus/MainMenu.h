@@ -10,7 +10,6 @@
 #include "platform/core/state.h"
 #include "menus/Screen3D.h"
 #include "platform/render/material.h"
-#include "menus/ScreenRay.h"
 
 namespace nb {
 
@@ -22,7 +21,7 @@ class MainMenu : public Component {
   NB_COMPONENT(MainMenu)
   // The maker's developer page, opened through the platform's link facility.
   NB_STATIC(MainMenu, std::string, developerPageUrl);
-  static constexpr float kRayLength = screen_ray::kRayLength;
+  static constexpr float kRayLength = screen3d::kRayLength;
 
   Handle<Camera> uiCamera;
   // index 0 Play, 1 more, 2 Share, 3 Store

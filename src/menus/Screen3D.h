@@ -1,7 +1,9 @@
 #pragma once
 // What the screens of the 3D menu share: a tap is a ray from the screen's camera through the
-// pointer, and the name of the collider it hits picks the button; a pressed button shows its
-// second texture until the pointer goes up.
+// pointer (at most 500 units on the menu and the choosers), and the name of the collider it hits
+// picks the button; a pressed button shows its second texture until the pointer goes up (the
+// choosers' buttons glow instead), and "dayLight" and "Sunny" give a little punch of scale when
+// pressed.
 //
 // A screen opened by a release (the main menu's "Play" opens the garage in the same frame) must
 // not take that same release as a tap of its own, or the finger that opened it would also press
@@ -10,10 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 
 namespace nb {
 
@@ -21,6 +25,9 @@ class Camera;
 class MeshRenderer;
 
 namespace screen3d {
+
+// How far a tap's ray reaches on the 3D menu's screens.
+inline constexpr float kRayLength = 500.0f;
 
 // Casts the ray from `camera` through the pointer, at most `maxDistance` units. `hit` becomes the
 // name of the hit collider's object, or "" when nothing is hit or there is no camera or physics.
@@ -68,6 +75,37 @@ class OpenedFrame {
 
  private:
   uint64_t frame_ = UINT64_MAX;
+};
+
+// ---------------------------------------------------------------- the choosers' share
+
+// The punch a pressed decoration gets: (1, 1, 0) over 0.3 s.
+inline constexpr Vec3 kPunch{1.0f, 1.0f, 0.0f};
+inline constexpr float kPunchTime = 0.3f;
+
+// Punches `o`'s scale by kPunch over kPunchTime.
+void punch(Object& o);
+// Leaves the screen `screen` for `next`: shows `next` and hides `screen`. When `next` is not there,
+// logs "<who>: no <what> to go to" and the screen stays. True when it went.
+bool leave(Object& screen, Object* next, std::string_view who, std::string_view what);
+// A press on one of the choosers, which hit `target` named `hit`: the click sound, then "BACK"
+// goes back to the garage `garage` with its showroom `showroom` (which the choosers hide), and
+// "dayLight" or "Sunny" get their punch.
+void chooserPress(Object& screen, Object& target, const std::string& hit, Object* garage, Object* showroom,
+                  std::string_view who);
+
+// A pressed button lights up until the pointer is released (or the screen is left): its own
+// material glows by kPressGlow on top of its colours.
+inline constexpr Vec4 kPressGlow{0.28f, 0.28f, 0.28f, 0.0f};
+class PressLight {
+ public:
+  // Lights `o`'s renderer (if it has one), putting out the one lit before.
+  void press(Object& o);
+  void release();
+
+ private:
+  Handle<MeshRenderer> lit_;
+  Vec4 was_{0.0f};
 };
 
 }  // namespace screen3d

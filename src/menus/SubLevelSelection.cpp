@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "menus/LoadingSpin.h"
-#include "menus/ScreenRay.h"
+#include "menus/Screen3D.h"
 #include "menus/levelSelection.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
@@ -53,27 +53,27 @@ void SubLevelSelection::unlockPass() {
 void SubLevelSelection::onDisabled() { light_.release(); }
 
 void SubLevelSelection::MouseDown() {
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   light_.press(*target);
-  screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
+  screen3d::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
 }
 
 void SubLevelSelection::MouseUp() {
   light_.release();
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   if (const int stage = stageOf(hit)) {
     PrefKeys::set(PrefKeys::SelectLevel, stage - 1);
     Loaderr();
-    screen_ray::leave(object(), LadingSpin.get(), "SubLevelSelection", "loading object");
+    screen3d::leave(object(), LadingSpin.get(), "SubLevelSelection", "loading object");
   } else if (hit == "back") {
     // The showroom, hidden by the level chooser, comes back with the main menu (as the level
     // chooser's own "back" brings it): the garage opened from there shows its bikes.
-    if (screen_ray::leave(object(), menuObj.get(), "SubLevelSelection", "main menu"))
+    if (screen3d::leave(object(), menuObj.get(), "SubLevelSelection", "main menu"))
       if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
-    screen_ray::punch(*target);
+    screen3d::punch(*target);
   }
 }
 

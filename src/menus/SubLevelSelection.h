@@ -15,7 +15,7 @@
 #include <array>
 #include <string>
 
-#include "menus/ScreenRay.h"
+#include "menus/Screen3D.h"
 #include "platform/core/object.h"
 
 namespace nb {
@@ -58,7 +58,7 @@ class SubLevelSelection : public Component {
   void inspect(Inspector& in) override;
 
  private:
-  screen_ray::PressLight light_;
+  screen3d::PressLight light_;
   int keysOf_ = 0;                               // the environment keys_ are made for
   std::array<std::string, kStages> keys_;        // its stage keys "Level<e>_1".."Level<e>_8"
 };

@@ -17,7 +17,7 @@ class TextMesh;
 class buyPopUP : public Component {
  public:
   NB_COMPONENT(buyPopUP)
-  static constexpr float kRayLength = 500.0f;
+  static constexpr float kRayLength = screen3d::kRayLength;
   // The price of the bike being bought, set by the garage before it opens the pop-up.
   NB_STATIC(buyPopUP, int, BIKECost, 0);
 

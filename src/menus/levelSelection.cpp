@@ -1,6 +1,6 @@
 #include "menus/levelSelection.h"
 
-#include "menus/ScreenRay.h"
+#include "menus/Screen3D.h"
 #include "platform/core/inspector.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -33,15 +33,15 @@ void levelSelection::showPreview(size_t index) {
 void levelSelection::onDisabled() { light_.release(); }
 
 void levelSelection::MouseDown() {
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   light_.press(*target);
-  screen_ray::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
+  screen3d::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
 }
 
 void levelSelection::MouseUp() {
   light_.release();
-  Object* target = screen_ray::cast(world(), uiCamera.get(), hit);
+  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   for (size_t i = 0; i < kEnvironments.size(); ++i)
     if (hit == kEnvironments[i].button) {
@@ -50,12 +50,12 @@ void levelSelection::MouseUp() {
       return;
     }
   if (hit == "play") {
-    screen_ray::leave(object(), subLevels.get(), "levelSelection", "stage chooser");
+    screen3d::leave(object(), subLevels.get(), "levelSelection", "stage chooser");
   } else if (hit == "back") {
-    if (screen_ray::leave(object(), menuObj.get(), "levelSelection", "main menu"))
+    if (screen3d::leave(object(), menuObj.get(), "levelSelection", "main menu"))
       if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
-    screen_ray::punch(*target);
+    screen3d::punch(*target);
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "menus/ScreenRay.h"
+#include "menus/Screen3D.h"
 #include "platform/core/object.h"
 #include "race/MenuChoices.h"
 
@@ -55,7 +55,7 @@ class levelSelection : public Component, public levelSelectionChoice {
   void inspect(Inspector& in) override;
 
  private:
-  screen_ray::PressLight light_;
+  screen3d::PressLight light_;
   void showPreview(size_t index);
 };
 
