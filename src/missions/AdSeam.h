@@ -1,9 +1,9 @@
 #pragma once
-// Where the race pages meet the services layer, which is not built yet.
+// Where the race pages meet the services layer, which lies above them and installs itself here.
 //
 // Every race page reports its opening to the ad manager ("RunActions(page, level, score)"), which
 // decides ads, prompts and score submission. A report goes out only while an ad manager exists;
-// until the services layer installs one, none does and every report is skipped.
+// in a launch without the services scene (--scene, --level) none does and every report is skipped.
 //
 // The resume page offers a rewarded video through RewardedVideo. The desktop default has no video
 // to show: it says so and never calls back, so the resume page's countdown decides.
