@@ -45,18 +45,11 @@ has 'libstdc\+\+' race || fail "race: the loader's list is empty or unread"
 has "$window_libs|nitrobrawl-window" race && fail "race: a headless race loaded a window library: $(grep -E "$window_libs|nitrobrawl-window" "$work/race.libs" | tr '\n' ' ')"
 has "$web_libs" race && fail "race: a race that fetches nothing loaded the web: $(grep -E "$web_libs" "$work/race.libs" | tr '\n' ' ')"
 
-# The sample feed on a loopback port, until $work/stop closes.
-mkfifo "$work/stop"
-"$feed" < "$work/stop" > "$work/url" &
-server=$!
-exec 3> "$work/stop"
-trap 'exec 3>&- ; wait "$server" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/url" ] && break
-  sleep 0.1
-done
-url=$(head -n 1 "$work/url")
-case "$url" in http://127.0.0.1:*) ;; *) fail "the feed host did not start"; exit 1 ;; esac
+# The sample feed on a loopback port.
+# shellcheck source=../support/feed_host.sh
+source "$here/tests/support/feed_host.sh"
+start_feed_host "$feed" "$work" || exit 1
+url=$feed_url
 loaded feed "$game" --headless --seed 1 --data-dir "$work/feed-data" --fresh-data --feed-host "$url" \
   --script "$here/tests/scenarios/launches/reminder_first.nbs"
 [ "$status" -eq 0 ] || { fail "feed: the launch against the feed exited with $status"; tail -n 20 "$work/feed.out"; }
