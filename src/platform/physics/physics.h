@@ -145,12 +145,14 @@ class Physics final : public System {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t id;  // the proxy's id; 0 while the slot is free
     uint32_t bodyId, flags;
+    Rigidbody* body;
   };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t slot, id, bodyId;
     uint32_t flags;
+    Rigidbody* body;
   };
   // kOut: sits this step out (being destroyed); kHearsStay: its object or body object has a
   // component that hears trigger stays.
@@ -162,6 +164,8 @@ class Physics final : public System {
     uint32_t slotA, slotB;  // A has the lower id
     Kind kind;
     bool hearsStay;  // a trigger pair whose stays someone hears
+    uint8_t freezeA, freezeB;  // the bodies' Freeze bits as of this step
+    Rigidbody *bodyA, *bodyB;  // the bodies they move with, as of this step
     float separation;
     Vec3 normal;  // from A towards B
     Vec3 point;
@@ -191,8 +195,11 @@ class Physics final : public System {
   bool crowded() const;
   void sweepPairs();
   void gridPairs();
-  void testPair(const Entry& a, const Entry& b);
-  void narrow(const Entry& a, const Entry& b);
+  void testPair(uint32_t a, uint32_t b);
+  void narrow(uint32_t a, uint32_t b);
+  void takeBoxes();
+  void sortPairs();
+  void orderByCube();
   void linkToBody(uint32_t slot, Rigidbody* b);
   void unlinkFromBody(uint32_t slot);
   void pushApart();
@@ -207,9 +214,18 @@ class Physics final : public System {
   std::vector<phys::Obb> boxes_;    // each collider's world box, slot for slot
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> entries_;
+  std::vector<phys::Obb> entryBoxes_;  // each entry's world box, entry for entry (see takeBoxes)
   std::vector<Rigidbody*> bodies_;
   std::vector<Pair> pairs_;  // as of the last step, sorted by key
   std::vector<Pair> next_;
+  // Scratch of the sorts by key (the pairs by their ids, the grid's entries by their cubes).
+  struct Keyed {
+    uint64_t key;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed_, keyedScratch_;
+  std::vector<Pair> pairScratch_;
+  std::vector<Entry> entryScratch_;
   std::vector<Event> ends_, begins_, stays_;
   // The grid's scratch, kept from step to step: each entry's lowest and highest cube, a record per
   // cube an entry is filed in, the boxes filed cube by cube, the entries too large to file, and an
@@ -220,13 +236,15 @@ class Physics final : public System {
   struct CellRecord {
     uint32_t entry, cube;
   };
-  // A box as filed in a cube: its bounds, body and lowest cube.
+  // A box as filed in a cube: its lowest corner, its highest plus the contact offset, its body and
+  // its lowest cube.
   struct Filed {
-    float minX, maxX, minY, maxY, minZ, maxZ;
+    float minX, minY, minZ, reachX, reachY, reachZ;
     uint32_t bodyId, entry;
     int32_t loX, loY, loZ;
   };
   std::vector<CellPos> cellLo_, cellHi_;  // cellHi_.x below cellLo_.x: a large one, filed nowhere
+  std::vector<CellPos> cellScratch_;
   std::vector<float> sides_;
   std::vector<CellRecord> records_;
   std::vector<Filed> filed_;  // by cube
