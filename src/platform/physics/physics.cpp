@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace nb {
 
@@ -21,6 +22,12 @@ Vec3 positionFree(Freeze f) {
 Vec3 rotationFree(Freeze f) {
   return {has(f, Freeze::RotationX) ? 0.0f : 1.0f, has(f, Freeze::RotationY) ? 0.0f : 1.0f,
           has(f, Freeze::RotationZ) ? 0.0f : 1.0f};
+}
+
+// Whether two values are the same to the bit (0 and -0 differ; a NaN equals itself).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void moveObject(Object& o, const Vec3& d) {
@@ -181,6 +188,7 @@ void Physics::addCollider(Collider& c) {
     proxies_.emplace_back();
     slotBoxes_.emplace_back();
     boxes_.emplace_back();
+    poses_.emplace_back();
   }
   c.physics_ = this;
   c.slot_ = slot;
@@ -188,6 +196,7 @@ void Physics::addCollider(Collider& c) {
   p.collider = &c;
   p.body = nullptr;
   p.id = ++nextColliderId_;
+  poses_[slot] = PoseCache{};
   reattach(p);
   Obb& box = boxes_[slot];
   box = worldBox(c);
@@ -269,10 +278,11 @@ void Physics::refresh() {
   // One pass over the slots: the proxies lie side by side, and the colliders and objects they
   // point to are asked for a few slots ahead.
   const size_t n = proxies_.size();
+  const bool many = n >= 256;  // a few fit the cache anyway
   for (size_t s = 0; s < n; ++s) {
-    if (s + 8 < n)
+    if (many && s + 8 < n)
       if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
-    if (s + 4 < n)
+    if (many && s + 4 < n)
       if (const Collider* ahead = proxies_[s + 4].collider) {
         const char* o = reinterpret_cast<const char*>(&ahead->object());
         __builtin_prefetch(o);
@@ -303,12 +313,28 @@ void Physics::refresh() {
     Vec3 center, size;
     c.localBox(center, size);
     if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
       p.boxStamp = stamp;
       p.boxCenter = center;
       p.boxSize = size;
+      // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
+      // centre offset as last time; then only the position is new.
+      PoseCache& pc = poses_[s];
       Obb& box = boxes_[s];
-      box = worldBox(c);
-      const Vec3 h = phys::aabbHalf(box);
+      Vec3 position, scale;
+      Quat rotation;
+      phys::worldPose(o, position, rotation, scale);
+      if (pc.known && sameLocalBox && sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale)) {
+        box.center = position + pc.offset;
+      } else {
+        box = phys::makeObb(position, rotation, scale, center, size);
+        pc.known = true;
+        pc.rotation = rotation;
+        pc.scale = scale;
+        pc.offset = phys::centerOffset(rotation, scale, center);
+        pc.reach = phys::aabbHalf(box);
+      }
+      const Vec3 h = pc.reach;
       const Vec3 lo = box.center - h, hi = box.center + h;
       out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
     }
@@ -362,7 +388,6 @@ void Physics::findPairs() {
     gridPairs();
   } else {
     sortEntries();
-    takeBoxes();
     sweepPairs();
   }
   sortPairs();
@@ -424,8 +449,9 @@ void Physics::sortPairs() {
 }
 
 void Physics::takeBoxes() {
-  // The boxes side by side in the order the pairs are looked for in, so the exact tests read
-  // memory near what they read last instead of wherever each collider's slot lies.
+  // The grid's boxes side by side in the order the pairs are looked for in, so the exact tests
+  // read memory near what they read last instead of wherever each collider's slot lies. (The
+  // sweep, which finds few pairs among many boxes, reads them from the slots.)
   const size_t n = entries_.size();
   entryBoxes_.resize(n);
   for (size_t i = 0; i < n; ++i) entryBoxes_[i] = boxes_[entries_[i].slot];
@@ -662,8 +688,8 @@ void Physics::narrow(uint32_t ia, uint32_t ib) {
   if (entries_[ib].id < entries_[ia].id) std::swap(ia, ib);
   const Entry& a = entries_[ia];
   const Entry& b = entries_[ib];
-  const Obb& boxA = entryBoxes_[ia];
-  const Obb& boxB = entryBoxes_[ib];
+  const Obb& boxA = gridUsed_ ? entryBoxes_[ia] : boxes_[a.slot];
+  const Obb& boxB = gridUsed_ ? entryBoxes_[ib] : boxes_[b.slot];
   const bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
   Vec3 freeA(0.0f), freeB(0.0f);
   if (!trigger) {
@@ -769,37 +795,42 @@ void Physics::deliver(const Event& e, bool sideA) {
   const uint32_t otherSlot = sideA ? e.slotB : e.slotA, otherId = sideA ? e.idB : e.idA;
   auto both = [&] { return live(selfSlot, selfId) && live(otherSlot, otherId); };
   if (!both()) return;
-  Object* targets[2] = {&proxies_[selfSlot].collider->object(), nullptr};
-  if (Rigidbody* b = proxies_[selfSlot].body; b && &b->object() != targets[0]) targets[1] = &b->object();
-  Handle<Object> held[2] = {Handle<Object>(targets[0]), Handle<Object>(targets[1])};
-  for (int t = 0; t < 2; ++t) {
-    Object* target = held[t].get();
-    if (!target || !both()) continue;
-    const Proxy& self = proxies_[selfSlot];
-    const Proxy& other = proxies_[otherSlot];
-    if (e.kind == Kind::Trigger) {
-      Collider& oc = *other.collider;
-      if (e.type == EventType::Begin)
-        target->sendTriggerEnter(oc);
-      else if (e.type == EventType::Stay)
-        target->sendTriggerStay(oc);
-      else
-        target->sendTriggerExit(oc);
-    } else {
-      Contact c;
-      c.otherCollider = other.collider;
-      c.otherObject = &other.collider->object();
-      c.otherBody = other.body;
-      c.thisCollider = self.collider;
-      c.point = e.point;
-      c.normal = sideA ? -e.normal : e.normal;
-      c.separation = e.separation;
-      if (e.type == EventType::Begin)
-        target->sendContactBegin(c);
-      else
-        target->sendContactEnd(c);
-    }
+  // The collider's object hears it first, then the body's object when that is another one; the
+  // first call may destroy the second object, so that one is held by a handle.
+  Object* first = &proxies_[selfSlot].collider->object();
+  Rigidbody* body = proxies_[selfSlot].body;
+  const Handle<Object> second(body && &body->object() != first ? &body->object() : nullptr);
+  send(e, sideA, *first);
+  if (!second) return;
+  Object* target = second.get();
+  if (target && both()) send(e, sideA, *target);
+}
+
+void Physics::send(const Event& e, bool sideA, Object& target) {
+  const Proxy& self = proxies_[sideA ? e.slotA : e.slotB];
+  const Proxy& other = proxies_[sideA ? e.slotB : e.slotA];
+  if (e.kind == Kind::Trigger) {
+    Collider& oc = *other.collider;
+    if (e.type == EventType::Begin)
+      target.sendTriggerEnter(oc);
+    else if (e.type == EventType::Stay)
+      target.sendTriggerStay(oc);
+    else
+      target.sendTriggerExit(oc);
+    return;
   }
+  Contact c;
+  c.otherCollider = other.collider;
+  c.otherObject = &other.collider->object();
+  c.otherBody = other.body;
+  c.thisCollider = self.collider;
+  c.point = e.point;
+  c.normal = sideA ? -e.normal : e.normal;
+  c.separation = e.separation;
+  if (e.type == EventType::Begin)
+    target.sendContactBegin(c);
+  else
+    target.sendContactEnd(c);
 }
 
 void Physics::dispatch() {

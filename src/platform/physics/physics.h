@@ -139,6 +139,15 @@ class Physics final : public System {
     uint32_t bodyPrev = kNoSlot, bodyNext = kNoSlot;
     const Object* bodyObject = nullptr;  // the body's object, while there is a body
   };
+  // What a collider's box was last built from, by slot, so that a box whose object only moved is
+  // moved with it instead of built again: the world rotation and scale, the centre's offset from
+  // the object's position and the half size of the bounds they gave. They are compared to the
+  // bit, so the moved box is the one building it again would give.
+  struct PoseCache {
+    bool known = false;
+    Quat rotation{kIdentityQuat};
+    Vec3 scale{1.0f}, offset{0.0f}, reach{0.0f};
+  };
   // A collider's world bounds and what the sweep needs of it, by slot: the step's refresh writes
   // them in one pass over the slots, and the sweep's entries copy them from here.
   struct SlotBox {
@@ -207,11 +216,13 @@ class Physics final : public System {
   void dispatch();
   bool live(uint32_t slot, uint32_t id) const;
   void deliver(const Event& e, bool sideA);
+  void send(const Event& e, bool sideA, Object& target);
 
   World* world_;
   std::vector<Proxy> proxies_;
   std::vector<SlotBox> slotBoxes_;  // beside proxies_, slot for slot
   std::vector<phys::Obb> boxes_;    // each collider's world box, slot for slot
+  std::vector<PoseCache> poses_;    // slot for slot
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> entries_;
   std::vector<phys::Obb> entryBoxes_;  // each entry's world box, entry for entry (see takeBoxes)
