@@ -87,9 +87,10 @@ per_vehicle_at() { awk -v n="$1" '$1 == 0 {z = $2} $1 == n {c = $2} END {printf 
 road_linear="$(per_vehicle_at 100) us a vehicle at 100, $(per_vehicle_at 1000) at 1,000, $(per_vehicle_at 10000) at 10,000"
 
 echo "== physics_bench: the strip and the dense cluster"
-run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
-strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /against/ {print $8}' "$out/physics_log.txt")
-cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physics_log.txt")
+run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A6 "steps"
+strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /per body.*against/ {print $8}' "$out/physics_log.txt")
+cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /per body.*against/ {print $8}' "$out/physics_log.txt")
+cluster_pair_ratio=$(awk '/^cluster:/ {s = 1} s && /per touching pair.*against/ {print $9}' "$out/physics_log.txt")
 
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
@@ -168,7 +169,7 @@ echo "== bench/README.md"
   echo "| level_race_bench, level 12, target page to result page | >= 2,000; p99 <= 3x median | $(val "$out/race.txt" sim_per_wall); median $(val "$out/race.txt" median_us) us, p99 $(val "$out/race.txt" p99_us) us ($(val "$out/race.txt" p99_over_median)x); scene built in $(val "$out/race.txt" build_ms) ms (first run) |"
   echo "| peak memory of the binary headless (the run above) | <= 32 MB | $exec_mb MB |"
   echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change; minute 1 holds the start (eight enemies, the gantry), so also minute 10 against minute 2: $(awk '$1 == 2 {a = $2} $1 == 10 {b = $2} END {printf "%+.1f%%", (a > 0 ? (b / a - 1) * 100 : 0)}' "$out/minutes.dat") (plot below) |"
-  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio} (table below) |"
+  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio}, per touching pair ${cluster_pair_ratio} (table below) |"
   echo "| road_bench, a race frame with 10 to 10,000 traffic vehicles | linear | $road_linear |"
   echo "| shared libraries loaded by a headless run (the one-frame run, LD_DEBUG=files) | as few as the build allows | $libraries |"
   if [ "$window" = ok ]; then
