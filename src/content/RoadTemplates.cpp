@@ -115,7 +115,7 @@ TexturePtr sandStreaks(uint32_t seed) {
 }
 
 // A ticker for the billboards: coloured panels with light bars, tiling across.
-TexturePtr tickerTexture() {
+TexturePtr makeTicker() {
   auto t = makeTexture("Ticker", 64);
   const Vec4 panels[4] = {rgb(0.95f, 0.3f, 0.2f), rgb(0.2f, 0.55f, 0.95f), rgb(0.98f, 0.8f, 0.2f), rgb(0.3f, 0.85f, 0.45f)};
   for (int y = 0; y < 64; ++y)
@@ -126,16 +126,23 @@ TexturePtr tickerTexture() {
     }
   return t;
 }
+// One ticker picture for every screen of the process: each screen's own material runs it from its
+// own start.
+const TexturePtr& tickerTexture() {
+  static const TexturePtr t = makeTicker();
+  return t;
+}
 
 // ---- meshes made here (cached for the run: they never change once built)
 
-// Whole meshes are also kept in the data folder between launches (art_cache.h).
+// Whole meshes are also kept in the data folder between launches (art_cache.h). A run that never
+// draws builds each one's box only when something asks for it.
 template <class F>
 MeshPtr cached(int key, F&& make) {
   MeshStore& store = MeshStore::instance();
   if (MeshBuilder::boxesOnly()) key = -key;  // boxes and whole meshes are kept apart
   if (MeshPtr m = store.find(key)) return m;
-  MeshPtr m = make();
+  MeshPtr m = MeshBuilder::whenAsked(std::forward<F>(make));
   store.keep(key, m);
   return m;
 }
