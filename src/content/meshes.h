@@ -227,6 +227,13 @@ MeshPtr speedLines(uint32_t seed);  // thin streaks along z around the view (dra
 MeshPtr bloodSplash(uint32_t seed); // a splat of red drops lying on the road (draw alpha)
 MeshPtr coinFlash();         // a star burst facing z (draw additive)
 
+// --- textures ----------------------------------------------------------------------------------
+
+// Whether the procedural textures are painted. A run that never draws (one that builds boxes
+// only) leaves the ones each scene makes anew clear, at their size: only the window's renderer
+// reads texels. Pictures kept for the whole process are painted whatever the run.
+inline bool texturesPainted() { return !MeshBuilder::boxesOnly(); }
+
 // A material for meshes coloured per vertex (white tint), bent by the world.
 MaterialPtr vertexColorMaterial(std::string name, BlendMode blend = BlendMode::Opaque, bool unlit = false);
 

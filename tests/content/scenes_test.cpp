@@ -18,6 +18,7 @@
 #include "platform/headless/headless.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/image.h"
 #include "support/test_world.h"
 
 namespace nb {
@@ -46,6 +47,15 @@ struct Held {
   }
 };
 
+// A texture as a scene holds it: a run that never draws may leave it unpainted, never of another
+// size or name (the pages lay out by them).
+struct Picture {
+  std::string where, name;
+  int width = 0, height = 0;
+  size_t bytes = 0;
+  bool operator==(const Picture&) const = default;
+};
+
 // What the race's spawning rules create, each template once.
 std::vector<Template> spawned() {
   std::vector<Template> all = content::trafficTemplates();
@@ -64,7 +74,7 @@ struct HeadlessArtTest : test::WorldTest, ::testing::WithParamInterface<std::str
 
   // Every mesh of the scene (renderers and the scenery's near and far meshes, inactive objects
   // included) and of every spawned template, built whole or as boxes, in the order of the tree.
-  std::vector<Held> build(bool headless) {
+  std::vector<Held> build(bool headless, std::vector<Picture>* pictures = nullptr) {
     StateRegistry::resetAll();
     Random::seed(12345);
     Prefs::deleteAll();
@@ -84,7 +94,16 @@ struct HeadlessArtTest : test::WorldTest, ::testing::WithParamInterface<std::str
           auto hold = [&](std::string where, const MeshPtr& m, bool road) {
             out.push_back(Held{std::move(where), m, road, m && m->boundsPending()});
           };
-          if (auto* r = dynamic_cast<MeshRenderer*>(c)) hold(at, r->mesh, false);
+          auto picture = [&](const std::string& where, const TexturePtr& t) {
+            if (t && pictures) pictures->push_back({where, t->name, t->width, t->height, t->pixels.size()});
+          };
+          if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            hold(at, r->mesh, false);
+            for (const MaterialPtr& m : r->materials)
+              if (m) picture(at, m->texture);
+          }
+          if (auto* image = dynamic_cast<Image*>(c))
+            if (image->sprite) picture(at, image->sprite->texture);
           if (auto* lod = dynamic_cast<content::SceneryLod*>(c)) {
             const bool road = o.parent() && o.parent()->name.starts_with("Trackpiece");
             hold(at + " near", lod->nearMesh, road);
@@ -105,8 +124,10 @@ struct HeadlessArtTest : test::WorldTest, ::testing::WithParamInterface<std::str
 };
 
 TEST_P(HeadlessArtTest, BoxesAreThoseOfTheWholeMeshesToTheBit) {
-  const std::vector<Held> whole = build(false);
-  const std::vector<Held> boxes = build(true);
+  std::vector<Picture> painted, unpainted;
+  const std::vector<Held> whole = build(false, &painted);
+  const std::vector<Held> boxes = build(true, &unpainted);
+  EXPECT_EQ(painted, unpainted);
   ASSERT_EQ(whole.size(), boxes.size());
   ASSERT_FALSE(whole.empty());
   size_t drawn = 0;
