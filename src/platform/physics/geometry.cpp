@@ -29,9 +29,13 @@ Obb makeObb(const Vec3& position, const Quat& rotation, const Vec3& scale, const
   b.axis[0] = m[0];
   b.axis[1] = m[1];
   b.axis[2] = m[2];
-  b.center = position + rotation * (scale * localCenter);
+  b.center = position + centerOffset(rotation, scale, localCenter);
   b.half = glm::abs(scale * localSize) * 0.5f;
   return b;
+}
+
+Vec3 centerOffset(const Quat& rotation, const Vec3& scale, const Vec3& localCenter) {
+  return rotation * (scale * localCenter);
 }
 
 Vec3 aabbHalf(const Obb& b) {
