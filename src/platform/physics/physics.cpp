@@ -30,6 +30,14 @@ bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Asks for the part of an object a step reads (its flags, parent and local pose).
+void prefetchObject(const Object& object) {
+  const char* o = reinterpret_cast<const char*>(&object);
+  __builtin_prefetch(o);
+  __builtin_prefetch(o + 64);
+  __builtin_prefetch(o + 128);
+}
+
 void moveObject(Object& o, const Vec3& d) {
   if (!o.parent())
     o.setLocalPosition(o.localPosition() + d);
@@ -283,12 +291,7 @@ void Physics::refresh() {
     if (many && s + 8 < n)
       if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
     if (many && s + 4 < n)
-      if (const Collider* ahead = proxies_[s + 4].collider) {
-        const char* o = reinterpret_cast<const char*>(&ahead->object());
-        __builtin_prefetch(o);
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 128);
-      }
+      if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
     Proxy& p = proxies_[s];
     if (!p.collider) continue;
     SlotBox& out = slotBoxes_[s];
@@ -722,7 +725,20 @@ void Physics::narrow(uint32_t ia, uint32_t ib) {
 }
 
 void Physics::pushApart() {
-  for (const Pair& pr : next_) {
+  // The bodies a crowd pushes lie all over memory: those of the pairs a few ahead are asked for
+  // while this one is pushed.
+  const size_t count = next_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) {
+      __builtin_prefetch(next_[i + 8].bodyA);
+      __builtin_prefetch(next_[i + 8].bodyB);
+    }
+    if (i + 4 < count) {
+      const Pair& ahead = next_[i + 4];
+      if (ahead.bodyA) prefetchObject(ahead.bodyA->object());
+      if (ahead.bodyB) prefetchObject(ahead.bodyB->object());
+    }
+    const Pair& pr = next_[i];
     if (pr.kind != Kind::Contact || pr.separation >= 0.0f) continue;
     Rigidbody* ba = pr.bodyA;
     Rigidbody* bb = pr.bodyB;
@@ -834,8 +850,22 @@ void Physics::send(const Event& e, bool sideA, Object& target) {
 }
 
 void Physics::dispatch() {
+  // As in the push: what the events a few ahead will read is asked for early.
   for (auto* list : {&ends_, &begins_, &stays_}) {
     for (size_t i = 0; i < list->size(); ++i) {
+      if (i + 8 < list->size()) {
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotA]);
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotB]);
+      }
+      if (i + 4 < list->size()) {
+        const Event& ahead = (*list)[i + 4];
+        for (const uint32_t slot : {ahead.slotA, ahead.slotB})
+          if (slot < proxies_.size())
+            if (const Collider* c = proxies_[slot].collider) {
+              __builtin_prefetch(c);
+              prefetchObject(c->object());
+            }
+      }
       const Event e = (*list)[i];
       deliver(e, true);
       deliver(e, false);
