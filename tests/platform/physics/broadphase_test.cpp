@@ -38,12 +38,7 @@ class BroadphaseScenes : public PhysicsTest, public ::testing::WithParamInterfac
 
 TEST_P(BroadphaseScenes, FindTheSamePairsAsTestingEveryPair) {
   const Scene& sc = GetParam();
-  if (sc.grid) {
-    physics.gridFrom = 0;
-    physics.crowdedFrom = 0.0f;
-  } else {
-    physics.gridFrom = ~size_t{0};
-  }
+  forceBroadphase(sc.grid);
   std::mt19937 rng(7);
   auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   std::vector<Box> boxes;
@@ -133,10 +128,7 @@ struct Counter : Component {
 class SteadyStep : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SteadyStep, AllocatesNothing) {
-  if (GetParam()) {
-    physics.gridFrom = 0;
-    physics.crowdedFrom = 0.0f;
-  }
+  if (GetParam()) forceBroadphase(true);
   int heard = 0;
   // A convoy moving together, bikes resting against walls, and bikes sitting in trigger zones:
   // enough groups that the step sorts hundreds of pairs at once.
