@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 namespace nb {
 
 using phys::Obb;
@@ -562,6 +566,19 @@ void Physics::orderByCube() {
   cellHi_.swap(cellScratch_);
 }
 
+bool Physics::apart(const Filed& a, const Filed& b) {
+#ifdef __SSE2__
+  const __m128 aMin = _mm_load_ps(a.min), aReach = _mm_load_ps(a.reach);
+  const __m128 bMin = _mm_load_ps(b.min), bReach = _mm_load_ps(b.reach);
+  const int gaps = _mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(bMin, aReach), _mm_cmpgt_ps(aMin, bReach)));
+  return (gaps != 0) | (a.bodyId == b.bodyId);
+#else
+  bool gap = a.bodyId == b.bodyId;
+  for (int k = 0; k < 3; ++k) gap |= (b.min[k] > a.reach[k]) | (a.min[k] > b.reach[k]);
+  return gap;
+#endif
+}
+
 void Physics::gridPairs() {
   const size_t n = entries_.size();
   const float off = kContactOffset;
@@ -655,8 +672,13 @@ void Physics::gridPairs() {
   for (const CellRecord& r : records_) {
     const Entry& e = entries_[r.entry];
     const CellPos lo = cellLo_[r.entry];
-    filed_[cubeStart_[r.cube]++] = {e.minX,       e.minY,   e.minZ, e.maxX + off, e.maxY + off, e.maxZ + off,
-                                    e.bodyId,     r.entry,  lo.x,   lo.y,         lo.z};
+    filed_[cubeStart_[r.cube]++] = {{e.minX, e.minY, e.minZ, 0.0f},
+                                    {e.maxX + off, e.maxY + off, e.maxZ + off, 0.0f},
+                                    e.bodyId,
+                                    r.entry,
+                                    lo.x,
+                                    lo.y,
+                                    lo.z};
   }
   // The scatter moved each start to the next cube's: cube c now begins at cubeStart_[c - 1].
   for (size_t c = 0; c < cubes; ++c) {
@@ -667,9 +689,7 @@ void Physics::gridPairs() {
       for (uint32_t q = p + 1; q < end; ++q) {
         const Filed& b = filed_[q];
         // All the tests at once: most pairs of a cube fail one of them, and no branch guesses which.
-        const bool apart = (a.bodyId == b.bodyId) | (b.minZ > a.reachZ) | (a.minZ > b.reachZ) | (b.minX > a.reachX) |
-                           (a.minX > b.reachX) | (b.minY > a.reachY) | (a.minY > b.reachY);
-        if (apart) continue;
+        if (apart(a, b)) continue;
         if (cellKey(std::max(a.loX, b.loX), std::max(a.loY, b.loY), std::max(a.loZ, b.loZ)) != key) continue;
         narrow(a.entry, b.entry);
       }

@@ -249,8 +249,9 @@ class Physics final : public System {
   };
   // A box as filed in a cube: its lowest corner, its highest plus the contact offset, its body and
   // its lowest cube.
-  struct Filed {
-    float minX, minY, minZ, reachX, reachY, reachZ;
+  // The corners are four lanes wide (the fourth 0) so they compare in one go.
+  struct alignas(16) Filed {
+    float min[4], reach[4];
     uint32_t bodyId, entry;
     int32_t loX, loY, loZ;
   };
@@ -259,6 +260,8 @@ class Physics final : public System {
   std::vector<float> sides_;
   std::vector<CellRecord> records_;
   std::vector<Filed> filed_;  // by cube
+  // Whether two filed boxes are of one body or their bounds (with the contact offset) part.
+  static bool apart(const Filed& a, const Filed& b);
   std::vector<uint32_t> large_;
   std::vector<uint64_t> tableKey_, cubeKeys_;
   std::vector<uint32_t> tableCube_, tableStamp_, cubeStart_;
