@@ -391,6 +391,7 @@ void Physics::sortEntries() {
 void Physics::findPairs() {
   next_.clear();
   gridUsed_ = crowded();
+  if (!gridUsed_) stepsSinceOrdered_ = kOrderEvery;  // the sweep sorts them its own way
   if (gridUsed_) {
     gridPairs();
   } else {
@@ -604,7 +605,11 @@ void Physics::gridPairs() {
     cellLo_[i] = {cellOf(e.minX, inv), cellOf(e.minY, inv), cellOf(e.minZ, inv)};
     cellHi_[i] = {cellOf(e.maxX + off, inv), cellOf(e.maxY + off, inv), cellOf(e.maxZ + off, inv)};
   }
-  orderByCube();
+  // Boxes drift only a little from step to step, so the order stays close enough for a few.
+  if (++stepsSinceOrdered_ >= kOrderEvery) {
+    orderByCube();
+    stepsSinceOrdered_ = 0;
+  }
   takeBoxes();
   large_.clear();
   size_t records = 0;

@@ -266,6 +266,9 @@ class Physics final : public System {
   std::vector<uint64_t> tableKey_, cubeKeys_;
   std::vector<uint32_t> tableCube_, tableStamp_, cubeStart_;
   uint32_t tableStampNow_ = 0;
+  // The grid puts its entries in the order of their cubes every this many steps.
+  static constexpr uint32_t kOrderEvery = 8;
+  uint32_t stepsSinceOrdered_ = kOrderEvery;
   bool gridUsed_ = false;
   size_t colliderCount_ = 0;
   uint32_t nextColliderId_ = 0;
