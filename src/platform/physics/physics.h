@@ -10,14 +10,16 @@
 //   1. awake bodies move by velocity and spin, except along frozen axes;
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
 //      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
-//      colliders in the order of their slots, kept side by side in arrays;
+//      colliders in the order of their slots, kept side by side in arrays; a box whose object only
+//      moved (same rotation and scale to the bit) keeps its axes and sizes and just follows;
 //   3. the broadphase finds the boxes whose bounds meet. Up to `gridFrom` colliders it sorts them
 //      along z (the road) and sweeps: only boxes whose z ranges meet are compared. From then on it
 //      files them in a grid of cubes about twice the size of an average box and compares only
 //      boxes that share a cube, so a dense crowd costs the same per body however many there are;
 //      a box that spans more than a few cubes along an axis (a long trigger, the ground) is
-//      compared with every other instead. Both find the same pairs. The boxes that pass are tested
-//      exactly (oriented boxes, separating axes);
+//      compared with every other instead. Both find the same pairs. The grid keeps its boxes in
+//      the order of their cubes, so a crowd is compared neighbourhood by neighbourhood through
+//      memory in order. The boxes that pass are tested exactly (oriented boxes, separating axes);
 //   4. solid boxes that overlap are pushed apart along the axis that parts them with the least
 //      movement; a body frozen along an axis, a disabled body or a collider with no body does not
 //      move (a pair where neither can move stays overlapped); a pushed body loses the part of its
