@@ -53,8 +53,16 @@ for i in 1 2 3 4 5; do
   timed "$script" >>"$out/exec.txt"
   timed "$out/one_frame.nbs" >>"$out/startup.txt"
 done
-# The shared libraries a headless run loads (the window, sound and web stacks are linked in).
-libraries=$(ldd "$game" | grep -c "=>\|ld-linux")
+# The shared libraries a headless run maps: every file the dynamic linker loaded for the one-frame
+# run (LD_DEBUG=files, which lists what dlopen loads too, unlike ldd), and the dynamic linker itself.
+if run; then
+  rm -f "$out/ld".*
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$out/ld" "$game" --headless --fresh-data --seed 1 --scene THEME_CITY \
+    --script "$out/one_frame.nbs" >/dev/null 2>&1 || true
+  sed -n 's/^[[:space:]]*[0-9]*:[[:space:]]*file=\([^ ]*\) .*generating link map.*/\1/p' "$out/ld".* | xargs -r -n1 basename | sort -u >"$out/libraries.txt"
+  rm -f "$out/ld".*
+fi
+libraries="$(($(wc -l <"$out/libraries.txt") + 1)) ($(sed 's/\.so.*//' "$out/libraries.txt" | tr '\n' ' ')and the dynamic linker)"
 exec_wall=$(cut -d' ' -f1 "$out/exec.txt" | median)
 exec_best=$(cut -d' ' -f1 "$out/exec.txt" | least)
 exec_rate=$(awk -v s="$simulated" -v w="$exec_wall" 'BEGIN {printf "%.0f", (w > 0 ? s / w : 0)}')
@@ -163,7 +171,7 @@ echo "== bench/README.md"
   echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change; minute 1 holds the start (eight enemies, the gantry), so also minute 10 against minute 2: $(awk '$1 == 2 {a = $2} $1 == 10 {b = $2} END {printf "%+.1f%%", (a > 0 ? (b / a - 1) * 100 : 0)}' "$out/minutes.dat") (plot below) |"
   echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio}, per touching pair ${cluster_pair_ratio} (table below) |"
   echo "| road_bench, a race frame with 10 to 10,000 traffic vehicles | linear | $road_linear |"
-  echo "| shared libraries loaded by a headless run | as few as the build allows | $libraries |"
+  echo "| shared libraries loaded by a headless run (the one-frame run, LD_DEBUG=files) | as few as the build allows | $libraries |"
   if [ "$window" = ok ]; then
     echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms) |"
     echo "| start-up to the first drawn frame in the window (level 12; load average $startup_load) | <= 300 ms | art read back from the data folder: $(warm startup_ms) ms (main thread CPU $(warm startup_cpu_ms) ms: window $(warm window_ms), scene $(warm scene_ms), first frame $(warm first_frame_ms) ms); art made (first launch): $(cold startup_ms) ms (CPU $(cold startup_cpu_ms) ms, scene $(cold scene_ms) ms) |"
