@@ -440,6 +440,61 @@ TEST_F(Window, BlendingFogAndTextureOffset) {
   });
 }
 
+// Past the fog's end a lit surface takes the colour of what lies behind it: below the horizon the
+// fog's, above it the sky's (a surface raised over the horizon, as the world's bend lifts the far
+// road, once showed as a band of the fog's colour against the sky). Textured and plain alike.
+TEST_F(Window, FarSurfacesFadeIntoTheSkyAboveTheHorizonAndTheFogBelowIt) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
+    rs.fogStart = 30.0f;
+    rs.fogEnd = 80.0f;
+    rs.sunDirection = {0.0f, -0.3f, 1.0f};  // behind the camera: no glow ahead
+    // A white sky: the clouds only whiten it, so it reads the same everywhere above the haze.
+    auto sky = std::make_shared<Material>();
+    sky->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    sky->setVector("_Horizon", {1.0f, 1.0f, 1.0f, 1.0f});
+    rs.sky = sky;
+    cameraAt({0, 0, 0});
+    auto white = std::make_shared<Texture>();
+    white->width = white->height = 2;
+    white->pixels.assign(16, 255);
+    struct Case {
+      const char* name;
+      float x, y;  // at 82 ahead, just past the fog's end
+      bool textured;
+      bool sky;  // fades into the sky (else the fog)
+    };
+    const Case cases[] = {
+        {"above", -12.0f, 16.0f, false, true},
+        {"above textured", 12.0f, 16.0f, true, true},
+        {"below", -12.0f, -12.0f, false, false},
+        {"below textured", 12.0f, -12.0f, true, false},
+    };
+    for (const Case& c : cases) {
+      auto mat = content::vertexColorMaterial(c.name);
+      if (c.textured) mat->texture = white;
+      box(c.name, {c.x, c.y, 82.0f}, {8, 8, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, mat);
+    }
+    ASSERT_TRUE(loop.frame());
+    const Picture im = frameImage();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Vec3 p = cam->worldToScreenPoint({c.x, c.y, 81.9f});
+      const Vec3 seen = im.at(static_cast<int>(p.x), static_cast<int>(p.y));
+      const Vec3 want = c.sky ? Vec3(1.0f) : Vec3(rs.fogColor);
+      EXPECT_LT(glm::length(seen - want), 0.08f) << seen.r << " " << seen.g << " " << seen.b;
+    }
+    // The sky beside the raised boxes is the colour they took.
+    const Vec3 beside = cam->worldToScreenPoint({0.0f, 16.0f, 82.0f});
+    EXPECT_LT(glm::length(im.at(static_cast<int>(beside.x), static_cast<int>(beside.y)) - Vec3(1.0f)), 0.08f);
+  });
+}
+
 // A smooth texture seen from far off is read from its smaller levels (made on the CPU): a fine
 // black and white checker reads as their mean grey, near as its texels; a missing or wrong level
 // reads black, white or coloured.
