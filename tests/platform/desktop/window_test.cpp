@@ -550,6 +550,64 @@ TEST_F(Window, ASmoothTextureFarOffReadsAsTheMeanOfItsTexels) {
   });
 }
 
+// A blended quad whose texture is mostly clear (falling snow) is drawn as the pieces under its
+// ink, read at the texture's full size: the picture is the one the quad drawn whole gives (the
+// same quad cut in two is not a quad, so it is drawn whole), tiling and scrolled as it is.
+TEST_F(Window, ASparseQuadLooksAsTheWholeQuadDoes) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings::current().fog = false;
+    RenderSettings::current().sky = nullptr;
+    RenderSettings::current().fogColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    cameraAt({0, 0, 0});
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 32;
+    tex->pixels.assign(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        // A few soft dots, one across the texture's edge so the tiling shows.
+        const bool dot = (x - 8) * (x - 8) + (y - 9) * (y - 9) <= 4 || (x - 23) * (x - 23) + (y - 20) * (y - 20) <= 2 ||
+                         ((x == 31 || x == 0) && (y == 27 || y == 28));
+        tex->pixels[static_cast<size_t>((y * 32 + x) * 4 + 3)] = dot ? static_cast<uint8_t>(120 + 4 * x) : 0;
+      }
+    auto mat = content::vertexColorMaterial("flakes", BlendMode::Alpha, true);
+    mat->texture = tex;
+    mat->setTextureOffset(kMainTex, {0.37f, 0.81f});
+    const Vec3 n(0, 0, -1);
+    const float hw = 1.5f, hh = 1.0f, tiles = 3.0f;
+    auto whole = std::make_shared<Mesh>();
+    whole->vertices = {{{-hw, -hh, 0}, n, Vec4(1), {0, 0}}, {{hw, -hh, 0}, n, Vec4(1), {tiles, 0}},
+                       {{hw, hh, 0}, n, Vec4(1), {tiles, tiles * hh / hw}}, {{-hw, hh, 0}, n, Vec4(1), {0, tiles * hh / hw}}};
+    whole->indices = {0, 2, 1, 0, 3, 2};
+    auto cut = std::make_shared<Mesh>();
+    cut->vertices = whole->vertices;
+    cut->vertices.push_back({{0, -hh, 0}, n, Vec4(1), {tiles * 0.5f, 0}});
+    cut->vertices.push_back({{0, hh, 0}, n, Vec4(1), {tiles * 0.5f, tiles * hh / hw}});
+    cut->indices = {0, 5, 4, 0, 3, 5, 4, 2, 1, 4, 5, 2};
+    Object& q = world.create("flakes");
+    q.setPosition({0, 0, 2});
+    auto& r = q.add<MeshRenderer>();
+    r.setMaterial(mat);
+    Picture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      r.mesh = i == 0 ? whole : cut;
+      ASSERT_TRUE(loop.frame());
+      EXPECT_EQ(loop.renderer()->stats().sparseQuads, i == 0 ? 1 : 0);
+      pictures[i] = frameImage();
+    }
+    ASSERT_EQ(pictures[0].px.size(), pictures[1].px.size());
+    int inked = 0, apart = 0;
+    for (size_t k = 0; k < pictures[0].px.size(); k += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(pictures[0].px[k + c] - pictures[1].px[k + c]));
+      if (d > 2) ++apart;
+      if (pictures[1].px[k] > 80) ++inked;  // the flakes are white over a dark background
+    }
+    EXPECT_GT(inked, 500) << "no flakes were drawn";
+    EXPECT_EQ(apart, 0) << "pixels where the pieces differ from the whole quad";
+  });
+}
+
 // Meshes go to the GPU once, and again only when their version changes.
 TEST_F(Window, MeshesUploadOncePerVersion) {
   runInWindow([&] {
