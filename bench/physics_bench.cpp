@@ -8,7 +8,10 @@
 //            boxes touch a neighbour or two at any time: the broadphase's worst case.
 // The same scene, moved the same way, goes through both engines for the same number of steps
 // (after 50 steps of warming up), so both see the same stretch of the scene. At the end a table
-// gives the cost per body of each and the ratio ours / Bullet.
+// gives the cost per body of each, the ratio ours / Bullet, the touching pairs per step and our
+// cost per touching pair: in the cluster a body deep inside has more neighbours than one near the
+// surface, so pairs per body grow with the cluster, and the cost per pair shows what the engine
+// adds beyond that growth.
 //
 // Ours does more per step than Bullet's collision world: it also moves the bodies, pushes
 // overlapping boxes apart and sends the contact callbacks. Figures only mean something from an
@@ -274,9 +277,9 @@ int main(int argc, char** argv) {
   std::FILE* out = data ? std::fopen(data, "w") : nullptr;
   if (out) std::fprintf(out, "# scene boxes ours_ns_per_body bullet_ns_per_body\n");
   for (const char* scene : scenes) {
-    std::printf("\n%s: %d, %d and %d steps\n%8s %16s %16s %12s %12s\n", scene, stepsFor(100), stepsFor(1000),
-                stepsFor(10000), "boxes", "ours ns/body", "bullet ns/body", "ours/bullet", "pairs/step");
-    double first = 0.0, last = 0.0;
+    std::printf("\n%s: %d, %d and %d steps\n%8s %16s %16s %12s %12s %14s\n", scene, stepsFor(100), stepsFor(1000),
+                stepsFor(10000), "boxes", "ours ns/body", "bullet ns/body", "ours/bullet", "pairs/step", "ours ns/pair");
+    double first = 0.0, last = 0.0, firstPair = 0.0, lastPair = 0.0, firstPairs = 0.0, lastPairs = 0.0;
     for (int n : sizes) {
       const std::string k = std::string(scene) + "/ours/" + std::to_string(n);
       const std::string kb = std::string(scene) + "/bullet/" + std::to_string(n);
@@ -286,15 +289,25 @@ int main(int argc, char** argv) {
       last = o->second;
       const auto b = g_nsPerBody.find(kb);
       const double pairs = g_pairs.count(k) ? g_pairs[k] : 0.0;
+      // Per touching pair only where there are a few per step to share the cost.
+      const double perPair = pairs >= 1.0 && pairs >= 0.1 * n ? o->second * n / pairs : 0.0;
+      if (n == sizes[0]) firstPair = perPair, firstPairs = pairs / n;
+      lastPair = perPair, lastPairs = pairs / n;
+      char perPairText[32] = "-";
+      if (perPair > 0.0) std::snprintf(perPairText, sizeof perPairText, "%.1f", perPair);
       if (b == g_nsPerBody.end())
-        std::printf("%8d %16.1f %16s %12s %12.0f\n", n, o->second, "-", "-", pairs);
+        std::printf("%8d %16.1f %16s %12s %12.0f %14s\n", n, o->second, "-", "-", pairs, perPairText);
       else
-        std::printf("%8d %16.1f %16.1f %12.2f %12.0f\n", n, o->second, b->second, o->second / b->second, pairs);
+        std::printf("%8d %16.1f %16.1f %12.2f %12.0f %14s\n", n, o->second, b->second, o->second / b->second, pairs,
+                    perPairText);
       if (out)
         std::fprintf(out, "%s %d %.2f %.2f\n", scene, n, o->second, b == g_nsPerBody.end() ? 0.0 : b->second);
     }
     if (first > 0.0)
       std::printf("ours per body, %d boxes against %d: %.2fx (goal at most 1.5x)\n", sizes[2], sizes[0], last / first);
+    if (firstPair > 0.0 && lastPair > 0.0)
+      std::printf("ours per touching pair, %d boxes against %d: %.2fx (pairs per body %.2f -> %.2f)\n", sizes[2], sizes[0],
+                  lastPair / firstPair, firstPairs, lastPairs);
   }
   if (out) std::fclose(out);
   return 0;

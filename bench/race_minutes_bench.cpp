@@ -1,8 +1,9 @@
 // A long race: the autopilot rides level 12 headless at 1/60 s a frame, with the race timer
 // (TimerForMissionComplete) given enough more seconds that the finish shows only after ten
-// minutes, by default; the rest of the race is level 12's. Every frame from the target page's close is timed on the wall clock, and the
-// objects alive are counted. Prints, per race minute, the frame cost (median, 99th percentile)
-// and the objects and renderers at the minute's end, then minute N against minute 1. A race whose
+// minutes, by default; the rest of the race is level 12's. Every frame from the target page's
+// close is timed on the wall clock, and the objects alive are counted. Prints, per race minute,
+// the frame cost (median, 99th percentile), the objects and renderers at the minute's end and the
+// most enemy bikers in it, then minute N against minutes 1 and 2. A race whose
 // cost per frame stays flat has the last minute within a few per cent of the first; a race that
 // leaves what it passed lying on the road grows minute by minute.
 //
@@ -23,6 +24,7 @@
 #include "platform/core/world.h"
 #include "platform/render/render_system.h"
 #include "missions/TimerForMissionComplete.h"
+#include "opponents/BIKE_AI.h"
 
 namespace {
 
@@ -33,10 +35,17 @@ struct Census final : nb::System {
   bool stretched = false;
   std::vector<size_t> objects, renderers;
   std::map<std::string, int> roots;  // root objects by name, taken once a race minute
+  std::vector<size_t> enemies;       // enemy bikers still in the scene, taken every 600 frames
+  std::vector<nb::BIKE_AI*> found;
   void endFrame(nb::World& w) override {
     if (objects.size() % 3600 == 0) {
       roots.clear();
       for (const nb::Object* o : w.roots()) ++roots[o->name];
+    }
+    if (objects.size() % 600 == 0) {
+      found.clear();
+      w.findComponents(found);
+      enemies.push_back(found.size());
     }
     if (!stretched)
       if (nb::TimerForMissionComplete* t = w.findComponent<nb::TimerForMissionComplete>()) {
@@ -81,8 +90,8 @@ int main(int argc, char** argv) {
   const size_t perMinute = static_cast<size_t>(60.0 / static_cast<double>(setup.dt) + 0.5);
   std::FILE* out = data ? std::fopen(data, "w") : nullptr;
   if (out) std::fprintf(out, "# minute median_us p99_us objects renderers\n");
-  std::printf("minute  median us  p99 us  objects  renderers tested  (at the minute's end)\n");
-  double first = 0.0, last = 0.0;
+  std::printf("minute  median us  p99 us  objects  renderers tested  (at the minute's end)  enemy bikers (most in the minute)\n");
+  double first = 0.0, second = 0.0, last = 0.0;
   int full = 0;
   for (size_t m = 0; m * perMinute < n; ++m) {
     const size_t from = m * perMinute, to = std::min(n, from + perMinute);
@@ -91,15 +100,25 @@ int main(int argc, char** argv) {
                                     r.frameSeconds.begin() + static_cast<long>(to));
     const double med = percentile(slice, 0.5) * 1e6, p99 = percentile(slice, 0.99) * 1e6;
     const size_t at = std::min(offset + to - 1, census.objects.size() - 1);
-    std::printf("%6zu  %9.2f  %6.2f  %7zu  %9zu\n", m + 1, med, p99, census.objects[at], census.renderers[at]);
+    // The enemy census is taken every 600 frames (10 s) from the scene's build: the most seen in
+    // the samples that fall inside this minute.
+    size_t most = 0;
+    for (size_t k = (offset + from + 599) / 600; k * 600 < offset + to && k < census.enemies.size(); ++k)
+      most = std::max(most, census.enemies[k]);
+    std::printf("%6zu  %9.2f  %6.2f  %7zu  %16zu  %39zu\n", m + 1, med, p99, census.objects[at], census.renderers[at], most);
     if (out) std::fprintf(out, "%zu %.3f %.3f %zu %zu\n", m + 1, med, p99, census.objects[at], census.renderers[at]);
     if (m == 0) first = med;
+    if (m == 1) second = med;
     last = med;
     ++full;
   }
   if (out) std::fclose(out);
   if (full > 1 && first > 0.0)
     std::printf("minute %d against minute 1: %+.1f%% (goal within 10%%)\n", full, (last / first - 1.0) * 100.0);
+  // The start rides with the whole pack of enemy bikers, most of whom are gone within the first
+  // minute, so the steady cost is seen from minute 2 on.
+  if (full > 2 && second > 0.0)
+    std::printf("minute %d against minute 2: %+.1f%%\n", full, (last / second - 1.0) * 100.0);
   std::vector<std::pair<int, std::string>> byCount;
   for (const auto& [name, count] : census.roots) byCount.emplace_back(count, name);
   std::sort(byCount.rbegin(), byCount.rend());

@@ -53,8 +53,16 @@ for i in 1 2 3 4 5; do
   timed "$script" >>"$out/exec.txt"
   timed "$out/one_frame.nbs" >>"$out/startup.txt"
 done
-# The shared libraries a headless run loads (the window, sound and web stacks are linked in).
-libraries=$(ldd "$game" | grep -c "=>\|ld-linux")
+# The shared libraries a headless run maps: every file the dynamic linker loaded for the one-frame
+# run (LD_DEBUG=files, which lists what dlopen loads too, unlike ldd), and the dynamic linker itself.
+if run; then
+  rm -f "$out/ld".*
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$out/ld" "$game" --headless --fresh-data --seed 1 --scene THEME_CITY \
+    --script "$out/one_frame.nbs" >/dev/null 2>&1 || true
+  sed -n 's/^[[:space:]]*[0-9]*:[[:space:]]*file=\([^ ]*\) .*generating link map.*/\1/p' "$out/ld".* | xargs -r -n1 basename | sort -u >"$out/libraries.txt"
+  rm -f "$out/ld".*
+fi
+libraries="$(($(wc -l <"$out/libraries.txt") + 1)) ($(sed 's/\.so.*//' "$out/libraries.txt" | tr '\n' ' ')and the dynamic linker)"
 exec_wall=$(cut -d' ' -f1 "$out/exec.txt" | median)
 exec_best=$(cut -d' ' -f1 "$out/exec.txt" | least)
 exec_rate=$(awk -v s="$simulated" -v w="$exec_wall" 'BEGIN {printf "%.0f", (w > 0 ? s / w : 0)}')
@@ -79,9 +87,10 @@ per_vehicle_at() { awk -v n="$1" '$1 == 0 {z = $2} $1 == n {c = $2} END {printf 
 road_linear="$(per_vehicle_at 100) us a vehicle at 100, $(per_vehicle_at 1000) at 1,000, $(per_vehicle_at 10000) at 10,000"
 
 echo "== physics_bench: the strip and the dense cluster"
-run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A5 "steps"
-strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /against/ {print $8}' "$out/physics_log.txt")
-cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /against/ {print $8}' "$out/physics_log.txt")
+run && "$b/physics_bench" --data "$out/physics.dat" | tee "$out/physics_log.txt" | grep -A6 "steps"
+strip_ratio=$(awk '/^strip:/ {s = 1} /^cluster:/ {s = 0} s && /per body.*against/ {print $8}' "$out/physics_log.txt")
+cluster_ratio=$(awk '/^cluster:/ {s = 1} s && /per body.*against/ {print $8}' "$out/physics_log.txt")
+cluster_pair_ratio=$(awk '/^cluster:/ {s = 1} s && /per touching pair.*against/ {print $9}' "$out/physics_log.txt")
 
 window="not run"
 if [ -z "${NB_NO_WINDOW:-}" ] && [ -x "$b/window_bench" ] && command -v xvfb-run >/dev/null; then
@@ -160,11 +169,11 @@ echo "== bench/README.md"
   echo "| level_race_bench, level 12, target page to result page | >= 2,000; p99 <= 3x median | $(val "$out/race.txt" sim_per_wall); median $(val "$out/race.txt" median_us) us, p99 $(val "$out/race.txt" p99_us) us ($(val "$out/race.txt" p99_over_median)x); scene built in $(val "$out/race.txt" build_ms) ms (first run) |"
   echo "| peak memory of the binary headless (the run above) | <= 32 MB | $exec_mb MB |"
   echo "| frame cost over a 10-minute race | minute 10 within 10% of minute 1 | $minute_change; minute 1 holds the start (eight enemies, the gantry), so also minute 10 against minute 2: $(awk '$1 == 2 {a = $2} $1 == 10 {b = $2} END {printf "%+.1f%%", (a > 0 ? (b / a - 1) * 100 : 0)}' "$out/minutes.dat") (plot below) |"
-  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio} (table below) |"
+  echo "| physics per-body cost, 100 -> 10,000 boxes | <= 1.5x | strip ${strip_ratio}; dense cluster ${cluster_ratio}, per touching pair ${cluster_pair_ratio} (table below) |"
   echo "| road_bench, a race frame with 10 to 10,000 traffic vehicles | linear | $road_linear |"
-  echo "| shared libraries loaded by a headless run | as few as the build allows | $libraries |"
+  echo "| shared libraries loaded by a headless run (the one-frame run, LD_DEBUG=files) | as few as the build allows | $libraries |"
   if [ "$window" = ok ]; then
-    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms) |"
+    echo "| window_bench, level 12 with the autopilot, 1280x720, Mesa llvmpipe (load average $window_load) | median <= 8.3 ms, p99 <= 16.7 ms | median $(w frame_med_ms) ms, p99 $(w frame_p99_ms) ms, worst $(w frame_worst_ms) ms over $(w frames) frames; drawing $(w draw_share | awk '{printf "%.0f%%", $1 * 100}'), swap $(w swap_share | awk '{printf "%.0f%%", $1 * 100}'); per frame (median) $(w gl_draws_med) draw calls, $(w triangles_med | awk '{printf "%.0f", $1}') triangles, $(w streamed_kb_med | awk '{printf "%.0f", $1}') KB streamed, main thread CPU $(w main_cpu_med_ms | awk '{printf "%.2f", $1}') ms (p99 $(w main_cpu_p99_ms | awk '{printf "%.2f", $1}') ms); the whole process's CPU, the renderer's threads with it, $(w process_cpu_ms_per_frame | awk '{printf "%.1f", $1}') ms a frame |"
     echo "| start-up to the first drawn frame in the window (level 12; load average $startup_load) | <= 300 ms | art read back from the data folder: $(warm startup_ms) ms (main thread CPU $(warm startup_cpu_ms) ms: window $(warm window_ms), scene $(warm scene_ms), first frame $(warm first_frame_ms) ms); art made (first launch): $(cold startup_ms) ms (CPU $(cold startup_cpu_ms) ms, scene $(cold scene_ms) ms) |"
   else
     echo "| window_bench, level 12 with the autopilot | median <= 8.3 ms, p99 <= 16.7 ms | $window (needs xvfb-run and the desktop build) |"

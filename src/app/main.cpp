@@ -145,7 +145,7 @@ int runGame(const nb::LaunchOptions& given) {
       status = runHeadless(world, options);
     } else {
 #ifdef NB_HAVE_DESKTOP
-      status = nb::runDesktop(world, session, options);
+      status = nb::runWindow(world, session, options);
 #endif
     }
     world.clear();

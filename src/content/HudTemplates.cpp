@@ -85,6 +85,7 @@ Button& roundButton(Object& parent, const char* name, const Vec2& anchor, const 
 TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
   constexpr int kSize = 64;
   TexturePtr tex = widgets::squareTexture(name, kSize);
+  if (!texturesPainted()) return tex;
   const float c = (kSize - 1) * 0.5f;
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {

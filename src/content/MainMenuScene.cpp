@@ -47,6 +47,7 @@ TexturePtr buttonTexture(const char* name, const Vec4& c) {
   tex->height = kH;
   tex->repeat = false;
   tex->pixels.resize(static_cast<size_t>(kW * kH * 4));
+  if (!texturesPainted()) return tex;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const bool frame = x < 3 || y < 3 || x >= kW - 3 || y >= kH - 3;

@@ -84,6 +84,7 @@ void clearTo(Texture& t, const Vec4& ink) {
 // White flakes of a few sizes on clear, tiling.
 TexturePtr snowflakes(uint32_t seed) {
   auto t = makeTexture("Snowflakes", 128);
+  if (!texturesPainted()) return t;
   clearTo(*t, Vec4(1.0f));
   Layout r(seed);
   for (int i = 0; i < 70; ++i) {
@@ -101,6 +102,7 @@ TexturePtr snowflakes(uint32_t seed) {
 // Faint streaks of sand, stretched across, tiling.
 TexturePtr sandStreaks(uint32_t seed) {
   auto t = makeTexture("SandStreaks", 128);
+  if (!texturesPainted()) return t;
   clearTo(*t, Vec4(0.93f, 0.8f, 0.58f, 0.0f));
   Layout r(seed);
   for (int i = 0; i < 40; ++i) {
@@ -115,8 +117,9 @@ TexturePtr sandStreaks(uint32_t seed) {
 }
 
 // A ticker for the billboards: coloured panels with light bars, tiling across.
-TexturePtr tickerTexture() {
+TexturePtr makeTicker() {
   auto t = makeTexture("Ticker", 64);
+  if (!texturesPainted()) return t;
   const Vec4 panels[4] = {rgb(0.95f, 0.3f, 0.2f), rgb(0.2f, 0.55f, 0.95f), rgb(0.98f, 0.8f, 0.2f), rgb(0.3f, 0.85f, 0.45f)};
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -126,16 +129,25 @@ TexturePtr tickerTexture() {
     }
   return t;
 }
+// One ticker picture for every screen of the process (painted, or clear where nothing draws): each
+// screen's own material runs it from its own start.
+const TexturePtr& tickerTexture() {
+  static TexturePtr painted, clear;
+  TexturePtr& t = texturesPainted() ? painted : clear;
+  if (!t) t = makeTicker();
+  return t;
+}
 
 // ---- meshes made here (cached for the run: they never change once built)
 
-// Whole meshes are also kept in the data folder between launches (art_cache.h).
+// Whole meshes are also kept in the data folder between launches (art_cache.h). A run that never
+// draws builds each one's box only when something asks for it.
 template <class F>
 MeshPtr cached(int key, F&& make) {
   MeshStore& store = MeshStore::instance();
   if (MeshBuilder::boxesOnly()) key = -key;  // boxes and whole meshes are kept apart
   if (MeshPtr m = store.find(key)) return m;
-  MeshPtr m = make();
+  MeshPtr m = MeshBuilder::whenAsked(std::forward<F>(make));
   store.keep(key, m);
   return m;
 }

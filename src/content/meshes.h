@@ -6,6 +6,7 @@
 // centred on its origin and faces +z. Sizes are world units (about a metre).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -63,9 +64,22 @@ class MeshBuilder {
   // and the tests build whole meshes.
   static void setBoxesOnly(bool on);
   static bool boxesOnly();
+  // The mesh `make` builds. In a run that builds boxes only, a mesh whose box `make` works out
+  // (boxes only) the first time something asks for it, and never if nothing does: the scenery of
+  // road pieces the race never reaches, the horizon nobody tests for view.
+  static MeshPtr whenAsked(std::function<MeshPtr()> make);
 
  private:
   uint32_t put(const Vertex& v);  // the new vertex's index
+  // Grows the box of a boxes-only build to hold p, as Mesh::bounds() grows it over the vertices.
+  void grow(const Vec3& p) {
+    if (boxEmpty_) box_.min = box_.max = p;
+    box_.include(p);
+    boxEmpty_ = false;
+  }
+  // The cosines of full * k / n for k = 0..n (the angles of a shape's corners round its axis)
+  // from trig_[at], then their sines: worked out once per shape, not once per corner.
+  void angles(float full, int n, size_t at);
   void link(uint32_t base, std::initializer_list<uint32_t> corners);  // triangles' corners from base
   Vec3 P(const Vec3& p) const { return Vec3(xf_ * Vec4(p, 1.0f)); }
   void emit(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& n, const Vec4& col,
@@ -77,6 +91,7 @@ class MeshBuilder {
   bool grounded_ = false;
   Mat4 xf_{1.0f};
   glm::mat3 nxf_{1.0f};
+  std::vector<float> trig_;
 };
 
 // --- themes ----------------------------------------------------------------------------------
@@ -211,6 +226,13 @@ MeshPtr nitrousFlame();      // a cone pointing -z from the exhaust (draw additi
 MeshPtr speedLines(uint32_t seed);  // thin streaks along z around the view (draw additive)
 MeshPtr bloodSplash(uint32_t seed); // a splat of red drops lying on the road (draw alpha)
 MeshPtr coinFlash();         // a star burst facing z (draw additive)
+
+// --- textures ----------------------------------------------------------------------------------
+
+// Whether the procedural textures are painted. A run that never draws (one that builds boxes
+// only) leaves the ones each scene makes anew clear, at their size: only the window's renderer
+// reads texels. Pictures kept for the whole process are painted whatever the run.
+inline bool texturesPainted() { return !MeshBuilder::boxesOnly(); }
 
 // A material for meshes coloured per vertex (white tint), bent by the world.
 MaterialPtr vertexColorMaterial(std::string name, BlendMode blend = BlendMode::Opaque, bool unlit = false);

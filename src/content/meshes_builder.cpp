@@ -29,12 +29,36 @@ bool g_boxesOnly = false;
 void MeshBuilder::setBoxesOnly(bool on) { g_boxesOnly = on; }
 bool MeshBuilder::boxesOnly() { return g_boxesOnly; }
 
+MeshPtr MeshBuilder::whenAsked(std::function<MeshPtr()> make) {
+  if (!boxesOnly()) return make();
+  auto m = std::make_shared<Mesh>();
+  m->setBoundsLater([make = std::move(make)]() -> std::optional<Bounds> {
+    // Built as it would have been now, whatever the setting is by the time it is asked for.
+    const bool before = g_boxesOnly;
+    g_boxesOnly = true;
+    const MeshPtr made = make();
+    g_boxesOnly = before;
+    if (!made || !made->hasBounds()) return std::nullopt;
+    return made->bounds();
+  });
+  return m;
+}
+
+void MeshBuilder::angles(float full, int n, size_t at) {
+  const size_t count = static_cast<size_t>(n) + 1;
+  if (trig_.size() < at + 2 * count) trig_.resize(at + 2 * count);
+  float* cosines = trig_.data() + at;
+  float* sines = cosines + count;
+  for (int k = 0; k <= n; ++k) {
+    const float a = full * static_cast<float>(k) / static_cast<float>(n);
+    cosines[k] = std::cos(a);
+    sines[k] = std::sin(a);
+  }
+}
+
 uint32_t MeshBuilder::put(const Vertex& v) {
   if (boxesOnly_) {
-    // The box the vertices would have, grown the way Mesh::bounds() grows it.
-    if (boxEmpty_) box_.min = box_.max = v.position;
-    box_.include(v.position);
-    boxEmpty_ = false;
+    grow(v.position);
     return 0;
   }
   mesh_->vertices.push_back(v);
@@ -61,20 +85,36 @@ void MeshBuilder::tri(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec4
   if (len < 1e-12f) return;  // degenerate
   n /= len;
   // Wound counter-clockwise about its normal, so a renderer can leave out the faces turned away.
-  if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f)
+  const bool flip = glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f;
+  if (boxesOnly_) {
+    // The corners in the order the vertices would be kept.
+    grow(a);
+    grow(flip ? c : b);
+    grow(flip ? b : c);
+  } else if (flip) {
     emit(a, c, b, -n, color, Vec2(0), Vec2(0), Vec2(0));
-  else
+  } else {
     emit(a, b, c, n, color, Vec2(0), Vec2(0), Vec2(0));
+  }
 }
 
 void MeshBuilder::quad(const Vec3& a0, const Vec3& b0, const Vec3& c0, const Vec3& d0, const Vec4& color,
                        const Vec3& inside0) {
   // Four shared corners and two triangles: a third fewer vertices for the renderer to shade.
-  const Vec3 a = P(a0), b = P(b0), c = P(c0), d = P(d0), inside = P(inside0);
+  const Vec3 a = P(a0), b = P(b0), c = P(c0), d = P(d0);
   Vec3 n = glm::cross(b - a, c - a);
   if (glm::dot(n, n) < 1e-24f) n = glm::cross(c - a, d - a);
   const float len = glm::length(n);
   if (len < 1e-12f) return;  // degenerate
+  if (boxesOnly_) {
+    // The corners are kept in this order whichever way the quad faces.
+    grow(a);
+    grow(b);
+    grow(c);
+    grow(d);
+    return;
+  }
+  const Vec3 inside = P(inside0);
   n /= len;
   const bool flip = glm::dot(n, (a + b + c + d) * 0.25f - inside) < 0.0f;
   if (flip) n = -n;
@@ -145,8 +185,12 @@ void MeshBuilder::box(const Vec3& c, const Vec3& s, const Vec4& color, const Vec
 void MeshBuilder::cylinder(const Vec3& c, float r, float len, int sides, int axis, const Vec4& color,
                            const Vec4& capColor) {
   sides = std::max(sides, 3);
-  auto at = [&](float ang, float along) {
-    const float u = std::cos(ang) * r, w = std::sin(ang) * r;
+  angles(2.0f * kPi, sides, 0);
+  const float* cosines = trig_.data();
+  const float* sines = cosines + sides + 1;
+  // Corner k of the ring at `along`.
+  auto at = [&](int k, float along) {
+    const float u = cosines[k] * r, w = sines[k] * r;
     switch (axis) {
       case 0: return c + Vec3(along, u, w);
       case 1: return c + Vec3(u, along, w);
@@ -158,11 +202,9 @@ void MeshBuilder::cylinder(const Vec3& c, float r, float len, int sides, int axi
   capA[axis] -= h;
   capB[axis] += h;
   for (int i = 0; i < sides; ++i) {
-    const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
-    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-    quad(at(a0, -h), at(a1, -h), at(a1, h), at(a0, h), color, c);
-    if (!(grounded_ && axis == 1)) tri(capA, at(a0, -h), at(a1, -h), capColor, c + (c - capA));
-    tri(capB, at(a0, h), at(a1, h), capColor, c + (c - capB));
+    quad(at(i, -h), at(i + 1, -h), at(i + 1, h), at(i, h), color, c);
+    if (!(grounded_ && axis == 1)) tri(capA, at(i, -h), at(i + 1, -h), capColor, c + (c - capA));
+    tri(capB, at(i, h), at(i + 1, h), capColor, c + (c - capB));
   }
 }
 
@@ -170,14 +212,15 @@ void MeshBuilder::cone(const Vec3& c, float r, float h, int sides, const Vec4& c
   sides = std::max(sides, 3);
   const Vec3 apex = c + Vec3(0, h, 0);
   const Vec3 inside = c + Vec3(0, h * 0.3f, 0);
+  angles(2.0f * kPi, sides, 0);
+  const float* cosines = trig_.data();
+  const float* sines = cosines + sides + 1;
   for (int i = 0; i < sides; ++i) {
-    const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
-    const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(sides);
-    const Vec3 p0 = c + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r);
-    const Vec3 p1 = c + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r);
+    const Vec3 p0 = c + Vec3(cosines[i] * r, 0, sines[i] * r);
+    const Vec3 p1 = c + Vec3(cosines[i + 1] * r, 0, sines[i + 1] * r);
     if (r2 > 0.0f) {
-      const Vec3 q0 = apex + Vec3(std::cos(a0) * r2, 0, std::sin(a0) * r2);
-      const Vec3 q1 = apex + Vec3(std::cos(a1) * r2, 0, std::sin(a1) * r2);
+      const Vec3 q0 = apex + Vec3(cosines[i] * r2, 0, sines[i] * r2);
+      const Vec3 q1 = apex + Vec3(cosines[i + 1] * r2, 0, sines[i + 1] * r2);
       quad(p0, p1, q1, q0, color, inside);
       tri(apex, q0, q1, color, inside);
     } else {
@@ -190,17 +233,22 @@ void MeshBuilder::cone(const Vec3& c, float r, float h, int sides, const Vec4& c
 void MeshBuilder::sphere(const Vec3& c, const Vec3& radii, int bands, int sides, const Vec4& color) {
   bands = std::max(bands, 2);
   sides = std::max(sides, 3);
+  // Latitude b at angle pi * b / bands from the top, longitude s at 2 pi * s / sides.
+  const size_t longitudes = 2 * (static_cast<size_t>(bands) + 1);
+  angles(kPi, bands, 0);
+  angles(2.0f * kPi, sides, longitudes);
+  const float* cosTh = trig_.data();
+  const float* sinTh = cosTh + bands + 1;
+  const float* cosPh = cosTh + longitudes;
+  const float* sinPh = cosPh + sides + 1;
   auto at = [&](int b, int s) {
-    const float th = kPi * static_cast<float>(b) / static_cast<float>(bands);
-    const float ph = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(sides);
-    return c + Vec3(std::sin(th) * std::cos(ph) * radii.x, std::cos(th) * radii.y,
-                    std::sin(th) * std::sin(ph) * radii.z);
+    return c + Vec3(sinTh[b] * cosPh[s] * radii.x, cosTh[b] * radii.y, sinTh[b] * sinPh[s] * radii.z);
   };
   // Sunk into the ground: the bands wholly below y = 0 (before the transform) are never seen.
   const int lastBand = [&] {
     if (!grounded_) return bands;
     for (int b = 0; b < bands; ++b)
-      if (c.y + std::cos(kPi * static_cast<float>(b) / static_cast<float>(bands)) * radii.y < 0.0f) return b;
+      if (c.y + cosTh[b] * radii.y < 0.0f) return b;
     return bands;
   }();
   for (int b = 0; b < lastBand; ++b)

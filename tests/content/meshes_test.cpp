@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -29,9 +30,6 @@ struct Named {
 
 std::vector<Named> everyMesh() {
   std::vector<Named> all = {
-      {"road snow", [] { return roadPiece(Theme::Snow, 200.0f); }},
-      {"road city", [] { return roadPiece(Theme::City, 200.0f); }},
-      {"road desert", [] { return roadPiece(Theme::Desert, 200.0f); }},
       {"pine", [] { return pineTree(); }},
       {"snowbank", [] { return snowbank(); }},
       {"building", [] { return building(12, 14, 30, 5); }},
@@ -39,9 +37,10 @@ std::vector<Named> everyMesh() {
       {"dune", [] { return dune(); }},
       {"rock", [] { return rock(2.0f, 3); }},
       {"cactus", [] { return cactus(); }},
-      {"scenery snow", [] { return sceneryStrip(Theme::Snow, 200.0f, 1); }},
-      {"scenery city", [] { return sceneryStrip(Theme::City, 200.0f, 1); }},
-      {"scenery desert", [] { return sceneryStrip(Theme::Desert, 200.0f, 1); }},
+      {"bare pine", [] { return pineTree(6.0f, false); }},
+      {"tall building", [] { return building(20, 18, 64, 11); }},
+      {"meadow tree", [] { return meadowTree(); }},
+      {"barn", [] { return barn(); }},
       {"bike body", [] { return motorbike(Vec4(1, 0, 0, 1)).body; }},
       {"bike wheel", [] { return motorbike(Vec4(1, 0, 0, 1)).frontWheel; }},
       {"rider body", [] { return rider({}).body; }},
@@ -60,6 +59,19 @@ std::vector<Named> everyMesh() {
   for (int i = 0; i < kVehicleTypeCount; ++i) {
     const auto t = static_cast<VehicleType>(i);
     all.push_back({vehicleName(t), [t] { return vehicle(t, vehicleDefaultPaint(t)); }});
+  }
+  // Each theme's road, scenery near and far (two layouts) and chooser preview.
+  const std::pair<Theme, const char*> themes[] = {
+      {Theme::Snow, "snow"}, {Theme::City, "city"}, {Theme::Desert, "desert"}, {Theme::Meadow, "meadow"}};
+  for (const auto& [t, name] : themes) {
+    const std::string n = name;
+    all.push_back({"road " + n, [t] { return roadPiece(t, 200.0f); }});
+    all.push_back({"preview " + n, [t] { return environmentPreview(t); }});
+    for (uint32_t seed : {1u, 1234u}) {
+      all.push_back({"scenery " + n + " " + std::to_string(seed), [t, seed] { return sceneryStrip(t, 200.0f, seed); }});
+      all.push_back({"far scenery " + n + " " + std::to_string(seed),
+                     [t, seed] { return sceneryStrip(t, 200.0f, seed, Detail::Far); }});
+    }
   }
   return all;
 }
@@ -81,21 +93,92 @@ TEST(Meshes, EveryMeshIsWellFormed) {
   }
 }
 
+// The same box to the bit (a zero's sign included): equal floats are not enough, since the box
+// goes on into sums whose sign the race may read.
+void expectSameBits(const Bounds& got, const Bounds& want) {
+  EXPECT_EQ(0, std::memcmp(&got.min, &want.min, sizeof(Vec3))) << "min differs";
+  EXPECT_EQ(0, std::memcmp(&got.max, &want.max, sizeof(Vec3))) << "max differs";
+}
+
 // A run that never draws builds each mesh as its box: exactly the box of the whole mesh (the
-// visibility of every object, and so the race, depends on it), with nothing to draw.
+// visibility of every object, and so the race, depends on it), with nothing to draw; and a mesh
+// left to be built when asked gives that box when it is asked, even once boxes are off again.
 TEST(Meshes, BoxesOnlyBuildsTheBoxOfTheWholeMesh) {
   for (const Named& n : everyMesh()) {
     SCOPED_TRACE(n.name);
     const MeshPtr whole = n.make();
     MeshBuilder::setBoxesOnly(true);
     const MeshPtr box = n.make();
+    int made = 0;
+    const MeshPtr later = MeshBuilder::whenAsked([&] {
+      ++made;
+      return n.make();
+    });
     MeshBuilder::setBoxesOnly(false);
     EXPECT_TRUE(box->vertices.empty() && box->indices.empty());
     ASSERT_TRUE(box->hasBounds());
     const Bounds want = boundsOf(*whole);
-    EXPECT_EQ(box->bounds().min, want.min);
-    EXPECT_EQ(box->bounds().max, want.max);
+    expectSameBits(box->bounds(), want);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(later->hasBounds());
+    expectSameBits(later->bounds(), want);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(later->vertices.empty());
+    // Drawn builds make it at once, whole.
+    const MeshPtr now = MeshBuilder::whenAsked(n.make);
+    EXPECT_FALSE(now->boundsPending());
+    EXPECT_EQ(now->vertices.size(), whole->vertices.size());
   }
+}
+
+// The shapes' own corners, where each has one that the box must reach: a corner that a bounds-only
+// build left out, or put elsewhere, shows as a box that differs from the whole mesh's.
+TEST(Meshes, BoxesOnlyShapesUnderTransformsAndGrounding) {
+  struct Case {
+    const char* name;
+    std::function<void(MeshBuilder&)> add;
+  } cases[] = {
+      {"box", [](MeshBuilder& b) { b.box(Vec3(0.5f), {2, 1, 3}, Vec4(1)); }},
+      {"flat box (a panel: two faces fall away)", [](MeshBuilder& b) { b.box(Vec3(0), {2, 0, 3}, Vec4(1)); }},
+      {"line box (every face falls away)", [](MeshBuilder& b) { b.box(Vec3(1), {2, 0, 0}, Vec4(1)); }},
+      {"cylinder y", [](MeshBuilder& b) { b.cylinder(Vec3(0, 1, 0), 1, 2, 7, 1, Vec4(1), Vec4(1)); }},
+      {"cylinder z", [](MeshBuilder& b) { b.cylinder(Vec3(0), 1, 2, 5, 2, Vec4(1), Vec4(1)); }},
+      {"cone", [](MeshBuilder& b) { b.cone(Vec3(0, -1, 0), 1, 2, 6, Vec4(1)); }},
+      {"frustum", [](MeshBuilder& b) { b.cone(Vec3(0), 2, 1, 9, Vec4(1), 0.5f); }},
+      {"sphere", [](MeshBuilder& b) { b.sphere(Vec3(0), {1, 2, 1}, 4, 6, Vec4(1)); }},
+      {"sphere half sunk", [](MeshBuilder& b) { b.sphere(Vec3(0, -0.5f, 0), {1, 2, 1}, 5, 8, Vec4(1)); }},
+      {"tri", [](MeshBuilder& b) { b.tri({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, Vec4(1), {0, 1, 0}); }},
+      {"tri turned round", [](MeshBuilder& b) { b.tri({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, Vec4(1), {1, 1, 1}); }},
+      {"floor and strip",
+       [](MeshBuilder& b) {
+         b.floorQuad(-1, 1, 0, 4, 0.0f, Vec4(1));
+         b.zStrip(-2, 0, -3, 1, 0, 10, 4, {1, 0, 0}, Vec4(1));
+       }},
+      {"nothing but a point of a quad", [](MeshBuilder& b) { b.quad(Vec3(1), Vec3(1), Vec3(1), Vec3(1), Vec4(1), Vec3(0)); }},
+  };
+  const Mat4 xforms[] = {Mat4(1.0f),
+                         glm::translate(Mat4(1.0f), Vec3(5, 1, -2)) * glm::rotate(Mat4(1.0f), 0.7f, Vec3(1, 1, 0)) *
+                             glm::scale(Mat4(1.0f), Vec3(1, 3, 0.5f)),
+                         glm::scale(Mat4(1.0f), Vec3(-1, 1, 1))};  // mirrored: faces turn round
+  for (const Case& c : cases)
+    for (const Mat4& xf : xforms)
+      for (bool grounded : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (grounded ? ", grounded" : ""));
+        auto make = [&] {
+          MeshBuilder b(c.name);
+          b.setTransform(xf);
+          b.setGrounded(grounded);
+          c.add(b);
+          return b.build();
+        };
+        const MeshPtr whole = make();
+        MeshBuilder::setBoxesOnly(true);
+        const MeshPtr box = make();
+        MeshBuilder::setBoxesOnly(false);
+        EXPECT_TRUE(box->vertices.empty());
+        ASSERT_EQ(box->hasBounds(), whole->hasBounds());
+        if (whole->hasBounds()) expectSameBits(box->bounds(), boundsOf(*whole));
+      }
 }
 
 // Flat shading: the normals of a closed shape point away from its inside, also under a rotation

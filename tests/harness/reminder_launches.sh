@@ -17,21 +17,10 @@ here=$(cd "$(dirname "$0")/../.." && pwd)
 work=${3:-$(mktemp -d)}
 rm -rf "$work"
 mkdir -p "$work/data"
-mkfifo "$work/stop"
-"$feed" < "$work/stop" > "$work/url" &
-server=$!
-exec 3> "$work/stop"  # the server runs until this closes
-cleanup() {
-  exec 3>&- || true
-  wait "$server" 2>/dev/null || true
-}
-trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$work/url" ] && break
-  sleep 0.1
-done
-url=$(head -n 1 "$work/url")
-case "$url" in http://127.0.0.1:*) ;; *) echo "the feed host did not start"; exit 1 ;; esac
+# shellcheck source=../support/feed_host.sh
+source "$here/tests/support/feed_host.sh"
+start_feed_host "$feed" "$work" || exit 1
+url=$feed_url
 
 launch() {  # NAME HOURS [--window]
   local name=$1 hours=$2 mode=--headless script="$here/tests/scenarios/launches/reminder_$1.nbs"

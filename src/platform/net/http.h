@@ -9,7 +9,8 @@
 //   while (!t->done()) co_await NextFrame{};
 //   if (!t->ok()) Log::error(t->error());
 //
-// A transfer whose last outside holder lets go is cancelled at the next poll.
+// A transfer whose last outside holder lets go is cancelled at the next poll. libcurl itself is
+// loaded with the first request (http_transport.h): a run that fetches nothing never maps it.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ struct HttpLimits {
 };
 
 class HttpTransfer;
+class HttpTransport;
+struct HttpEnded;
 using HttpTransferPtr = std::shared_ptr<HttpTransfer>;
 
 class HttpTransfer {
@@ -44,19 +47,18 @@ class HttpTransfer {
 
  private:
   friend class HttpClient;
+  friend class HttpTransport;
   friend HttpTransferPtr failedTransfer(std::string_view, std::string);
   // Keeps a piece of the body; false (and the transfer marked over its cap) past the cap.
   bool append(const char* data, size_t n);
-  friend size_t httpOnBody(char*, size_t, size_t, void*);
   std::string url_;
   std::string body_;
   std::string error_;
   long status_ = 0;
   bool done_ = false;
   bool overCap_ = false;
+  bool started_ = false;  // the transport runs it
   size_t maxBytes_ = 0;
-  void* easy_ = nullptr;
-  char curlError_[256] = {};
 };
 
 class HttpClient : public System {
@@ -66,8 +68,9 @@ class HttpClient : public System {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Starts a GET on the current world's client. With no client in the world, or for an address
-  // that is not http or https, the transfer comes back already done with an error.
+  // Starts a GET on the current world's client. With no client in the world, for an address
+  // that is not http or https, or when the web library cannot be loaded, the transfer comes back
+  // already done with an error.
   static HttpTransferPtr get(std::string_view url, const HttpLimits& limits = {});
   HttpTransferPtr start(std::string_view url, const HttpLimits& limits = {});
 
@@ -81,10 +84,16 @@ class HttpClient : public System {
   static bool isFetchableUrl(std::string_view url);
 
  private:
-  void finish(HttpTransfer& t, int curlCode);
+  // The transport, loaded on the first request; null (with transportError_ saying why) when it
+  // could not be.
+  HttpTransport* transport();
+  void finish(const HttpEnded& ended);
   void remove(size_t i);
-  void* multi_ = nullptr;
+  std::unique_ptr<HttpTransport> transport_;
+  bool transportTried_ = false;
+  std::string transportError_;
   std::vector<HttpTransferPtr> transfers_;
+  std::vector<HttpEnded> ended_;  // kept between polls, so a poll allocates nothing once warm
 };
 
 }  // namespace nb

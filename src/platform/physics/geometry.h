@@ -24,6 +24,9 @@ void worldPose(const Object& o, Vec3& position, Quat& rotation, Vec3& scale);
 Obb makeObb(const Vec3& position, const Quat& rotation, const Vec3& scale, const Vec3& localCenter,
             const Vec3& localSize);
 
+// Where makeObb puts the box centre relative to the object's position: the same value, to the bit.
+Vec3 centerOffset(const Quat& rotation, const Vec3& scale, const Vec3& localCenter);
+
 // Half size of the axis-aligned box that holds `b`.
 Vec3 aabbHalf(const Obb& b);
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace nb {
 
@@ -21,6 +26,20 @@ Vec3 positionFree(Freeze f) {
 Vec3 rotationFree(Freeze f) {
   return {has(f, Freeze::RotationX) ? 0.0f : 1.0f, has(f, Freeze::RotationY) ? 0.0f : 1.0f,
           has(f, Freeze::RotationZ) ? 0.0f : 1.0f};
+}
+
+// Whether two values are the same to the bit (0 and -0 differ; a NaN equals itself).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Asks for the part of an object a step reads (its flags, parent and local pose).
+void prefetchObject(const Object& object) {
+  const char* o = reinterpret_cast<const char*>(&object);
+  __builtin_prefetch(o);
+  __builtin_prefetch(o + 64);
+  __builtin_prefetch(o + 128);
 }
 
 void moveObject(Object& o, const Vec3& d) {
@@ -181,6 +200,7 @@ void Physics::addCollider(Collider& c) {
     proxies_.emplace_back();
     slotBoxes_.emplace_back();
     boxes_.emplace_back();
+    poses_.emplace_back();
   }
   c.physics_ = this;
   c.slot_ = slot;
@@ -188,14 +208,15 @@ void Physics::addCollider(Collider& c) {
   p.collider = &c;
   p.body = nullptr;
   p.id = ++nextColliderId_;
+  poses_[slot] = PoseCache{};
   reattach(p);
   Obb& box = boxes_[slot];
   box = worldBox(c);
   p.boxStamp = 0;  // its first step works the box out again, from the pose it has then
   const Vec3 h = phys::aabbHalf(box);
   const Vec3 lo = box.center - h, hi = box.center + h;
-  entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0});
-  slotBoxes_[slot] = {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, p.id, 0, 0};
+  entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0, nullptr});
+  slotBoxes_[slot] = {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, p.id, 0, 0, nullptr};
   ++colliderCount_;
 }
 
@@ -269,16 +290,12 @@ void Physics::refresh() {
   // One pass over the slots: the proxies lie side by side, and the colliders and objects they
   // point to are asked for a few slots ahead.
   const size_t n = proxies_.size();
+  const bool many = n >= 256;  // a few fit the cache anyway
   for (size_t s = 0; s < n; ++s) {
-    if (s + 8 < n)
+    if (many && s + 8 < n)
       if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
-    if (s + 4 < n)
-      if (const Collider* ahead = proxies_[s + 4].collider) {
-        const char* o = reinterpret_cast<const char*>(&ahead->object());
-        __builtin_prefetch(o);
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 128);
-      }
+    if (many && s + 4 < n)
+      if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
     Proxy& p = proxies_[s];
     if (!p.collider) continue;
     SlotBox& out = slotBoxes_[s];
@@ -303,16 +320,33 @@ void Physics::refresh() {
     Vec3 center, size;
     c.localBox(center, size);
     if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+      const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
       p.boxStamp = stamp;
       p.boxCenter = center;
       p.boxSize = size;
+      // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
+      // centre offset as last time; then only the position is new.
+      PoseCache& pc = poses_[s];
       Obb& box = boxes_[s];
-      box = worldBox(c);
-      const Vec3 h = phys::aabbHalf(box);
+      Vec3 position, scale;
+      Quat rotation;
+      phys::worldPose(o, position, rotation, scale);
+      if (pc.known && sameLocalBox && sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale)) {
+        box.center = position + pc.offset;
+      } else {
+        box = phys::makeObb(position, rotation, scale, center, size);
+        pc.known = true;
+        pc.rotation = rotation;
+        pc.scale = scale;
+        pc.offset = phys::centerOffset(rotation, scale, center);
+        pc.reach = phys::aabbHalf(box);
+      }
+      const Vec3 h = pc.reach;
       const Vec3 lo = box.center - h, hi = box.center + h;
       out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
     }
     out.bodyId = p.bodyId;
+    out.body = p.body;
     const bool hears = o.hearsTriggerStay() || (p.bodyObject && p.bodyObject->hearsTriggerStay());
     out.flags = (c.isTrigger ? uint32_t{kTrigger} : 0u) | (hears ? uint32_t{kHearsStay} : 0u) |
                 (p.body ? static_cast<uint32_t>(p.body->constraints) << kFreezeShift : 0u);
@@ -327,6 +361,7 @@ void Physics::refresh() {
     e.minZ = b.minZ, e.maxZ = b.maxZ, e.minX = b.minX, e.maxX = b.maxX, e.minY = b.minY, e.maxY = b.maxY;
     e.bodyId = b.bodyId;
     e.flags = b.flags;
+    e.body = b.body;
     entries_[kept++] = e;
   }
   entries_.resize(kept);
@@ -356,13 +391,78 @@ void Physics::sortEntries() {
 void Physics::findPairs() {
   next_.clear();
   gridUsed_ = crowded();
+  if (!gridUsed_) stepsSinceOrdered_ = kOrderEvery;  // the sweep sorts them its own way
   if (gridUsed_) {
     gridPairs();
   } else {
     sortEntries();
     sweepPairs();
   }
-  std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  sortPairs();
+}
+
+namespace {
+
+// Sorts items by their 64-bit key, least significant byte first, skipping the bytes in which all
+// keys agree: a handful of passes over memory in order, however many items there are.
+template <class Item>
+void radixSort(std::vector<Item>& items, std::vector<Item>& scratch) {
+  const size_t n = items.size();
+  if (n < 2) return;
+  uint32_t counts[8][256] = {};
+  for (const Item& it : items)
+    for (int d = 0; d < 8; ++d) ++counts[d][(it.key >> (8 * d)) & 0xFF];
+  scratch.resize(n);
+  for (int d = 0; d < 8; ++d) {
+    uint32_t* c = counts[d];
+    if (c[(items[0].key >> (8 * d)) & 0xFF] == n) continue;  // every key has this byte
+    uint32_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+      const uint32_t k = c[v];
+      c[v] = at;
+      at += k;
+    }
+    for (const Item& it : items) scratch[c[(it.key >> (8 * d)) & 0xFF]++] = it;
+    items.swap(scratch);
+  }
+}
+
+// Spreads the low 21 bits of v three places apart (for a Morton order of cubes).
+uint64_t spread3(uint32_t v) {
+  uint64_t x = v & 0x1FFFFF;
+  x = (x | x << 32) & 0x1F00000000FFFFull;
+  x = (x | x << 16) & 0x1F0000FF0000FFull;
+  x = (x | x << 8) & 0x100F00F00F00F00Full;
+  x = (x | x << 4) & 0x10C30C30C30C30C3ull;
+  x = (x | x << 2) & 0x1249249249249249ull;
+  return x;
+}
+
+}  // namespace
+
+void Physics::sortPairs() {
+  // Few pairs (a race): a plain sort. Many (a crowd): by radix on their keys, then moved into
+  // place in one pass, so the cost per pair stays the same however many there are.
+  const size_t n = next_.size();
+  if (n < 256) {
+    std::sort(next_.begin(), next_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    return;
+  }
+  keyed_.resize(n);
+  for (size_t i = 0; i < n; ++i) keyed_[i] = {next_[i].key, static_cast<uint32_t>(i)};
+  radixSort(keyed_, keyedScratch_);
+  pairScratch_.resize(n);
+  for (size_t i = 0; i < n; ++i) pairScratch_[i] = next_[keyed_[i].index];
+  next_.swap(pairScratch_);
+}
+
+void Physics::takeBoxes() {
+  // The grid's boxes side by side in the order the pairs are looked for in, so the exact tests
+  // read memory near what they read last instead of wherever each collider's slot lies. (The
+  // sweep, which finds few pairs among many boxes, reads them from the slots.)
+  const size_t n = entries_.size();
+  entryBoxes_.resize(n);
+  for (size_t i = 0; i < n; ++i) entryBoxes_[i] = boxes_[entries_[i].slot];
 }
 
 bool Physics::crowded() const {
@@ -394,7 +494,7 @@ void Physics::sweepPairs() {
       if (a.bodyId == b.bodyId) continue;  // both scenery, or parts of one body
       if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
       if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
-      narrow(a, b);
+      narrow(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
     }
   }
 }
@@ -422,13 +522,62 @@ uint64_t cellKey(int32_t x, int32_t y, int32_t z) {
 
 }  // namespace
 
-void Physics::testPair(const Entry& a, const Entry& b) {
+void Physics::testPair(uint32_t ia, uint32_t ib) {
+  const Entry& a = entries_[ia];
+  const Entry& b = entries_[ib];
   const float off = kContactOffset;
   if (a.bodyId == b.bodyId) return;  // both scenery, or parts of one body
   if (b.minZ > a.maxZ + off || a.minZ > b.maxZ + off) return;
   if (b.minX > a.maxX + off || a.minX > b.maxX + off) return;
   if (b.minY > a.maxY + off || a.minY > b.maxY + off) return;
-  narrow(a, b);
+  narrow(ia, ib);
+}
+
+void Physics::orderByCube() {
+  // The entries in the Morton order of their lowest cubes, so the cubes are numbered, filed and
+  // compared neighbourhood by neighbourhood, and the boxes each cube's tests read lie together.
+  // Those sitting the step out go last.
+  const size_t n = entries_.size();
+  CellPos least{std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                std::numeric_limits<int32_t>::max()};
+  for (size_t i = 0; i < n; ++i) {
+    if (entries_[i].flags & kOut) continue;
+    least.x = std::min(least.x, cellLo_[i].x);
+    least.y = std::min(least.y, cellLo_[i].y);
+    least.z = std::min(least.z, cellLo_[i].z);
+  }
+  keyed_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const CellPos c = cellLo_[i];
+    const uint64_t key = (entries_[i].flags & kOut)
+                             ? ~uint64_t{0}
+                             : spread3(static_cast<uint32_t>(c.x - least.x)) |
+                                   spread3(static_cast<uint32_t>(c.y - least.y)) << 1 |
+                                   spread3(static_cast<uint32_t>(c.z - least.z)) << 2;
+    keyed_[i] = {key, static_cast<uint32_t>(i)};
+  }
+  radixSort(keyed_, keyedScratch_);
+  entryScratch_.resize(n);
+  for (size_t i = 0; i < n; ++i) entryScratch_[i] = entries_[keyed_[i].index];
+  entries_.swap(entryScratch_);
+  cellScratch_.resize(n);
+  for (size_t i = 0; i < n; ++i) cellScratch_[i] = cellLo_[keyed_[i].index];
+  cellLo_.swap(cellScratch_);
+  for (size_t i = 0; i < n; ++i) cellScratch_[i] = cellHi_[keyed_[i].index];
+  cellHi_.swap(cellScratch_);
+}
+
+bool Physics::apart(const Filed& a, const Filed& b) {
+#ifdef __SSE2__
+  const __m128 aMin = _mm_load_ps(a.min), aReach = _mm_load_ps(a.reach);
+  const __m128 bMin = _mm_load_ps(b.min), bReach = _mm_load_ps(b.reach);
+  const int gaps = _mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(bMin, aReach), _mm_cmpgt_ps(aMin, bReach)));
+  return (gaps != 0) | (a.bodyId == b.bodyId);
+#else
+  bool gap = a.bodyId == b.bodyId;
+  for (int k = 0; k < 3; ++k) gap |= (b.min[k] > a.reach[k]) | (a.min[k] > b.reach[k]);
+  return gap;
+#endif
 }
 
 void Physics::gridPairs() {
@@ -450,15 +599,23 @@ void Physics::gridPairs() {
   // is tested in that cube only.
   cellLo_.resize(n);
   cellHi_.resize(n);
-  large_.clear();
-  size_t records = 0;
   for (uint32_t i = 0; i < n; ++i) {
     const Entry& e = entries_[i];
     if (e.flags & kOut) continue;
-    const CellPos lo{cellOf(e.minX, inv), cellOf(e.minY, inv), cellOf(e.minZ, inv)};
-    const CellPos hi{cellOf(e.maxX + off, inv), cellOf(e.maxY + off, inv), cellOf(e.maxZ + off, inv)};
-    cellLo_[i] = lo;
-    cellHi_[i] = hi;
+    cellLo_[i] = {cellOf(e.minX, inv), cellOf(e.minY, inv), cellOf(e.minZ, inv)};
+    cellHi_[i] = {cellOf(e.maxX + off, inv), cellOf(e.maxY + off, inv), cellOf(e.maxZ + off, inv)};
+  }
+  // Boxes drift only a little from step to step, so the order stays close enough for a few.
+  if (++stepsSinceOrdered_ >= kOrderEvery) {
+    orderByCube();
+    stepsSinceOrdered_ = 0;
+  }
+  takeBoxes();
+  large_.clear();
+  size_t records = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (entries_[i].flags & kOut) continue;
+    const CellPos lo = cellLo_[i], hi = cellHi_[i];
     if (hi.x - lo.x >= kLargeSpan || hi.y - lo.y >= kLargeSpan || hi.z - lo.z >= kLargeSpan) {
       large_.push_back(i);
       cellHi_[i].x = lo.x - 1;  // filed nowhere
@@ -520,7 +677,13 @@ void Physics::gridPairs() {
   for (const CellRecord& r : records_) {
     const Entry& e = entries_[r.entry];
     const CellPos lo = cellLo_[r.entry];
-    filed_[cubeStart_[r.cube]++] = {e.minX, e.maxX, e.minY, e.maxY, e.minZ, e.maxZ, e.bodyId, r.entry, lo.x, lo.y, lo.z};
+    filed_[cubeStart_[r.cube]++] = {{e.minX, e.minY, e.minZ, 0.0f},
+                                    {e.maxX + off, e.maxY + off, e.maxZ + off, 0.0f},
+                                    e.bodyId,
+                                    r.entry,
+                                    lo.x,
+                                    lo.y,
+                                    lo.z};
   }
   // The scatter moved each start to the next cube's: cube c now begins at cubeStart_[c - 1].
   for (size_t c = 0; c < cubes; ++c) {
@@ -530,34 +693,31 @@ void Physics::gridPairs() {
       const Filed& a = filed_[p];
       for (uint32_t q = p + 1; q < end; ++q) {
         const Filed& b = filed_[q];
-        if (a.bodyId == b.bodyId) continue;
-        if (b.minZ > a.maxZ + off || a.minZ > b.maxZ + off) continue;
-        if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
-        if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
+        // All the tests at once: most pairs of a cube fail one of them, and no branch guesses which.
+        if (apart(a, b)) continue;
         if (cellKey(std::max(a.loX, b.loX), std::max(a.loY, b.loY), std::max(a.loZ, b.loZ)) != key) continue;
-        narrow(entries_[a.entry], entries_[b.entry]);
+        narrow(a.entry, b.entry);
       }
     }
   }
   // The large boxes against every other box (two large ones once).
   for (size_t k = 0; k < large_.size(); ++k) {
     const uint32_t i = large_[k];
-    const Entry& a = entries_[i];
     for (uint32_t j = 0; j < n; ++j) {
       const Entry& b = entries_[j];
       if (j == i || (b.flags & kOut)) continue;
       if (cellHi_[j].x < cellLo_[j].x && j < i) continue;  // a large one that came before
-      testPair(a, b);
+      testPair(i, j);
     }
   }
 }
 
-void Physics::narrow(const Entry& ea, const Entry& eb) {
-  const bool a_first = ea.id < eb.id;
-  const Entry& a = a_first ? ea : eb;
-  const Entry& b = a_first ? eb : ea;
-  const Obb& boxA = boxes_[a.slot];
-  const Obb& boxB = boxes_[b.slot];
+void Physics::narrow(uint32_t ia, uint32_t ib) {
+  if (entries_[ib].id < entries_[ia].id) std::swap(ia, ib);
+  const Entry& a = entries_[ia];
+  const Entry& b = entries_[ib];
+  const Obb& boxA = gridUsed_ ? entryBoxes_[ia] : boxes_[a.slot];
+  const Obb& boxB = gridUsed_ ? entryBoxes_[ib] : boxes_[b.slot];
   const bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
   Vec3 freeA(0.0f), freeB(0.0f);
   if (!trigger) {
@@ -570,6 +730,10 @@ void Physics::narrow(const Entry& ea, const Entry& eb) {
   pr.key = (static_cast<uint64_t>(a.id) << 32) | b.id;
   pr.slotA = a.slot;
   pr.slotB = b.slot;
+  pr.freezeA = static_cast<uint8_t>(a.flags >> kFreezeShift);
+  pr.freezeB = static_cast<uint8_t>(b.flags >> kFreezeShift);
+  pr.bodyA = a.body;
+  pr.bodyB = b.body;
   pr.kind = trigger ? Kind::Trigger : Kind::Contact;
   pr.hearsStay = trigger && ((a.flags | b.flags) & kHearsStay) != 0;
   pr.separation = s.separation;
@@ -586,12 +750,25 @@ void Physics::narrow(const Entry& ea, const Entry& eb) {
 }
 
 void Physics::pushApart() {
-  for (const Pair& pr : next_) {
+  // The bodies a crowd pushes lie all over memory: those of the pairs a few ahead are asked for
+  // while this one is pushed.
+  const size_t count = next_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) {
+      __builtin_prefetch(next_[i + 8].bodyA);
+      __builtin_prefetch(next_[i + 8].bodyB);
+    }
+    if (i + 4 < count) {
+      const Pair& ahead = next_[i + 4];
+      if (ahead.bodyA) prefetchObject(ahead.bodyA->object());
+      if (ahead.bodyB) prefetchObject(ahead.bodyB->object());
+    }
+    const Pair& pr = next_[i];
     if (pr.kind != Kind::Contact || pr.separation >= 0.0f) continue;
-    Rigidbody* ba = proxies_[pr.slotA].body;
-    Rigidbody* bb = proxies_[pr.slotB].body;
-    const Vec3 fa = ba ? positionFree(ba->constraints) : Vec3(0.0f);
-    const Vec3 fb = bb ? positionFree(bb->constraints) : Vec3(0.0f);
+    Rigidbody* ba = pr.bodyA;
+    Rigidbody* bb = pr.bodyB;
+    const Vec3 fa = ba ? positionFree(static_cast<Freeze>(pr.freezeA)) : Vec3(0.0f);
+    const Vec3 fb = bb ? positionFree(static_cast<Freeze>(pr.freezeB)) : Vec3(0.0f);
     const Vec3 n = pr.normal;
     const float ka = glm::dot(fa, n * n), kb = glm::dot(fb, n * n);
     if (ka + kb < 1e-4f) continue;  // neither can move along this axis
@@ -659,42 +836,61 @@ void Physics::deliver(const Event& e, bool sideA) {
   const uint32_t otherSlot = sideA ? e.slotB : e.slotA, otherId = sideA ? e.idB : e.idA;
   auto both = [&] { return live(selfSlot, selfId) && live(otherSlot, otherId); };
   if (!both()) return;
-  Object* targets[2] = {&proxies_[selfSlot].collider->object(), nullptr};
-  if (Rigidbody* b = proxies_[selfSlot].body; b && &b->object() != targets[0]) targets[1] = &b->object();
-  Handle<Object> held[2] = {Handle<Object>(targets[0]), Handle<Object>(targets[1])};
-  for (int t = 0; t < 2; ++t) {
-    Object* target = held[t].get();
-    if (!target || !both()) continue;
-    const Proxy& self = proxies_[selfSlot];
-    const Proxy& other = proxies_[otherSlot];
-    if (e.kind == Kind::Trigger) {
-      Collider& oc = *other.collider;
-      if (e.type == EventType::Begin)
-        target->sendTriggerEnter(oc);
-      else if (e.type == EventType::Stay)
-        target->sendTriggerStay(oc);
-      else
-        target->sendTriggerExit(oc);
-    } else {
-      Contact c;
-      c.otherCollider = other.collider;
-      c.otherObject = &other.collider->object();
-      c.otherBody = other.body;
-      c.thisCollider = self.collider;
-      c.point = e.point;
-      c.normal = sideA ? -e.normal : e.normal;
-      c.separation = e.separation;
-      if (e.type == EventType::Begin)
-        target->sendContactBegin(c);
-      else
-        target->sendContactEnd(c);
-    }
+  // The collider's object hears it first, then the body's object when that is another one; the
+  // first call may destroy the second object, so that one is held by a handle.
+  Object* first = &proxies_[selfSlot].collider->object();
+  Rigidbody* body = proxies_[selfSlot].body;
+  const Handle<Object> second(body && &body->object() != first ? &body->object() : nullptr);
+  send(e, sideA, *first);
+  if (!second) return;
+  Object* target = second.get();
+  if (target && both()) send(e, sideA, *target);
+}
+
+void Physics::send(const Event& e, bool sideA, Object& target) {
+  const Proxy& self = proxies_[sideA ? e.slotA : e.slotB];
+  const Proxy& other = proxies_[sideA ? e.slotB : e.slotA];
+  if (e.kind == Kind::Trigger) {
+    Collider& oc = *other.collider;
+    if (e.type == EventType::Begin)
+      target.sendTriggerEnter(oc);
+    else if (e.type == EventType::Stay)
+      target.sendTriggerStay(oc);
+    else
+      target.sendTriggerExit(oc);
+    return;
   }
+  Contact c;
+  c.otherCollider = other.collider;
+  c.otherObject = &other.collider->object();
+  c.otherBody = other.body;
+  c.thisCollider = self.collider;
+  c.point = e.point;
+  c.normal = sideA ? -e.normal : e.normal;
+  c.separation = e.separation;
+  if (e.type == EventType::Begin)
+    target.sendContactBegin(c);
+  else
+    target.sendContactEnd(c);
 }
 
 void Physics::dispatch() {
+  // As in the push: what the events a few ahead will read is asked for early.
   for (auto* list : {&ends_, &begins_, &stays_}) {
     for (size_t i = 0; i < list->size(); ++i) {
+      if (i + 8 < list->size()) {
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotA]);
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotB]);
+      }
+      if (i + 4 < list->size()) {
+        const Event& ahead = (*list)[i + 4];
+        for (const uint32_t slot : {ahead.slotA, ahead.slotB})
+          if (slot < proxies_.size())
+            if (const Collider* c = proxies_[slot].collider) {
+              __builtin_prefetch(c);
+              prefetchObject(c->object());
+            }
+      }
       const Event e = (*list)[i];
       deliver(e, true);
       deliver(e, false);

@@ -10,14 +10,16 @@
 //   1. awake bodies move by velocity and spin, except along frozen axes;
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
 //      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
-//      colliders in the order of their slots, kept side by side in arrays;
+//      colliders in the order of their slots, kept side by side in arrays; a box whose object only
+//      moved (same rotation and scale to the bit) keeps its axes and sizes and just follows;
 //   3. the broadphase finds the boxes whose bounds meet. Up to `gridFrom` colliders it sorts them
 //      along z (the road) and sweeps: only boxes whose z ranges meet are compared. From then on it
 //      files them in a grid of cubes about twice the size of an average box and compares only
 //      boxes that share a cube, so a dense crowd costs the same per body however many there are;
 //      a box that spans more than a few cubes along an axis (a long trigger, the ground) is
-//      compared with every other instead. Both find the same pairs. The boxes that pass are tested
-//      exactly (oriented boxes, separating axes);
+//      compared with every other instead. Both find the same pairs. The grid keeps its boxes in
+//      the order of their cubes, so a crowd is compared neighbourhood by neighbourhood through
+//      memory in order. The boxes that pass are tested exactly (oriented boxes, separating axes);
 //   4. solid boxes that overlap are pushed apart along the axis that parts them with the least
 //      movement; a body frozen along an axis, a disabled body or a collider with no body does not
 //      move (a pair where neither can move stays overlapped); a pushed body loses the part of its
@@ -139,18 +141,29 @@ class Physics final : public System {
     uint32_t bodyPrev = kNoSlot, bodyNext = kNoSlot;
     const Object* bodyObject = nullptr;  // the body's object, while there is a body
   };
+  // What a collider's box was last built from, by slot, so that a box whose object only moved is
+  // moved with it instead of built again: the world rotation and scale, the centre's offset from
+  // the object's position and the half size of the bounds they gave. They are compared to the
+  // bit, so the moved box is the one building it again would give.
+  struct PoseCache {
+    bool known = false;
+    Quat rotation{kIdentityQuat};
+    Vec3 scale{1.0f}, offset{0.0f}, reach{0.0f};
+  };
   // A collider's world bounds and what the sweep needs of it, by slot: the step's refresh writes
   // them in one pass over the slots, and the sweep's entries copy them from here.
   struct SlotBox {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t id;  // the proxy's id; 0 while the slot is free
     uint32_t bodyId, flags;
+    Rigidbody* body;
   };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {
     float minZ, maxZ, minX, maxX, minY, maxY;
     uint32_t slot, id, bodyId;
     uint32_t flags;
+    Rigidbody* body;
   };
   // kOut: sits this step out (being destroyed); kHearsStay: its object or body object has a
   // component that hears trigger stays.
@@ -162,6 +175,8 @@ class Physics final : public System {
     uint32_t slotA, slotB;  // A has the lower id
     Kind kind;
     bool hearsStay;  // a trigger pair whose stays someone hears
+    uint8_t freezeA, freezeB;  // the bodies' Freeze bits as of this step
+    Rigidbody *bodyA, *bodyB;  // the bodies they move with, as of this step
     float separation;
     Vec3 normal;  // from A towards B
     Vec3 point;
@@ -191,8 +206,11 @@ class Physics final : public System {
   bool crowded() const;
   void sweepPairs();
   void gridPairs();
-  void testPair(const Entry& a, const Entry& b);
-  void narrow(const Entry& a, const Entry& b);
+  void testPair(uint32_t a, uint32_t b);
+  void narrow(uint32_t a, uint32_t b);
+  void takeBoxes();
+  void sortPairs();
+  void orderByCube();
   void linkToBody(uint32_t slot, Rigidbody* b);
   void unlinkFromBody(uint32_t slot);
   void pushApart();
@@ -200,16 +218,27 @@ class Physics final : public System {
   void dispatch();
   bool live(uint32_t slot, uint32_t id) const;
   void deliver(const Event& e, bool sideA);
+  void send(const Event& e, bool sideA, Object& target);
 
   World* world_;
   std::vector<Proxy> proxies_;
   std::vector<SlotBox> slotBoxes_;  // beside proxies_, slot for slot
   std::vector<phys::Obb> boxes_;    // each collider's world box, slot for slot
+  std::vector<PoseCache> poses_;    // slot for slot
   std::vector<uint32_t> freeSlots_;
   std::vector<Entry> entries_;
+  std::vector<phys::Obb> entryBoxes_;  // each entry's world box, entry for entry (see takeBoxes)
   std::vector<Rigidbody*> bodies_;
   std::vector<Pair> pairs_;  // as of the last step, sorted by key
   std::vector<Pair> next_;
+  // Scratch of the sorts by key (the pairs by their ids, the grid's entries by their cubes).
+  struct Keyed {
+    uint64_t key;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed_, keyedScratch_;
+  std::vector<Pair> pairScratch_;
+  std::vector<Entry> entryScratch_;
   std::vector<Event> ends_, begins_, stays_;
   // The grid's scratch, kept from step to step: each entry's lowest and highest cube, a record per
   // cube an entry is filed in, the boxes filed cube by cube, the entries too large to file, and an
@@ -220,20 +249,28 @@ class Physics final : public System {
   struct CellRecord {
     uint32_t entry, cube;
   };
-  // A box as filed in a cube: its bounds, body and lowest cube.
-  struct Filed {
-    float minX, maxX, minY, maxY, minZ, maxZ;
+  // A box as filed in a cube: its lowest corner, its highest plus the contact offset, its body and
+  // its lowest cube.
+  // The corners are four lanes wide (the fourth 0) so they compare in one go.
+  struct alignas(16) Filed {
+    float min[4], reach[4];
     uint32_t bodyId, entry;
     int32_t loX, loY, loZ;
   };
   std::vector<CellPos> cellLo_, cellHi_;  // cellHi_.x below cellLo_.x: a large one, filed nowhere
+  std::vector<CellPos> cellScratch_;
   std::vector<float> sides_;
   std::vector<CellRecord> records_;
   std::vector<Filed> filed_;  // by cube
+  // Whether two filed boxes are of one body or their bounds (with the contact offset) part.
+  static bool apart(const Filed& a, const Filed& b);
   std::vector<uint32_t> large_;
   std::vector<uint64_t> tableKey_, cubeKeys_;
   std::vector<uint32_t> tableCube_, tableStamp_, cubeStart_;
   uint32_t tableStampNow_ = 0;
+  // The grid puts its entries in the order of their cubes every this many steps.
+  static constexpr uint32_t kOrderEvery = 8;
+  uint32_t stepsSinceOrdered_ = kOrderEvery;
   bool gridUsed_ = false;
   size_t colliderCount_ = 0;
   uint32_t nextColliderId_ = 0;

@@ -2,12 +2,8 @@
 
 namespace nb {
 
-void Bounds::include(const Vec3& p) {
-  min = glm::min(min, p);
-  max = glm::max(max, p);
-}
-
 Bounds Mesh::bounds() const {
+  if (later_) settle();
   if (boundsVersion_ == version) return bounds_;
   Bounds b = boundsOnly_ && vertices.empty() ? bounds_ : Bounds{};
   if (!vertices.empty()) {
@@ -20,6 +16,7 @@ Bounds Mesh::bounds() const {
 }
 
 void Mesh::translate(const Vec3& by) {
+  if (later_) settle();
   for (Vertex& v : vertices) v.position += by;
   if (boundsOnly_ && vertices.empty()) {
     bounds_.min += by;
@@ -32,6 +29,7 @@ void Mesh::translate(const Vec3& by) {
 }
 
 void Mesh::setBoundsOnly(const Bounds& b) {
+  later_ = nullptr;
   vertices.clear();
   vertices.shrink_to_fit();
   indices.clear();
@@ -39,6 +37,22 @@ void Mesh::setBoundsOnly(const Bounds& b) {
   boundsOnly_ = true;
   bounds_ = b;
   touch();
+  boundsVersion_ = version;
+}
+
+void Mesh::setBoundsLater(std::function<std::optional<Bounds>()> make) {
+  setBoundsOnly(Bounds{});
+  boundsOnly_ = false;
+  later_ = std::move(make);
+}
+
+void Mesh::settle() const {
+  // Taken out first: whatever `make` does, it is asked once.
+  const auto make = std::move(later_);
+  later_ = nullptr;
+  const std::optional<Bounds> b = make ? make() : std::nullopt;
+  boundsOnly_ = b.has_value();
+  bounds_ = b.value_or(Bounds{});
   boundsVersion_ = version;
 }
 

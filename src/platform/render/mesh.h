@@ -2,7 +2,9 @@
 // Meshes: CPU-side triangle lists that the window backend uploads once and draws. All art is
 // procedural low-poly, coloured per vertex; a material tints it and may add a procedural texture.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,11 @@ struct Bounds {
   Vec3 center() const { return (min + max) * 0.5f; }
   Vec3 size() const { return max - min; }
   bool empty() const { return min == max; }
-  void include(const Vec3& p);  // grows the box to hold p
+  // Grows the box to hold p.
+  void include(const Vec3& p) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
 };
 
 struct Vertex {
@@ -49,10 +55,24 @@ class Mesh {
   // Moves every vertex (or the box of a mesh that is only a box) by `by`, and touches.
   void translate(const Vec3& by);
   // Whether the mesh has a box: some vertices, or one given by setBoundsOnly.
-  bool hasBounds() const { return !vertices.empty() || boundsOnly_; }
+  bool hasBounds() const {
+    if (later_) settle();
+    return !vertices.empty() || boundsOnly_;
+  }
+
+  // Makes this a mesh that is only a box (as setBoundsOnly) whose box `make` works out the first
+  // time anything asks for it (bounds, hasBounds, translate); none means no box, as a mesh with no
+  // vertices. A run that never draws uses it for the meshes whose box nothing may ever read (the
+  // scenery of road pieces it never reaches, the objects nobody asks about), so they are never
+  // built at all. The box is the same whenever it is asked for, so the version stays.
+  void setBoundsLater(std::function<std::optional<Bounds>()> make);
+  // Whether the box is still to be worked out.
+  bool boundsPending() const { return static_cast<bool>(later_); }
 
  private:
-  bool boundsOnly_ = false;
+  void settle() const;  // works out a box left for later
+  mutable std::function<std::optional<Bounds>()> later_;
+  mutable bool boundsOnly_ = false;
   mutable Bounds bounds_;
   mutable uint64_t boundsVersion_ = 0;
 };

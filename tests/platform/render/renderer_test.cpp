@@ -123,6 +123,71 @@ TEST_F(RendererTest, MeshBoundsFollowEditsAfterTouch) {
   EXPECT_EQ(r.worldBounds().max, Vec3(7, 0, 0));
 }
 
+// A box left for later is worked out once, by whichever read comes first, and then reads as a
+// box given at once would; none for a box means a mesh with nothing in it.
+TEST_F(RendererTest, ABoxLeftForLaterIsWorkedOutOnceByTheFirstRead) {
+  const Bounds want{Vec3(-1, 0, 2), Vec3(3, 4, 5)};
+  struct Case {
+    const char* first;
+    std::function<void(Mesh&)> read;
+    uint64_t touches;  // changes of version the read itself makes
+  } cases[] = {
+      {"bounds", [](Mesh& m) { (void)m.bounds(); }, 0},
+      {"hasBounds", [](Mesh& m) { (void)m.hasBounds(); }, 0},
+      {"a renderer's world bounds",
+       [this](Mesh& m) {
+         auto& r = world.create("Reader").add<MeshRenderer>();
+         r.mesh = std::shared_ptr<Mesh>(std::shared_ptr<Mesh>(), &m);  // not owned: the case keeps it
+         (void)r.worldBounds();
+       },
+       0},
+      {"translate by nothing", [](Mesh& m) { m.translate(Vec3(0)); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    Mesh m;
+    m.vertices.push_back(Vertex{Vec3(9), Vec3(0, 1, 0)});  // dropped: the mesh becomes a box
+    int asked = 0;
+    m.setBoundsLater([&] {
+      ++asked;
+      return std::optional<Bounds>(want);
+    });
+    EXPECT_TRUE(m.vertices.empty());
+    EXPECT_TRUE(m.boundsPending());
+    const uint64_t version = m.version;
+    EXPECT_EQ(asked, 0);
+    c.read(m);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(m.boundsPending());
+    EXPECT_TRUE(m.hasBounds());
+    EXPECT_EQ(m.bounds().min, want.min);
+    EXPECT_EQ(m.bounds().max, want.max);
+    EXPECT_EQ(m.version, version + c.touches);  // the box was the mesh's all along
+    EXPECT_EQ(asked, 1);
+    world.clear();
+  }
+  // No box: nothing to stand for, so a renderer stands at its object.
+  Mesh empty;
+  empty.setBoundsLater([] { return std::optional<Bounds>(); });
+  EXPECT_FALSE(empty.hasBounds());
+  EXPECT_EQ(empty.bounds().max, Vec3(0));
+  // Moved before anyone read it: the box is worked out, then moved.
+  Mesh moved;
+  moved.setBoundsLater([&] { return std::optional<Bounds>(want); });
+  moved.translate(Vec3(1, 0, 0));
+  EXPECT_EQ(moved.bounds().min, want.min + Vec3(1, 0, 0));
+  // Given a box before anyone read it: the later one is never asked for.
+  Mesh given;
+  bool asked = false;
+  given.setBoundsLater([&] {
+    asked = true;
+    return std::optional<Bounds>(want);
+  });
+  given.setBoundsOnly(Bounds{Vec3(0), Vec3(1)});
+  EXPECT_EQ(given.bounds().max, Vec3(1));
+  EXPECT_FALSE(asked);
+}
+
 TEST_F(RendererTest, SharedMaterialsChangeEverywhereAndOwnCopiesStayApart) {
   auto shared = std::make_shared<Material>("Road");
   MeshRenderer& a = world.create("A").add<MeshRenderer>();
