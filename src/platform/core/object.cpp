@@ -182,7 +182,7 @@ void Object::setPosition(const Vec3& p) {
     setLocalPosition(p);
     return;
   }
-  setLocalPosition(Vec3(glm::inverse(parent_->worldMatrix()) * Vec4(p, 1.0f)));
+  setLocalPosition(Vec3(parent_->inverseWorldRef() * Vec4(p, 1.0f)));
 }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }

@@ -131,7 +131,17 @@ class Object final : public Tracked {
   // moved since the matrix was last built.
   uint64_t builtWorldStamp() const { return worldDirty_ ? 0 : worldStamp_; }
   Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
-  Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(glm::inverse(worldMatrix()) * Vec4(p, 1.0f)); }
+  Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(inverseWorldRef() * Vec4(p, 1.0f)); }
+  // The inverse of the world matrix (glm::inverse of it), kept until this object or an ancestor
+  // moves: a rider asks for its bike's every frame, a child placed in world space for its parent's.
+  const Mat4& inverseWorldRef() const {
+    const uint64_t stamp = worldStamp();
+    if (inverseStamp_ != stamp) {
+      inverseCache_ = glm::inverse(worldCache_);
+      inverseStamp_ = stamp;
+    }
+    return inverseCache_;
+  }
   Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
@@ -225,6 +235,8 @@ class Object final : public Tracked {
   static inline uint64_t layoutChanges_ = 0;
   static inline uint64_t listenersGained_ = 0;
   mutable Mat4 worldCache_{1.0f};
+  mutable Mat4 inverseCache_{1.0f};
+  mutable uint64_t inverseStamp_ = 0;  // the world stamp inverseCache_ was made at (0: none)
   size_t worldIndex_ = 0;
   uint32_t bornInLoad_ = 0;  // the world's scene load this object was made in
   uint32_t poseVersion_ = 0;

@@ -449,7 +449,9 @@ void World::flushEndOfFrame() {
     pendingLoad_ = -1;
     runLoad(idx);
   }
-  compactComponents();
+  // The list is closed up once an eighth of it is gone, not after every destroy: closing up walks
+  // every component, which on a race's few thousand made each frame with a destroy a slow one.
+  if (deadComponents_ * 8 >= components_.size()) compactComponents();
 }
 
 void World::clear() {

@@ -97,7 +97,8 @@ TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
 // World matrices are cached per object and marked stale down the subtree of whatever moves. Through
 // a long mix of moves, reparenting and reads between checks (reads clean parts of the tree, so later
 // moves meet subtrees partly stale), every cached matrix equals the one composed afresh from the
-// local poses, and exactly the moved subtrees get new stamps.
+// local poses (and every kept inverse the inverse of it), and exactly the moved subtrees get new
+// stamps.
 TEST_F(TransformTest, CachedPosesAndStampsFollowAnyMixOfMovesAndReads) {
   std::vector<Object*> all;
   for (int i = 0; i < 10; ++i) all.push_back(&world.create("o" + std::to_string(i), i > 0 ? all[(i - 1) / 2] : nullptr));
@@ -134,6 +135,7 @@ TEST_F(TransformTest, CachedPosesAndStampsFollowAnyMixOfMovesAndReads) {
           moves = false;
           (void)pick()->worldMatrix();
           (void)pick()->position();
+          (void)pick()->inverseTransformPoint(v);
           break;
       }
       if (moves)
@@ -143,6 +145,7 @@ TEST_F(TransformTest, CachedPosesAndStampsFollowAnyMixOfMovesAndReads) {
     for (size_t i = 0; i < all.size(); ++i) {
       const Object& x = *all[i];
       EXPECT_EQ(x.worldMatrix(), composed(x)) << x.name;
+      EXPECT_EQ(x.inverseWorldRef(), glm::inverse(composed(x))) << x.name;  // the kept inverse, too
       const bool wasMoved = std::find(moved.begin(), moved.end(), &x) != moved.end();
       EXPECT_EQ(x.worldStamp() != before[i], wasMoved) << x.name;
     }
