@@ -37,14 +37,18 @@ function(nb_module target file dir)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME ${file}
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  foreach(_nb_beside tests bench)
-    string(TOUPPER ${_nb_beside} _nb_option)
-    if((_nb_option STREQUAL "TESTS" AND NB_TESTS) OR (_nb_option STREQUAL "BENCH" AND NB_BENCH))
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${_nb_beside}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${CMAKE_BINARY_DIR}/${_nb_beside}/
-        VERBATIM)
-    endif()
+  set(beside "")
+  if(NB_TESTS)
+    list(APPEND beside tests)
+  endif()
+  if(NB_BENCH)
+    list(APPEND beside bench)
+  endif()
+  foreach(folder ${beside})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${CMAKE_BINARY_DIR}/${folder}/
+      VERBATIM)
   endforeach()
   add_dependencies(nb_modules ${target})
 endfunction()

@@ -78,19 +78,36 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   const float wanted = std::clamp(wantedX, bike.minX, bike.maxX);
   // The along-the-road window and the room across of each box do not depend on the candidate.
   constexpr size_t kMaxBoxes = 64;
-  Window along[kMaxBoxes];
-  float reach[kMaxBoxes];
   // Only boxes met along the road within the horizon can touch a candidate: the rest are left out.
-  const Box* met[kMaxBoxes];
+  // For each, what touchIn works out that does not depend on the candidate: the times the slide
+  // enters and leaves its room across, sliding right (0) or left (1), and whether the bike is
+  // in that room already. The same expressions as acrossWindow's, so the same values to the bit.
+  struct Met {
+    Window along;
+    float cx, reach;
+    float enter[2], leave[2];
+    bool inRoom;
+    bool soft;
+  };
+  Met met[kMaxBoxes];
   size_t n = 0;
+  const float speed = t.lateralSpeed;
   for (size_t i = 0; i < std::min(boxes.size(), kMaxBoxes); ++i) {
     const Window w = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
     if (w.empty()) continue;
-    along[n] = w;
-    reach[n] = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
+    Met& m = met[n++];
+    m.along = w;
+    m.cx = boxes[i].x;
+    m.reach = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
     const float now = std::fabs(x0 - boxes[i].x);
-    if (w.from <= 0.0f && now < reach[n]) reach[n] = now;
-    met[n++] = &boxes[i];
+    if (w.from <= 0.0f && now < m.reach) m.reach = now;
+    m.inRoom = std::fabs(x0 - m.cx) < m.reach;
+    for (int d = 0; d < 2; ++d) {
+      const float dir = d == 0 ? 1.0f : -1.0f;
+      m.enter[d] = (m.cx - dir * m.reach - x0) / (dir * speed);
+      m.leave[d] = (m.cx + dir * m.reach - x0) / (dir * speed);
+    }
+    m.soft = boxes[i].soft;
   }
 
   struct Score {
@@ -98,13 +115,28 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
     float cost = kInf;
   };
   const float horizon = t.horizon;
+  // touchIn(along, x0, x, speed, box, reach) for every met box, with the parts above.
   auto scoreOf = [&](float x) {
     Score s{horizon, horizon, 0.0f};
+    const bool still = x0 == x || speed <= 0.0f;
+    const int d = x > x0 ? 0 : 1;
+    const float arrive = still ? 0.0f : std::fabs(x - x0) / speed;
     for (size_t i = 0; i < n; ++i) {
-      const float touch = touchIn(along[i], x0, x, t.lateralSpeed, *met[i], reach[i]);
-      if (touch < 0.0f) continue;
-      float& clear = met[i]->soft ? s.soft : s.hard;
-      clear = std::min(clear, touch);
+      const Met& m = met[i];
+      Window across;
+      if (still) {
+        if (m.inRoom) across = {0.0f, kInf};
+      } else if (m.leave[d] > arrive) {
+        if (std::fabs(x - m.cx) < m.reach) across = {std::max(m.enter[d], 0.0f), kInf};
+      } else if (m.leave[d] > 0.0f) {
+        across = {std::max(m.enter[d], 0.0f), m.leave[d]};
+      }
+      if (across.empty()) continue;
+      const float from = std::max(m.along.from, across.from);
+      const float to = std::min(m.along.to, across.to);
+      if (!(from < to)) continue;
+      float& clear = m.soft ? s.soft : s.hard;
+      clear = std::min(clear, from);
     }
     s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
              t.costChange * std::fabs(x - previousX);

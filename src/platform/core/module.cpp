@@ -27,7 +27,12 @@ void* loadModuleEntry(const std::filesystem::path& folder, std::string_view file
   }
   // dlopen takes a name without a slash as a search through the library path; the absolute path
   // here always has one.
-  const std::filesystem::path path = std::filesystem::absolute(folder) / std::string(fileName);
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(folder, ec) / std::string(fileName);
+  if (ec) {
+    error = folder.string() + ": " + ec.message();
+    return nullptr;
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();

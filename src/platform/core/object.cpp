@@ -42,12 +42,16 @@ void Object::collectActive(bool parentActive, std::vector<Object*>& changed) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   ++changes_;
+  layoutChanged();
   changed.push_back(this);
   for (Object* c : children_) c->collectActive(now, changed);
 }
 
 void Object::setParent(Object* p, bool keepWorld) {
   if (p == parent_ || p == this || (p && p->isDescendantOf(this))) return;
+  layoutChanged();
+  if (parent_) parent_->layoutChanged();
+  if (p) p->layoutChanged();
   Vec3 wp = position();
   Quat wr = rotation();
   Vec3 ws = lossyScale();
@@ -193,7 +197,9 @@ void Object::attachComponent(std::unique_ptr<Component> c, uint8_t hears) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  if (built_ && (hears & kHearsLeftView) && !(hears_ & kHearsLeftView)) ++listenersGained_;
   hears_ |= hears;
+  layoutChanged();
   world_->registerComponent(raw);
   if (built_) raw->refreshLive();
 }
@@ -261,6 +267,7 @@ void Component::refreshLive() {
   if (should == live_) return;
   live_ = should;
   ++Object::changes_;
+  object_->layoutChanged();
   object_->world_->updateHooked(this);
   if (should) {
     if (!started_ && !startQueued_) {

@@ -51,6 +51,16 @@ class Object final : public Tracked {
   // enabled-and-active state, in every world. A system that works something out from the scene
   // (the UI's layout) may keep its result while the count stands still.
   static uint64_t changeCount() { return changes_; }
+  // What a UI layout watches, so it can keep its result for what did not change. The layout marks
+  // every object it looks at; from then on, switching that object on or off in the hierarchy,
+  // adding, removing, enabling or disabling one of its components, and adding, removing or
+  // reparenting one of its children count in layoutChangeCount() (in every world). Changes of
+  // its local transform count in its own poseVersion() instead.
+  void watchLayout() { inLayout_ = true; }
+  static uint64_t layoutChangeCount() { return layoutChanges_; }
+  // Changes at every change of the local position, rotation or scale, or of the parent (it wraps
+  // after 2^32 changes): equal versions of one object mean an unchanged local transform.
+  uint32_t poseVersion() const { return poseVersion_; }
   // True once World::destroy was called on this object or an ancestor (it goes at the frame's end).
   bool isDestroying() const;
   // Objects marked so survive scene loads. Only roots are looked at: a marked child goes with its
@@ -162,6 +172,9 @@ class Object final : public Tracked {
   // Whether a component of a class that overrides onLeftView was ever added to the object: only
   // then is there anyone to tell, so the visibility pass tests only such objects' renderers.
   bool hearsLeftView() const { return hears_ & kHearsLeftView; }
+  // Counts objects (of every world) that came to hear it after they were built, when their
+  // renderers may be enabled already: a list of the renderers to test is made again then.
+  static uint64_t leftViewListenersGained() { return listenersGained_; }
   // The same for onTriggerStay: the physics sends stays only where someone hears them.
   bool hearsTriggerStay() const { return hears_ & kHearsTriggerStay; }
 
@@ -186,6 +199,7 @@ class Object final : public Tracked {
   bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
   bool dying_ = false;       // being torn down now: reads as inactive
   uint8_t hears_ = 0;  // kHears* of the classes of every component ever added
+  bool inLayout_ = false;  // a UI layout has looked at it (watchLayout)
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -197,15 +211,23 @@ class Object final : public Tracked {
   // many still objects (visibility, drawing, physics) rebuilds none of them.
   void transformsChanged() {
     ++changes_;
+    ++poseVersion_;
     if (!worldDirty_) markMoved();
+  }
+  // A change that may alter a watched layout's outcome (see watchLayout).
+  void layoutChanged() const {
+    if (inLayout_) ++layoutChanges_;
   }
   void markMoved();
   void rebuildWorld() const;
   static inline uint64_t lastStamp_ = 0;
   static inline uint64_t changes_ = 0;
+  static inline uint64_t layoutChanges_ = 0;
+  static inline uint64_t listenersGained_ = 0;
   mutable Mat4 worldCache_{1.0f};
   size_t worldIndex_ = 0;
   uint32_t bornInLoad_ = 0;  // the world's scene load this object was made in
+  uint32_t poseVersion_ = 0;
 };
 
 // The first T on an object, as Object::get finds it, kept between calls for a hook that asks

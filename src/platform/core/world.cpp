@@ -1,6 +1,7 @@
 #include "world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <stdexcept>
@@ -38,6 +39,7 @@ Object& World::create(std::string name, Object* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    parent->layoutChanged();
   } else {
     roots_.push_back(o);
   }
@@ -97,10 +99,29 @@ void World::registerComponent(Component* c) {
   c->worldIndex_ = components_.size();
   components_.push_back(c);
   hooked_.push_back(0);
+  const size_t words = (components_.size() + 63) / 64;
+  for (auto& bits : hookBits_)
+    if (bits.size() < words) bits.push_back(0);
+}
+
+void World::setHooked(size_t index, uint8_t hooks) {
+  hooked_[index] = hooks;
+  const uint64_t bit = uint64_t{1} << (index % 64);
+  for (size_t k = 0; k < hookBits_.size(); ++k) {
+    uint64_t& word = hookBits_[k][index / 64];
+    word = (hooks & (1u << k)) ? (word | bit) : (word & ~bit);
+  }
+}
+
+void World::rebuildHookBits() {
+  for (auto& bits : hookBits_) bits.assign((components_.size() + 63) / 64, 0);
+  for (size_t i = 0; i < hooked_.size(); ++i)
+    for (size_t k = 0; k < hookBits_.size(); ++k)
+      if (hooked_[i] & (1u << k)) hookBits_[k][i / 64] |= uint64_t{1} << (i % 64);
 }
 
 void World::updateHooked(Component* c) {
-  hooked_[c->worldIndex_] = c->live_ && c->started_ ? static_cast<uint8_t>(kAllHooks & ~c->missingHooks_) : 0;
+  setHooked(c->worldIndex_, c->live_ && c->started_ ? static_cast<uint8_t>(kAllHooks & ~c->missingHooks_) : 0);
 }
 
 void World::queueStart(Component* c) { startQueue_.push_back(Handle<Component>(c)); }
@@ -122,10 +143,13 @@ void World::destroyNow(Object* o) {
   // Anything a callback parented under the subtree meanwhile goes too.
   subtree.clear();
   o->walk([&](Object& d) { subtree.push_back(&d); });
-  if (o->parent_)
+  o->layoutChanged();
+  if (o->parent_) {
     std::erase(o->parent_->children_, o);
-  else
+    o->parent_->layoutChanged();
+  } else {
     std::erase(roots_, o);
+  }
   o->parent_ = nullptr;
   o->transformsChanged();
   for (Object* d : subtree) {
@@ -135,7 +159,7 @@ void World::destroyNow(Object* o) {
         scheduler.cancel(c.get(), nullptr);
       }
       components_[c->worldIndex_] = nullptr;
-      hooked_[c->worldIndex_] = 0;
+      setHooked(c->worldIndex_, 0);
       ++deadComponents_;
     }
     d->children_.clear();
@@ -153,6 +177,7 @@ void World::destroyNow(Object* o) {
 
 void World::destroyComponentNow(Component* c) {
   Object& o = *c->object_;
+  o.layoutChanged();  // its components change, whether it was live or not
   if (c->live_) {
     c->live_ = false;
     ++Object::changes_;
@@ -165,7 +190,7 @@ void World::destroyComponentNow(Component* c) {
     scheduler.cancel(c, nullptr);
   }
   components_[c->worldIndex_] = nullptr;
-  hooked_[c->worldIndex_] = 0;
+  setHooked(c->worldIndex_, 0);
   ++deadComponents_;
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](auto& p) { return p.get() == c; });
   if (it != o.components_.end()) o.components_.erase(it);
@@ -183,6 +208,7 @@ void World::compactComponents() {
   }
   components_.resize(w);
   hooked_.resize(w);
+  rebuildHookBits();
   deadComponents_ = 0;
 }
 
@@ -309,28 +335,22 @@ void World::removeSystem(System* s) {
 
 // ---------------------------------------------------------------- the frame
 
-// Calls a frame hook on every component that gets it, in creation order. The skipping part runs
-// over the flags alone; after each call the bounds are re-read, since a hook may add components.
+// Calls a frame hook on every component that gets it, in creation order. The walk runs over the
+// hook's bits alone. A hook may add, enable or disable components: after each call the rest of
+// the word is read again (and the word count), so every component whose bit is set when the walk
+// reaches it gets the call, as a walk over the components one by one would give.
 template <void (Component::*Hook)(), uint8_t Bit>
 void World::callHooked() {
-  constexpr uint64_t kBitInEveryByte = 0x0101010101010101ull * Bit;
-  size_t n = components_.size();
-  const uint8_t* flags = hooked_.data();
-  for (size_t i = 0; i < n;) {
-    if (i + 8 <= n) {  // runs of components without the hook (inactive pages, parked pools, renderers) go 8 at a time
-      uint64_t word;
-      std::memcpy(&word, flags + i, sizeof word);
-      if ((word & kBitInEveryByte) == 0) {
-        i += 8;
-        continue;
-      }
+  constexpr size_t k = Bit == kPhysicsStepHook ? 0 : Bit == kFrameHook ? 1 : 2;
+  static_assert((1u << k) == Bit);
+  const std::vector<uint64_t>& bits = hookBits_[k];
+  for (size_t w = 0; w < bits.size(); ++w) {
+    uint64_t word = bits[w];
+    while (word != 0) {
+      const unsigned b = static_cast<unsigned>(std::countr_zero(word));
+      (components_[w * 64 + b]->*Hook)();
+      word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
     }
-    if (flags[i] & Bit) {
-      (components_[i]->*Hook)();
-      n = components_.size();
-      flags = hooked_.data();
-    }
-    ++i;
   }
 }
 

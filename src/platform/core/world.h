@@ -187,6 +187,11 @@ class World {
   // their memory.
   enum HookBit : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kAfterFrameHook = 4, kAllHooks = 7 };
   std::vector<uint8_t> hooked_;
+  // The same, one bit a component for each hook (bit i of word i / 64), so a frame's walk over
+  // thousands of components that never get a hook reads a word per 64 of them.
+  std::array<std::vector<uint64_t>, 3> hookBits_;
+  void setHooked(size_t index, uint8_t hooks);
+  void rebuildHookBits();
   void updateHooked(Component* c);
   template <void (Component::*Hook)(), uint8_t Bit>
   void callHooked();

@@ -45,6 +45,10 @@ GlRenderer::GlRenderer() {
     p.ambient = L("uAmbient");
     p.fogColor = L("uFogColor");
     p.fog = L("uFog");
+    p.zenith = L("uZenith");
+    p.horizon = L("uHorizon");
+    p.viewUp = L("uViewUp");
+    p.viewToSun = L("uViewToSun");
   }
   if (!buildSky()) {
     Log::errorf("renderer: {}", error_);
@@ -76,6 +80,14 @@ GlRenderer::GlRenderer() {
   vertexLayout();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, groupIbo_);
   glBindVertexArray(0);
+  glGenSamplers(2, fullSizeSampler_);
+  for (int i = 0; i < 2; ++i) {
+    const GLint wrap = i ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
   pieces_.reserve(4096);
   groupVertices_.reserve(16384);
   groupIndices_.reserve(32768);
@@ -105,6 +117,7 @@ GlRenderer::~GlRenderer() {
   for (GLuint* b : {&sky_.sphereVbo, &sky_.sphereIbo, &sky_.fanVbo, &sky_.fanIbo, &pieceVbo_, &pieceIbo_, &groupVbo_, &groupIbo_})
     if (*b) glDeleteBuffers(1, b);
   if (sky_.cloudTex) glDeleteTextures(1, &sky_.cloudTex);
+  if (fullSizeSampler_[0]) glDeleteSamplers(2, fullSizeSampler_);
   for (Program& p : programs_)
     if (p.id) glDeleteProgram(p.id);
   if (sky_.program) glDeleteProgram(sky_.program);
@@ -202,7 +215,6 @@ GlRenderer::GpuTexture* GlRenderer::gpuTextureFor(const Texture& t, const std::s
     t.gpuHandle = static_cast<uint32_t>(slot + 1);
   }
   if (g->version != t.version) {
-    handOn();  // the texture may be in use by what was drawn so far
     glBindTexture(GL_TEXTURE_2D, g->id);
     boundTex_ = g->id;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -220,6 +232,8 @@ GlRenderer::GpuTexture* GlRenderer::gpuTextureFor(const Texture& t, const std::s
     }
     g->width = t.width;
     g->height = t.height;
+    g->smooth = t.smooth;
+    g->repeat = t.repeat;
     g->ink = inkBoxes(t);
     g->version = t.version;
     stats_.textureUploads++;
@@ -268,9 +282,7 @@ void GlRenderer::renderFrame(World& w) {
   stats_.slicesCulled = 0;
   stats_.slicesStoodIn = 0;
   stats_.sparseQuads = 0;
-  stats_.batches = 0;
   stats_.streamedBytes = 0;
-  pendingTriangles_ = 0;
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -290,23 +302,8 @@ void GlRenderer::renderFrame(World& w) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::issued(int triangles) {
-  pendingTriangles_ += triangles;
-  if (pendingTriangles_ >= kBatchTriangles) handOn();
-}
-
-void GlRenderer::handOn() {
-  if (pendingTriangles_ <= 0) return;
-  // The software renderer starts shading what it has while the rest is issued; it would
-  // otherwise wait for the whole frame, or for a texture change, with its threads idle.
-  glFlush();
-  pendingTriangles_ = 0;
-  stats_.batches++;
-}
-
 void GlRenderer::bindTexture(uint32_t id) {
   if (id == boundTex_) return;
-  handOn();
   glBindTexture(GL_TEXTURE_2D, id);
   boundTex_ = id;
 }

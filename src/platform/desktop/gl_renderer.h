@@ -9,8 +9,10 @@
 // opaque objects go near to far so the depth test spares hidden pixels; large meshes (a road
 // piece, a stretch of scenery) are kept in slices along their length, and only the slices in view
 // are drawn; a blended quad whose texture is mostly clear (falling snow) is drawn as the pieces
-// under its ink; the sky's colours are worked out per vertex; and the drawing is handed to the
-// renderer's threads in a few batches, so they start on the first ones while the rest is issued.
+// under its ink; and the sky's colours are worked out per vertex. The frame goes to the driver
+// whole at the swap: a software renderer's threads meet at the end of every batch they are
+// handed, and on a busy machine one late thread holds up the rest, so flushing in the middle of a
+// frame cost more CPU time (a third more per frame) than the overlap it bought.
 //
 // Meshes and textures are uploaded the first time they are drawn and again only when their
 // version changes; a frame allocates nothing once every list has reached its size.
@@ -74,7 +76,6 @@ class GlRenderer final : public System, public ScreenshotSink {
     int slicesCulled = 0;    // and left out
     int slicesStoodIn = 0;   // floor slices past the fog's end drawn as one quad in the fog's colour
     int sparseQuads = 0;     // blended quads drawn as the pieces under their texture's ink
-    int batches = 0;         // times the drawing was handed on to the driver in the last frame
     int64_t streamedBytes = 0;  // vertices and indices sent to the driver in the last frame (groups, ink pieces)
     int meshUploads = 0;     // since the renderer was made
     int textureUploads = 0;
@@ -89,9 +90,6 @@ class GlRenderer final : public System, public ScreenshotSink {
   // their longest side, each culled on its own.
   static constexpr int kSliceMinTriangles = 768;
   static constexpr float kSliceLength = 50.0f;
-  // Triangles issued before the drawing so far is handed on (glFlush), so the driver's threads
-  // can start on it while the rest is issued.
-  static constexpr int kBatchTriangles = 6000;
   // Meshes with at most this many vertices that share a material's state (its colour aside) are
   // drawn together: their vertices moved to world space on the CPU, one draw for the lot, since
   // each draw costs the software renderer more than a small mesh's vertices do.
@@ -126,7 +124,8 @@ class GlRenderer final : public System, public ScreenshotSink {
   struct Program {
     uint32_t id = 0;
     int modelView = -1, normalMat = -1, proj = -1, toSun = -1, up = -1, color = -1, emission = -1, bend = -1, uvXf = -1,
-        tex = -1, params = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1;
+        tex = -1, params = -1, sunColor = -1, ambient = -1, fogColor = -1, fog = -1, zenith = -1, horizon = -1, viewUp = -1,
+        viewToSun = -1;
   };
   enum ProgramKind { kPlainOpaque = 0, kPlainBlended, kTextured, kProgramCount };
 
@@ -140,8 +139,6 @@ class GlRenderer final : public System, public ScreenshotSink {
   void setCull(int mode);
   void useProgram(ProgramKind k);
   void bindTexture(uint32_t id);
-  void issued(int triangles);
-  void handOn();
   void sweep();
   bool buildSky();
 
@@ -158,6 +155,10 @@ class GlRenderer final : public System, public ScreenshotSink {
   } sky_;
   // The ink pieces of the frame's sparse quads, streamed each frame.
   uint32_t pieceVao_ = 0, pieceVbo_ = 0, pieceIbo_ = 0;
+  // Samplers that read only a texture's full size, bilinear (clamped, tiling): a sparse quad's
+  // texels are no smaller than its pixels, where the mipmaps would give the same colours at a
+  // higher price per pixel on a software renderer.
+  uint32_t fullSizeSampler_[2] = {0, 0};
   size_t pieceVboBytes_ = 0;
   std::vector<Vertex> pieces_;
   // The frame's groups of small meshes, in world space, streamed each frame.
@@ -181,7 +182,6 @@ class GlRenderer final : public System, public ScreenshotSink {
   int cullState_ = kNoCull;
   Mat4 view_{1.0f};             // the camera being drawn
   Vec3 toSun_{0.0f, 1.0f, 0.0f};
-  int pendingTriangles_ = 0;    // issued since the drawing was last handed on
   uint64_t frames_ = 0;
   Stats stats_;
 };

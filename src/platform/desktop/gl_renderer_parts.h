@@ -43,6 +43,14 @@ inline void uploadMipChain(const uint8_t* base, int width, int height, int chann
     glTexImage2D(GL_TEXTURE_2D, level++, internal, m.width, m.height, 0, format, GL_UNSIGNED_BYTE, m.texels.data());
 }
 
+// The sky's zenith and horizon colours: the sky material's, or the fog's without one.
+inline void skyColours(const RenderSettings& rs, Vec4& zenith, Vec4& horizon) {
+  zenith = horizon = rs.fogColor;
+  if (!rs.sky) return;
+  zenith = rs.sky->color;
+  horizon = rs.sky->hasVector("_Horizon") ? rs.sky->getVector("_Horizon") : rs.fogColor;
+}
+
 // Most ink pieces one sparse quad is drawn as; a quad needing more is drawn whole.
 inline constexpr int kMaxPiecesPerQuad = 4096;
 inline constexpr int kMaxPieces = 16383;  // what one 16-bit index buffer of quads reaches
@@ -70,6 +78,7 @@ struct GlRenderer::GpuTexture {
   uint64_t version = 0;
   GLuint id = 0;
   int width = 0, height = 0;
+  bool smooth = false, repeat = false;  // filtered through its mipmaps; tiling
   std::vector<TexelBox> ink;  // where its alpha is, when it is mostly clear (sparse quads)
 };
 

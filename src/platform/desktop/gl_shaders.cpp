@@ -1,13 +1,28 @@
 #include "gl_shaders.h"
 
+#include <string_view>
+
 #include "platform/render/bend.h"
 
 namespace nb::shaders {
 
+// The sky's colour in a direction, clouds aside: y is the direction's height (the sine of its
+// elevation), s the cosine of its angle to the sun. The gradient from the horizon to the zenith,
+// the sun's glow, and at the horizon the fog, into which the far road melts. The sky and the
+// world's fog share it, so what fades out in the distance fades into the sky behind it.
+const char* const kSkyColour = R"(
+float skyHaze(float y) { return smoothstep(-0.02, 0.12, y); }
+vec3 skyGradient(float y, vec3 horizon, vec3 zenith) { return mix(horizon, zenith, pow(clamp(y, 0.0, 1.0), 0.55)); }
+vec3 skyColour(float y, float s, vec3 fog, vec3 horizon, vec3 zenith, vec3 sun) {
+  return mix(fog, skyGradient(y, horizon, zenith) + sun * (pow(s, 12.0) * 0.18), skyHaze(y));
+}
+)";
+
 // Flat-shaded art: every face has one normal, so light and fog are worked out per vertex. The
 // untextured variants fold the fog into the colour there too, and their fragment stage only
 // writes the colour: on the software renderer every value a pixel reads costs, so the opaque
-// variant reads three.
+// variant reads three. Under a sky, fog goes toward the sky's colour in the vertex's direction on
+// screen (the road bent up past the fog's end meets the sky there, not a band of the fog's colour).
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -27,10 +42,14 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec4 uFogColor;
 uniform vec3 uFog;     // start, 1 / (end - start), on
+uniform vec4 uZenith;  // the sky's colours
+uniform vec4 uHorizon;
+uniform vec4 uViewUp;     // xyz: the world's up in view space; w 1 when fog goes toward the sky
+uniform vec3 uViewToSun;  // toward the sun, in view space
 out vec4 vColor;
 #ifdef TEXTURED
 out vec2 vUv;
-out float vFog;
+out vec3 vFogAdd;  // the fog's share of the colour, added to the textured one (scaled by 1 - fog)
 #endif
 void main() {
   vec4 vp = uModelView * vec4(aPos, 1.0);
@@ -53,12 +72,23 @@ void main() {
   }
   c += uEmission.rgb;
   float a = uParams.y > 1.5 ? base.a * (1.0 - f) : base.a;
+  vec3 fogTo = uFogColor.rgb;
+  if (uViewUp.w > 0.5 && f > 0.0) {
+    // As skyColour(), with the glow's twelfth power by squaring: cheaper per vertex, and the
+    // same colour to the eye.
+    vec3 d = normalize(vp.xyz);
+    float y = dot(d, uViewUp.xyz);
+    float s = max(dot(d, uViewToSun), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    fogTo = mix(uFogColor.rgb, skyGradient(y, uHorizon.rgb, uZenith.rgb) + uSunColor * (s4 * s4 * s4 * 0.18), skyHaze(y));
+  }
 #ifdef TEXTURED
-  vColor = vec4(c, a);
-  vFog = f;
+  vColor = vec4(c * (1.0 - f), a);
+  vFogAdd = fogTo * f;
   vUv = aUv * uUvXf.zw + uUvXf.xy;
 #else
-  vColor = vec4(mix(c, uFogColor.rgb, f), a);
+  vColor = vec4(mix(c, fogTo, f), a);
 #endif
 }
 )";
@@ -78,13 +108,12 @@ void main() { outColor = vColor; }
 const char* const kFragmentShaderTextured = R"(
 in vec4 vColor;
 in vec2 vUv;
-in float vFog;
+in vec3 vFogAdd;
 uniform sampler2D uTex;
-uniform vec4 uFogColor;
 out vec4 outColor;
 void main() {
   vec4 c = vColor * texture(uTex, vUv);
-  outColor = vec4(mix(c.rgb, uFogColor.rgb, vFog), c.a);
+  outColor = vec4(c.rgb + vFogAdd, c.a);
 }
 )";
 
@@ -109,14 +138,14 @@ void main() {
   vec4 p = uViewRotProj * vec4(dir, 1.0);
   gl_Position = vec4(p.xy, p.w * 0.999999, p.w);  // just inside the far plane
   float y = dir.y;
-  float hz = smoothstep(-0.02, 0.12, y);  // melts into the fog at the horizon so the far road has no seam
+  float hz = skyHaze(y);
   float s = max(dot(dir, -uSunDir), 0.0);
   if (uSunPass > 0.5) {
     vA = hz * uSunColor * (pow(s, 600.0) * 1.5);
     vB = vec3(0.0);
   } else {
-    vec3 g = mix(uHorizon.rgb, uZenith.rgb, pow(clamp(y, 0.0, 1.0), 0.55));
-    vA = mix(uFogColor.rgb, g + uSunColor * (pow(s, 12.0) * 0.18), hz);
+    vec3 g = skyGradient(y, uHorizon.rgb, uZenith.rgb);
+    vA = skyColour(y, s, uFogColor.rgb, uHorizon.rgb, uZenith.rgb, uSunColor);
     // Clouds whiten the gradient, fading toward the horizon.
     vB = hz * (1.0 - g) * (0.7 * smoothstep(0.02, 0.25, y));
   }
@@ -141,6 +170,8 @@ std::string withHeader(const char* body, bool textured) {
   std::string s = "#version 330 core\n";
   s += "#define BEND_UNIT " + std::to_string(kBendDistanceUnit) + "\n";
   if (textured) s += "#define TEXTURED 1\n";
+  // The vertex stages share the sky's colour; a fragment stage has no use for it.
+  if (std::string_view(body).find("gl_Position") != std::string_view::npos) s += kSkyColour;
   return s + body;
 }
 

@@ -66,11 +66,8 @@ bool GlRenderer::buildSky() {
 
 void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) {
   const RenderSettings& rs = RenderSettings::current();
-  Vec4 zenith = rs.fogColor, horizon = rs.fogColor;
-  if (rs.sky) {
-    zenith = rs.sky->color;
-    horizon = rs.sky->hasVector("_Horizon") ? rs.sky->getVector("_Horizon") : rs.fogColor;
-  }
+  Vec4 zenith, horizon;
+  skyColours(rs, zenith, horizon);
   glUseProgram(sky_.program);
   current_ = nullptr;
   // An orthographic camera sees the sky as a perspective one of 60 degrees would.
@@ -113,7 +110,6 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
     glDrawElements(GL_TRIANGLES, head * sky_.indicesPerSegment, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(first * sky_.indicesPerSegment) * sizeof(uint16_t)));
     if (count > head) glDrawElements(GL_TRIANGLES, (count - head) * sky_.indicesPerSegment, GL_UNSIGNED_SHORT, nullptr);
-    issued(count * sky_.indicesPerSegment / 3);
   }
   // The sun's disc, on a fan turned from +z to the sun.
   const Vec3 toSun = -sunDir;
@@ -127,7 +123,6 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
     glBlendFunc(GL_ONE, GL_ONE);
     glBindVertexArray(sky_.fanVao);
     glDrawElements(GL_TRIANGLES, sky_.fanCount, GL_UNSIGNED_SHORT, nullptr);
-    issued(sky_.fanCount / 3);
     glDisable(GL_BLEND);
   }
   glDepthMask(GL_TRUE);

@@ -244,8 +244,17 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
     stats_.streamedBytes += static_cast<int64_t>(bytes);
   }
 
+  // Fog toward the sky's colour where the camera draws the sky behind the world.
+  Vec4 zenith, horizon;
+  skyColours(rs, zenith, horizon);
+  const glm::mat3 viewRot(view);
+  const Vec3 viewUp = glm::normalize(viewRot * Vec3(0, 1, 0)), viewToSun = glm::normalize(viewRot * toSun_);
   for (Program& p : programs_) {
     glUseProgram(p.id);
+    setVec4(p.zenith, zenith);
+    setVec4(p.horizon, horizon);
+    glUniform4f(p.viewUp, viewUp.x, viewUp.y, viewUp.z, cam.clearWithSky && !cam.orthographic && rs.sky ? 1.0f : 0.0f);
+    setVec3(p.viewToSun, viewToSun);
     glUniformMatrix4fv(p.proj, 1, GL_FALSE, &proj[0][0]);
     setVec3(p.sunColor, Vec3(rs.sunColor));
     setVec3(p.ambient, Vec3(rs.ambient));
@@ -281,7 +290,6 @@ void GlRenderer::drawCamera(const Camera& cam, int fbW, int fbH) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  handOn();
 }
 
 void GlRenderer::drawItem(const DrawItem& d, bool blended) {
@@ -336,16 +344,17 @@ void GlRenderer::drawItem(const DrawItem& d, bool blended) {
                    reinterpret_cast<void*>(static_cast<uintptr_t>(g.firstIndex) * sizeof(uint32_t)));
     stats_.glDraws++;
     stats_.triangles += static_cast<int>(g.indexCount / 3);
-    issued(static_cast<int>(g.indexCount / 3));
     return;
   }
   if (d.sparseVertex >= 0) {
     if (d.sparsePieces > 0) {
       glBindVertexArray(pieceVao_);
+      const bool fullSize = d.texture && d.texture->smooth;
+      if (fullSize) glBindSampler(0, fullSizeSampler_[d.texture->repeat ? 1 : 0]);
       glDrawElementsBaseVertex(GL_TRIANGLES, d.sparsePieces * 6, GL_UNSIGNED_SHORT, nullptr, d.sparseVertex);
+      if (fullSize) glBindSampler(0, 0);
       stats_.glDraws++;
       stats_.triangles += d.sparsePieces * 2;
-      issued(d.sparsePieces * 2);
     }
     return;
   }
@@ -367,7 +376,6 @@ void GlRenderer::drawItem(const DrawItem& d, bool blended) {
                         static_cast<GLsizei>(rangeCounts_.size()));
   stats_.glDraws++;
   stats_.triangles += triangles;
-  issued(triangles);
 }
 
 }  // namespace nb

@@ -62,19 +62,20 @@ Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Ve
   out.separation = -std::numeric_limits<float>::infinity();
   float bestCost = std::numeric_limits<float>::infinity();
   const Vec3 d = b.center - a.center;
+  // Neither side can move (a trigger pair, two frozen bodies): no push to look for.
+  const bool movable = freeA != Vec3(0.0f) || freeB != Vec3(0.0f);
 
-  // Returns false once a gap above stopAbove is found.
-  auto test = [&](Vec3 l, float len) {
-    l /= len;
-    const float dist = glm::dot(d, l);
-    const float gap = std::fabs(dist) - (radius(a, l) + radius(b, l));
+  // One axis, given its distance between the centres and both boxes' radii along it. Returns
+  // false once a gap above stopAbove is found.
+  auto consider = [&](Vec3 l, float dist, float ra, float rb) {
+    const float gap = std::fabs(dist) - (ra + rb);
     if (dist < 0.0f) l = -l;
     if (gap > out.separation) {
       out.separation = gap;
       out.normal = l;
     }
     if (gap > stopAbove) return false;
-    if (gap <= 0.0f) {
+    if (movable && gap <= 0.0f) {
       const float k = mobility(freeA, l) + mobility(freeB, l);
       if (k > 1e-4f) {
         const float cost = -gap / k;
@@ -90,19 +91,37 @@ Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Ve
   };
 
   auto run = [&] {
-    for (int i = 0; i < 3; ++i)
-      if (!test(a.axis[i], 1.0f)) return;
+    // Along the face axes every radius is a sum over products of two boxes' axes, and each such
+    // product serves twice (a's axis i against b's axis j is b's j against a's i), so they are
+    // worked out once, as the dot products radius() takes would give them.
+    float aa[3][3], bb[3][3], ab[3][3];
+    auto selfDots = [](const Obb& o, float (&m)[3][3]) {
+      for (int i = 0; i < 3; ++i)
+        for (int k = i; k < 3; ++k) m[i][k] = m[k][i] = glm::dot(o.axis[i], o.axis[k]);
+    };
+    selfDots(a, aa);
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) ab[i][j] = glm::dot(a.axis[i], b.axis[j]);
+      const float ra = a.half.x * std::fabs(aa[0][i]) + a.half.y * std::fabs(aa[1][i]) + a.half.z * std::fabs(aa[2][i]);
+      const float rb = b.half.x * std::fabs(ab[i][0]) + b.half.y * std::fabs(ab[i][1]) + b.half.z * std::fabs(ab[i][2]);
+      if (!consider(a.axis[i], glm::dot(d, a.axis[i]), ra, rb)) return;
+    }
     // Two boxes square to the world (most traffic and scenery on a straight road): every other
     // axis is one of these three again, and gives the same gaps, so the answer stands.
     if (worldAligned(a) && worldAligned(b)) return;
-    for (int i = 0; i < 3; ++i)
-      if (!test(b.axis[i], 1.0f)) return;
+    selfDots(b, bb);
+    for (int j = 0; j < 3; ++j) {
+      const float ra = a.half.x * std::fabs(ab[0][j]) + a.half.y * std::fabs(ab[1][j]) + a.half.z * std::fabs(ab[2][j]);
+      const float rb = b.half.x * std::fabs(bb[0][j]) + b.half.y * std::fabs(bb[1][j]) + b.half.z * std::fabs(bb[2][j]);
+      if (!consider(b.axis[j], glm::dot(d, b.axis[j]), ra, rb)) return;
+    }
     for (int i = 0; i < 3; ++i) {
       for (int j = 0; j < 3; ++j) {
-        const Vec3 l = glm::cross(a.axis[i], b.axis[j]);
+        Vec3 l = glm::cross(a.axis[i], b.axis[j]);
         const float len = glm::length(l);
         if (len < 1e-3f) continue;  // parallel edges: a face axis already covers it
-        if (!test(l, len)) return;
+        l /= len;
+        if (!consider(l, glm::dot(d, l), radius(a, l), radius(b, l))) return;
       }
     }
   };

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
 namespace nb {
 
 using phys::Obb;
@@ -28,6 +32,14 @@ Vec3 rotationFree(Freeze f) {
 template <class T>
 bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Asks for the part of an object a step reads (its flags, parent and local pose).
+void prefetchObject(const Object& object) {
+  const char* o = reinterpret_cast<const char*>(&object);
+  __builtin_prefetch(o);
+  __builtin_prefetch(o + 64);
+  __builtin_prefetch(o + 128);
 }
 
 void moveObject(Object& o, const Vec3& d) {
@@ -283,12 +295,7 @@ void Physics::refresh() {
     if (many && s + 8 < n)
       if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
     if (many && s + 4 < n)
-      if (const Collider* ahead = proxies_[s + 4].collider) {
-        const char* o = reinterpret_cast<const char*>(&ahead->object());
-        __builtin_prefetch(o);
-        __builtin_prefetch(o + 64);
-        __builtin_prefetch(o + 128);
-      }
+      if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
     Proxy& p = proxies_[s];
     if (!p.collider) continue;
     SlotBox& out = slotBoxes_[s];
@@ -384,6 +391,7 @@ void Physics::sortEntries() {
 void Physics::findPairs() {
   next_.clear();
   gridUsed_ = crowded();
+  if (!gridUsed_) stepsSinceOrdered_ = kOrderEvery;  // the sweep sorts them its own way
   if (gridUsed_) {
     gridPairs();
   } else {
@@ -559,6 +567,19 @@ void Physics::orderByCube() {
   cellHi_.swap(cellScratch_);
 }
 
+bool Physics::apart(const Filed& a, const Filed& b) {
+#ifdef __SSE2__
+  const __m128 aMin = _mm_load_ps(a.min), aReach = _mm_load_ps(a.reach);
+  const __m128 bMin = _mm_load_ps(b.min), bReach = _mm_load_ps(b.reach);
+  const int gaps = _mm_movemask_ps(_mm_or_ps(_mm_cmpgt_ps(bMin, aReach), _mm_cmpgt_ps(aMin, bReach)));
+  return (gaps != 0) | (a.bodyId == b.bodyId);
+#else
+  bool gap = a.bodyId == b.bodyId;
+  for (int k = 0; k < 3; ++k) gap |= (b.min[k] > a.reach[k]) | (a.min[k] > b.reach[k]);
+  return gap;
+#endif
+}
+
 void Physics::gridPairs() {
   const size_t n = entries_.size();
   const float off = kContactOffset;
@@ -584,7 +605,11 @@ void Physics::gridPairs() {
     cellLo_[i] = {cellOf(e.minX, inv), cellOf(e.minY, inv), cellOf(e.minZ, inv)};
     cellHi_[i] = {cellOf(e.maxX + off, inv), cellOf(e.maxY + off, inv), cellOf(e.maxZ + off, inv)};
   }
-  orderByCube();
+  // Boxes drift only a little from step to step, so the order stays close enough for a few.
+  if (++stepsSinceOrdered_ >= kOrderEvery) {
+    orderByCube();
+    stepsSinceOrdered_ = 0;
+  }
   takeBoxes();
   large_.clear();
   size_t records = 0;
@@ -652,8 +677,13 @@ void Physics::gridPairs() {
   for (const CellRecord& r : records_) {
     const Entry& e = entries_[r.entry];
     const CellPos lo = cellLo_[r.entry];
-    filed_[cubeStart_[r.cube]++] = {e.minX,       e.minY,   e.minZ, e.maxX + off, e.maxY + off, e.maxZ + off,
-                                    e.bodyId,     r.entry,  lo.x,   lo.y,         lo.z};
+    filed_[cubeStart_[r.cube]++] = {{e.minX, e.minY, e.minZ, 0.0f},
+                                    {e.maxX + off, e.maxY + off, e.maxZ + off, 0.0f},
+                                    e.bodyId,
+                                    r.entry,
+                                    lo.x,
+                                    lo.y,
+                                    lo.z};
   }
   // The scatter moved each start to the next cube's: cube c now begins at cubeStart_[c - 1].
   for (size_t c = 0; c < cubes; ++c) {
@@ -664,9 +694,7 @@ void Physics::gridPairs() {
       for (uint32_t q = p + 1; q < end; ++q) {
         const Filed& b = filed_[q];
         // All the tests at once: most pairs of a cube fail one of them, and no branch guesses which.
-        const bool apart = (a.bodyId == b.bodyId) | (b.minZ > a.reachZ) | (a.minZ > b.reachZ) | (b.minX > a.reachX) |
-                           (a.minX > b.reachX) | (b.minY > a.reachY) | (a.minY > b.reachY);
-        if (apart) continue;
+        if (apart(a, b)) continue;
         if (cellKey(std::max(a.loX, b.loX), std::max(a.loY, b.loY), std::max(a.loZ, b.loZ)) != key) continue;
         narrow(a.entry, b.entry);
       }
@@ -722,7 +750,20 @@ void Physics::narrow(uint32_t ia, uint32_t ib) {
 }
 
 void Physics::pushApart() {
-  for (const Pair& pr : next_) {
+  // The bodies a crowd pushes lie all over memory: those of the pairs a few ahead are asked for
+  // while this one is pushed.
+  const size_t count = next_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) {
+      __builtin_prefetch(next_[i + 8].bodyA);
+      __builtin_prefetch(next_[i + 8].bodyB);
+    }
+    if (i + 4 < count) {
+      const Pair& ahead = next_[i + 4];
+      if (ahead.bodyA) prefetchObject(ahead.bodyA->object());
+      if (ahead.bodyB) prefetchObject(ahead.bodyB->object());
+    }
+    const Pair& pr = next_[i];
     if (pr.kind != Kind::Contact || pr.separation >= 0.0f) continue;
     Rigidbody* ba = pr.bodyA;
     Rigidbody* bb = pr.bodyB;
@@ -834,8 +875,22 @@ void Physics::send(const Event& e, bool sideA, Object& target) {
 }
 
 void Physics::dispatch() {
+  // As in the push: what the events a few ahead will read is asked for early.
   for (auto* list : {&ends_, &begins_, &stays_}) {
     for (size_t i = 0; i < list->size(); ++i) {
+      if (i + 8 < list->size()) {
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotA]);
+        __builtin_prefetch(&proxies_[(*list)[i + 8].slotB]);
+      }
+      if (i + 4 < list->size()) {
+        const Event& ahead = (*list)[i + 4];
+        for (const uint32_t slot : {ahead.slotA, ahead.slotB})
+          if (slot < proxies_.size())
+            if (const Collider* c = proxies_[slot].collider) {
+              __builtin_prefetch(c);
+              prefetchObject(c->object());
+            }
+      }
       const Event e = (*list)[i];
       deliver(e, true);
       deliver(e, false);

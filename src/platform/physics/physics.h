@@ -10,14 +10,16 @@
 //   1. awake bodies move by velocity and spin, except along frozen axes;
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
 //      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
-//      colliders in the order of their slots, kept side by side in arrays;
+//      colliders in the order of their slots, kept side by side in arrays; a box whose object only
+//      moved (same rotation and scale to the bit) keeps its axes and sizes and just follows;
 //   3. the broadphase finds the boxes whose bounds meet. Up to `gridFrom` colliders it sorts them
 //      along z (the road) and sweeps: only boxes whose z ranges meet are compared. From then on it
 //      files them in a grid of cubes about twice the size of an average box and compares only
 //      boxes that share a cube, so a dense crowd costs the same per body however many there are;
 //      a box that spans more than a few cubes along an axis (a long trigger, the ground) is
-//      compared with every other instead. Both find the same pairs. The boxes that pass are tested
-//      exactly (oriented boxes, separating axes);
+//      compared with every other instead. Both find the same pairs. The grid keeps its boxes in
+//      the order of their cubes, so a crowd is compared neighbourhood by neighbourhood through
+//      memory in order. The boxes that pass are tested exactly (oriented boxes, separating axes);
 //   4. solid boxes that overlap are pushed apart along the axis that parts them with the least
 //      movement; a body frozen along an axis, a disabled body or a collider with no body does not
 //      move (a pair where neither can move stays overlapped); a pushed body loses the part of its
@@ -249,8 +251,9 @@ class Physics final : public System {
   };
   // A box as filed in a cube: its lowest corner, its highest plus the contact offset, its body and
   // its lowest cube.
-  struct Filed {
-    float minX, minY, minZ, reachX, reachY, reachZ;
+  // The corners are four lanes wide (the fourth 0) so they compare in one go.
+  struct alignas(16) Filed {
+    float min[4], reach[4];
     uint32_t bodyId, entry;
     int32_t loX, loY, loZ;
   };
@@ -259,10 +262,15 @@ class Physics final : public System {
   std::vector<float> sides_;
   std::vector<CellRecord> records_;
   std::vector<Filed> filed_;  // by cube
+  // Whether two filed boxes are of one body or their bounds (with the contact offset) part.
+  static bool apart(const Filed& a, const Filed& b);
   std::vector<uint32_t> large_;
   std::vector<uint64_t> tableKey_, cubeKeys_;
   std::vector<uint32_t> tableCube_, tableStamp_, cubeStart_;
   uint32_t tableStampNow_ = 0;
+  // The grid puts its entries in the order of their cubes every this many steps.
+  static constexpr uint32_t kOrderEvery = 8;
+  uint32_t stepsSinceOrdered_ = kOrderEvery;
   bool gridUsed_ = false;
   size_t colliderCount_ = 0;
   uint32_t nextColliderId_ = 0;

@@ -126,7 +126,8 @@ void RenderSystem::updateVisibility(World& w) {
   const Material* lastMat = nullptr;
   Vec4 q(0.0f);
   const Vec4* bend = nullptr;
-  const std::vector<MeshRenderer*>& all = MeshRenderer::all();
+  const std::vector<MeshRenderer*>& all = MeshRenderer::heard();
+  stats_.deaf = MeshRenderer::all().size() - all.size();
   const size_t n = all.size();
   for (size_t i = 0; i < n; ++i) {
     // The renderers and their objects lie all over the heap: ask for the next ones early.
@@ -145,10 +146,6 @@ void RenderSystem::updateVisibility(World& w) {
     }
     MeshRenderer* r = all[i];
     if (&r->world() != &w) continue;
-    if (!r->object().hearsLeftView()) {
-      ++stats_.deaf;
-      continue;
-    }
     r->pass_ = pass_;
     ++stats_.renderers;
     const Bounds b = r->worldBounds();

@@ -8,7 +8,8 @@
 // frame without a camera does not tell every object it left the view.
 //
 // Only what can be told is tested: the renderers of an object with no component that hears it
-// (Object::hearsLeftView) are left out, and their isVisible() is worked out when asked.
+// (Object::hearsLeftView) are left out, and their isVisible() is worked out when asked. The pass
+// walks MeshRenderer::heard(), so the thousands of scenery renderers cost it nothing.
 //
 // The callbacks run after the pass, so an onLeftView that destroys, deactivates or creates
 // renderers is safe. The pass allocates nothing once its scratch lists have grown.
@@ -46,7 +47,7 @@ class RenderSystem : public System {
   struct Stats {
     size_t cameras = 0;    // cameras that counted
     size_t renderers = 0;  // renderers tested
-    size_t deaf = 0;       // renderers left out: their objects do not hear they left the view
+    size_t deaf = 0;       // renderers left out (of every world): their objects do not hear they left the view
     size_t visible = 0;    // renderers some camera saw
     size_t told = 0;       // objects told they left the view
   };

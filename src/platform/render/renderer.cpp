@@ -11,6 +11,16 @@ std::vector<MeshRenderer*>& registry() {
   static std::vector<MeshRenderer*> list;
   return list;
 }
+// heard(): kept beside the registry as renderers come and go, and made again from it when an
+// object gained a listener after it was built (its renderers may be enabled already).
+struct Heard {
+  std::vector<MeshRenderer*> list;
+  uint64_t gained = 0;  // Object::leftViewListenersGained() the list is up to date with
+};
+Heard& heardList() {
+  static Heard h;
+  return h;
+}
 }  // namespace
 
 void MeshRenderer::setMaterial(MaterialPtr m) {
@@ -55,6 +65,7 @@ void MeshRenderer::onEnabled() {
   seen_ = false;
   visible_ = false;
   registry().push_back(this);
+  if (object().hearsLeftView()) heardList().list.push_back(this);
 }
 
 void MeshRenderer::onDisabled() {
@@ -65,9 +76,22 @@ void MeshRenderer::onDisabled() {
   auto& r = registry();
   auto it = std::find(r.begin(), r.end(), this);
   if (it != r.end()) r.erase(it);
+  auto& h = heardList().list;
+  if (auto at = std::find(h.begin(), h.end(), this); at != h.end()) h.erase(at);
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return registry(); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::heard() {
+  Heard& h = heardList();
+  if (h.gained != Object::leftViewListenersGained()) {
+    h.list.clear();
+    for (MeshRenderer* r : registry())
+      if (r->object().hearsLeftView()) h.list.push_back(r);
+    h.gained = Object::leftViewListenersGained();
+  }
+  return h.list;
+}
 
 bool MeshRenderer::isVisible() const {
   const RenderSystem* rs = world().system<RenderSystem>();

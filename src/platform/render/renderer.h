@@ -54,6 +54,9 @@ class MeshRenderer : public Component {
   void onDisabled() override;
   // Every enabled renderer on an active object (of every world), in the order they became enabled.
   static const std::vector<MeshRenderer*>& all();
+  // Those of all() whose object hears it left the view (Object::hearsLeftView), in the same order:
+  // the only ones the visibility pass tests.
+  static const std::vector<MeshRenderer*>& heard();
 
  private:
   friend class RenderSystem;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <limits>
 
 #include "page_keys.h"
@@ -21,10 +22,51 @@ struct UILayoutPass {
     PixelRect clip;
   };
 
+  // The hand-set fields of a RectTransform that place it, as a layout read them.
+  // Compared bit for bit: any change at all places the rectangle again.
+  struct RectInputs {
+    uint32_t v[10] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+    bool clipsChildren = false;
+    static RectInputs of(const RectTransform& rt) {
+      RectInputs in;
+      const Vec2* fields[5] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.anchoredPosition, &rt.sizeDelta};
+      for (int i = 0; i < 5; ++i) {
+        in.v[2 * i] = std::bit_cast<uint32_t>(fields[i]->x);
+        in.v[2 * i + 1] = std::bit_cast<uint32_t>(fields[i]->y);
+      }
+      in.clipsChildren = rt.clipsChildren;
+      return in;
+    }
+    bool operator==(const RectInputs& o) const {
+      uint32_t diff = 0;
+      for (int i = 0; i < 10; ++i) diff |= v[i] ^ o.v[i];
+      return diff == 0 && clipsChildren == o.clipsChildren;
+    }
+  };
+
+  // One object a layout placed (or a root canvas, which places its children), in the order the
+  // layout visits them: a parent before its descendants, which run up to `end`. With what the
+  // object's rectangle was made from, and where its draw items, hit entries and buttons are in
+  // the lists, a later layout can place it again alone when only it (or an ancestor) moved.
+  struct Placed {
+    Object* object = nullptr;
+    RectTransform* rt = nullptr;
+    uint32_t parent = 0;  // the entry of the parent (the canvas's for its children)
+    uint32_t end = 0;
+    uint32_t pose = 0;  // object->poseVersion()
+    RectInputs inputs;
+    Node child;  // the node its children are placed in
+    uint32_t draw0 = 0, hit0 = 0, button0 = 0;
+    uint16_t draws = 0, hitCount = 0, buttonCount = 0;
+    bool canvas = false;
+  };
+
   World& world;
   std::vector<UIDrawItem>* draw;
   std::vector<UISystem::HitItem>* hits;
   std::vector<Button*>* buttons;  // seen this pass, for their tints
+  std::vector<Placed>* placed = nullptr;  // null: not recorded
+  std::vector<std::pair<Graphic*, bool>>* graphics = nullptr;  // with raycastTarget, when recorded
   float screenH = 0.0f;
   int canvasOrder = 0;
   uint64_t pass = 0;
@@ -78,12 +120,28 @@ struct UILayoutPass {
     for (size_t i = 1; i < roots.size(); ++i)
       for (size_t j = i; j > 0 && roots[j - 1]->sortOrder > roots[j]->sortOrder; --j) std::swap(roots[j - 1], roots[j]);
     for (Canvas* c : roots) canvas(*c);
-    // Buttons tint their graphics, wherever those are.
-    if (draw && buttons) {
-      for (Button* b : *buttons) {
-        Graphic* g = b->tintedGraphic();
-        if (g && g->drawPass_ == pass && g->drawIndex_ < draw->size()) (*draw)[g->drawIndex_].color *= b->tint();
-      }
+    tint();
+  }
+
+  // Every draw item takes its graphic's colour afresh (and the graphic notes where its item is,
+  // for the tints), as a full pass would give them.
+  void recolour() {
+    for (size_t k = 0; draw && k < draw->size(); ++k) {
+      UIDrawItem& item = (*draw)[k];
+      Graphic* g = item.graphic.get();
+      if (!g) continue;
+      item.color = g->color;
+      g->drawPass_ = pass;
+      g->drawIndex_ = static_cast<uint32_t>(k);
+    }
+  }
+
+  // Buttons tint their graphics, wherever those are.
+  void tint() {
+    if (!draw || !buttons) return;
+    for (Button* b : *buttons) {
+      Graphic* g = b->tintedGraphic();
+      if (g && g->drawPass_ == pass && g->drawIndex_ < draw->size()) (*draw)[g->drawIndex_].color *= b->tint();
     }
   }
 
@@ -96,12 +154,26 @@ struct UILayoutPass {
     root.unit = Vec2(s);
     root.clip = PixelRect{0.0f, 0.0f, root.w, root.h};
     Object& o = c.object();
-    for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), root);
+    o.watchLayout();  // a child added, removed or reparented here changes the layout
+    const size_t self = placed ? placed->size() : 0;
+    if (placed) {
+      Placed e;
+      e.object = &o;
+      e.child = root;
+      e.canvas = true;
+      placed->push_back(e);
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), root, static_cast<uint32_t>(self));
+    if (placed) (*placed)[self].end = static_cast<uint32_t>(placed->size());
   }
 
-  void visit(Object& o, const Node& p) {
-    if (!o.activeInHierarchy()) return;
-    RectTransform* rt = ui::firstOfKind<RectTransform>(o, ui::kRectTransform);
+  // Where an object's rectangle goes inside its parent's node `p`.
+  struct Placement {
+    Node n;
+    PixelRect px;
+    Vec2 pivotPx;
+  };
+  Placement place(const Object& o, RectTransform* rt, const Node& p) const {
     const Vec2 k(o.localScale());
     const Vec2 lp(o.localPosition());
     Node n;
@@ -128,13 +200,36 @@ struct UILayoutPass {
     if (q.w < 1.0f) n.angle += wrapDegrees180(toEuler(q).z);
     if (rt) scroll(*rt, p, n);
     const PixelRect px = toPixels(n);
-    const Vec2 pivotPx(px.x + px.w * pivot.x, px.y + px.h * (1.0f - pivot.y));
-    if (rt) {
-      rt->rect_ = px;
-      rt->unit_ = n.unit;
-      rt->angle_ = n.angle;
-      rt->laidOut_ = true;
-    }
+    return {n, px, Vec2(px.x + px.w * pivot.x, px.y + px.h * (1.0f - pivot.y))};
+  }
+
+  static void setResults(RectTransform* rt, const Placement& at) {
+    if (!rt) return;
+    rt->rect_ = at.px;
+    rt->unit_ = at.n.unit;
+    rt->angle_ = at.n.angle;
+    rt->laidOut_ = true;
+  }
+
+  // The node an object's children are placed in.
+  static Node childNode(const RectTransform* rt, const Node& p, const Placement& at) {
+    Node child = at.n;
+    child.clip = (rt && rt->clipsChildren) ? intersect(p.clip, at.px) : p.clip;
+    return child;
+  }
+
+  void visit(Object& o, const Node& p, uint32_t parentEntry) {
+    o.watchLayout();
+    if (!o.activeInHierarchy()) return;
+    RectTransform* rt = ui::firstOfKind<RectTransform>(o, ui::kRectTransform);
+    const Placement at = place(o, rt, p);
+    const Node& n = at.n;
+    const PixelRect& px = at.px;
+    const Vec2& pivotPx = at.pivotPx;
+    setResults(rt, at);
+    const size_t self = placed ? placed->size() : 0;
+    const size_t draw0 = draw ? draw->size() : 0, hit0 = hits ? hits->size() : 0,
+                 button0 = buttons ? buttons->size() : 0;
 
     // Graphics first, then what takes the pointer, so the object's button is above its own image.
     uint8_t kinds = 0;  // of the live components, to skip the second loop when it has nothing to do
@@ -145,6 +240,7 @@ struct UILayoutPass {
       kinds |= kind;
       if ((kind & ui::kGraphic) && (kind & (ui::kImage | ui::kText))) {
         auto* g = static_cast<Graphic*>(c);
+        if (graphics) graphics->emplace_back(g, g->raycastTarget);
         if (draw) {
           UIDrawItem item;
           if (kind & ui::kImage) {
@@ -186,9 +282,50 @@ struct UILayoutPass {
       }
     }
 
-    Node child = n;
-    child.clip = (rt && rt->clipsChildren) ? intersect(p.clip, px) : p.clip;
-    for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), child);
+    const Node child = childNode(rt, p, at);
+    if (placed) {
+      Placed e;
+      e.object = &o;
+      e.rt = rt;
+      e.parent = parentEntry;
+      e.pose = o.poseVersion();
+      if (rt) e.inputs = RectInputs::of(*rt);
+      e.child = child;
+      e.draw0 = static_cast<uint32_t>(draw0);
+      e.hit0 = static_cast<uint32_t>(hit0);
+      e.button0 = static_cast<uint32_t>(button0);
+      e.draws = static_cast<uint16_t>((draw ? draw->size() : 0) - draw0);
+      e.hitCount = static_cast<uint16_t>((hits ? hits->size() : 0) - hit0);
+      e.buttonCount = static_cast<uint16_t>((buttons ? buttons->size() : 0) - button0);
+      placed->push_back(e);
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i), child, static_cast<uint32_t>(self));
+    if (placed) (*placed)[self].end = static_cast<uint32_t>(placed->size());
+  }
+
+  // Places entry `i` again in its parent's node (already current), and moves its draw items, hit
+  // entries and buttons with it: what visit() would give it.
+  void replace(std::vector<Placed>& list, size_t i) {
+    Placed& e = list[i];
+    const Node& p = list[e.parent].child;
+    const Placement at = place(*e.object, e.rt, p);
+    setResults(e.rt, at);
+    for (uint32_t k = e.draw0; draw && k < e.draw0 + e.draws; ++k) {
+      UIDrawItem& item = (*draw)[k];
+      item.rect = at.px;
+      item.clip = p.clip;
+      item.pivot = at.pivotPx;
+      item.rotation = at.n.angle;
+      item.unit = at.n.unit;
+    }
+    for (uint32_t k = e.hit0; k < e.hit0 + e.hitCount; ++k) {
+      (*hits)[k].rect = at.px;
+      (*hits)[k].clip = p.clip;
+    }
+    for (uint32_t k = e.button0; k < e.button0 + e.buttonCount; ++k) (*buttons)[k]->rect_ = at.px;
+    e.child = childNode(e.rt, p, at);
+    e.pose = e.object->poseVersion();
+    if (e.rt) e.inputs = RectInputs::of(*e.rt);
   }
 
   // A scrollbar's content: moved so that the value's part of it shows in its parent (y up here).
@@ -225,30 +362,124 @@ constexpr size_t kReserveItems = 512;
 const Vec4 kFocusColor{1.0f, 0.82f, 0.18f, 1.0f};
 }
 
-UISystem::UISystem() {
+// What the last full layout was made from and where it put everything, so that the next layout
+// can tell whether only transforms and hand-set rectangle fields changed, and then place again
+// just the objects that moved (and their descendants) where they are in the lists.
+struct UISystem::LayoutRecord {
+  const World* world = nullptr;  // null: nothing to go by
+  uint64_t layoutChanges = 0;    // Object::layoutChangeCount()
+  int width = 0, height = 0;
+  bool keptDrawList = false;
+  bool focusShown = false;  // the draw list ends with the focus frame
+  uint64_t pass = 0;        // the full pass the draw indices of the graphics are from
+  std::vector<UILayoutPass::Placed> placed;
+  struct CanvasSeen {
+    const Canvas* canvas;
+    int sortOrder;
+    float scale;
+  };
+  std::vector<CanvasSeen> canvases;  // root canvases of the world, in Canvas::all() order
+  std::vector<uint8_t> interactable;  // beside buttons_
+  std::vector<std::pair<Graphic*, bool>> graphics;  // laid-out graphics and their raycastTarget
+};
+
+UISystem::UISystem() : record_(std::make_unique<LayoutRecord>()) {
   draw_.reserve(kReserveItems);
   hits_.reserve(kReserveItems / 4);
   canvases_.reserve(16);
   buttons_.reserve(kReserveItems / 4);
+  record_->placed.reserve(kReserveItems / 2);
+  record_->canvases.reserve(16);
+  record_->interactable.reserve(kReserveItems / 4);
+  record_->graphics.reserve(kReserveItems / 2);
 }
 
 UISystem::~UISystem() = default;
 
 void UISystem::layout(World& w) {
-  draw_.clear();
-  hits_.clear();
-  buttons_.clear();
-  UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
-  pass.run(canvases_);
+  if (!relayoutInPlace(w)) {
+    draw_.clear();
+    hits_.clear();
+    buttons_.clear();
+    LayoutRecord& r = *record_;
+    r.placed.clear();
+    r.graphics.clear();
+    ++fullLayouts_;
+    UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
+    pass.placed = &r.placed;
+    pass.graphics = &r.graphics;
+    pass.run(canvases_);
+    r.world = &w;
+    r.layoutChanges = Object::layoutChangeCount();
+    r.width = Screen::width();
+    r.height = Screen::height();
+    r.keptDrawList = keepDrawList_;
+    r.pass = pass.pass;
+    r.canvases.clear();
+    for (const Canvas* c : Canvas::all())
+      if (&c->world() == &w && c->isRootCanvas()) r.canvases.push_back({c, c->sortOrder, c->pixelsPerUnit()});
+    r.interactable.clear();
+    for (const Button* b : buttons_) r.interactable.push_back(b->interactable);
+    r.focusShown = keepDrawList_ && addFocusFrame();
+  }
   laidOut_ = {&w, Object::changeCount(), Screen::width(), Screen::height()};
-  if (keepDrawList_) addFocusFrame();
 }
 
-void UISystem::addFocusFrame() {
+bool UISystem::relayoutInPlace(World& w) {
+  LayoutRecord& r = *record_;
+  // Anything that changes what is laid out, or in what order, takes a full layout: an object
+  // switched on or off, a component or child added, removed, enabled or disabled (all counted
+  // by layoutChangeCount), another screen size, a canvas's order or scale, a button's or a
+  // graphic's part in taking the pointer, a scrollbar up.
+  if (r.world != &w || r.layoutChanges != Object::layoutChangeCount() || r.keptDrawList != keepDrawList_) return false;
+  if (r.width != Screen::width() || r.height != Screen::height()) return false;
+  for (const Scrollbar* s : Scrollbar::all())
+    if (&s->world() == &w) return false;
+  size_t n = 0;
+  for (const Canvas* c : Canvas::all()) {
+    if (&c->world() != &w || !c->isRootCanvas()) continue;
+    if (n == r.canvases.size()) return false;
+    const LayoutRecord::CanvasSeen& seen = r.canvases[n++];
+    if (seen.canvas != c || seen.sortOrder != c->sortOrder || seen.scale != c->pixelsPerUnit()) return false;
+  }
+  if (n != r.canvases.size()) return false;
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]->interactable != static_cast<bool>(r.interactable[i])) return false;
+  for (const auto& [g, raycast] : r.graphics)
+    if (g->raycastTarget != raycast) return false;
+
+  // The same objects in the same order: place again each one whose transform or rectangle
+  // fields changed, with everything below it.
+  UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
+  pass.screenH = static_cast<float>(Screen::height());
+  pass.pass = r.pass;
+  std::vector<UILayoutPass::Placed>& list = r.placed;
+  for (size_t i = 0; i < list.size();) {
+    const UILayoutPass::Placed& e = list[i];
+    if (!e.canvas && (e.object->poseVersion() != e.pose ||
+                      (e.rt && !(UILayoutPass::RectInputs::of(*e.rt) == e.inputs)))) {
+      const size_t end = e.end;
+      for (size_t j = i; j < end; ++j) pass.replace(list, j);
+      i = end;
+    } else {
+      ++i;
+    }
+  }
+  if (keepDrawList_) {
+    // Colours and tints are taken afresh every layout.
+    if (r.focusShown) draw_.pop_back();
+    pass.recolour();
+    pass.tint();
+    r.focusShown = addFocusFrame();
+  }
+  return true;
+}
+
+bool UISystem::addFocusFrame() {
   Button* b = keyFocus_.get();
-  if (!b || !Input::hasKeyboard) return;
+  if (!b || !Input::hasKeyboard) return false;
   // Only a button this layout placed (one on an active object under an active canvas).
-  if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) return;
+  if (std::find(buttons_.begin(), buttons_.end(), b) == buttons_.end()) return false;
   const float width = std::max(2.0f, std::round(static_cast<float>(Screen::height()) / 240.0f));
   const PixelRect r = b->screenRect();
   UIDrawItem item;
@@ -260,6 +491,7 @@ void UISystem::addFocusFrame() {
   item.color = kFocusColor;
   item.canvasOrder = std::numeric_limits<int>::max();
   draw_.push_back(item);
+  return true;
 }
 
 bool UISystem::layoutStillHolds(const World& w) const {
@@ -364,6 +596,7 @@ void UISystem::pollInput(World& w) {
 
 void UISystem::sceneUnloading(World&) {
   laidOut_.world = nullptr;
+  record_->world = nullptr;
   setHovered(nullptr);
   setPressed(nullptr);
   pressed_.reset();

@@ -15,12 +15,20 @@
 // (page_keys.h), and the layouts after it draw a frame round that page's focused button.
 //
 // Visibility step (after tweens, animators and after-frame hooks have moved things): every
-// active canvas is laid out again and the draw list rebuilt, for the backend's draw step.
+// active canvas is laid out again and the draw list brought up to date, for the backend's draw
+// step.
+//
+// A layout comes out as a full one would, but does only what changed since the last full one:
+// when the same objects and components are live in the same order, the canvases, the screen,
+// the buttons' interactable and the graphics' raycastTarget are as they were and no scrollbar is
+// up, it places again only the objects whose transform or rectangle fields changed (and what is
+// below them) and takes the colours and tints afresh. Anything else takes a full layout.
 //
 // What the pointer can hit: clickable buttons (active, enabled, interactable) and interactable
 // scrollbars, by their rectangles, inside any clipping ancestors; and graphics with
 // raycastTarget set, which stop the pointer and count for the nearest clickable button among
 // their object and its ancestors. Everything else lets it through. Rotation is ignored for hits.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +85,8 @@ class UISystem : public System {
     if (!on) draw_.clear();
   }
   bool keepsDrawList() const { return keepDrawList_; }
+  // How many layouts so far went over every canvas afresh (the rest placed again only what moved).
+  uint64_t fullLayoutCount() const { return fullLayouts_; }
 
   // As of the last layout: the button a pointer at `pixel` would click, or null.
   Button* buttonAt(const Vec2& pixel) const;
@@ -115,8 +125,12 @@ class UISystem : public System {
 
   // Whether the last layout still holds for the input step (see pollInput).
   bool layoutStillHolds(const World& w) const;
-  // Adds the frame round the keys' focus to the draw list, on top of everything.
-  void addFocusFrame();
+  // The layout when only transforms and rectangle fields changed since the last full one: the
+  // objects that moved, and what is below them, are placed again where they stand in the lists.
+  // False (nothing done) when a full layout is needed.
+  bool relayoutInPlace(World& w);
+  // Adds the frame round the keys' focus to the draw list, on top of everything; false if none.
+  bool addFocusFrame();
 
   std::vector<UIDrawItem> draw_;
   std::vector<HitItem> hits_;
@@ -127,8 +141,11 @@ class UISystem : public System {
     int width = 0, height = 0;
   } laidOut_;
   bool keepDrawList_ = true;
+  uint64_t fullLayouts_ = 0;
   std::vector<Canvas*> canvases_;  // scratch: root canvases in draw order
-  std::vector<Button*> buttons_;   // scratch: buttons laid out, for their tints
+  std::vector<Button*> buttons_;   // buttons laid out, for their tints
+  struct LayoutRecord;
+  std::unique_ptr<LayoutRecord> record_;
   Handle<Button> hovered_;
   Handle<Button> pressed_;     // went down on it
   Handle<Button> pressedShown_;  // the one whose pressed state is shown

@@ -2,6 +2,7 @@
 // of the frame, delayed destruction, and finding objects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,46 @@ TEST_F(LifecycleTest, FrameHooksReachExactlyTheLiveComponentsAmongMany) {
     if (i == 1 || i == 23) expected = 3;
     EXPECT_EQ(all[static_cast<size_t>(i)]->frames, expected);
     EXPECT_EQ(all[static_cast<size_t>(i)]->after, expected);
+  }
+}
+
+// A hook that switches other components off or on decides whether they get this frame's call, as
+// a walk over the components one at a time would: one later in the walk is called if it is on
+// when the walk reaches it, one earlier has had its call. Across the groups of 64 the world walks
+// in, too.
+TEST_F(LifecycleTest, AHookSwitchingOtherComponentsDecidesWhetherTheyAreCalledThisFrame) {
+  struct Tally : Component {
+    int frames = 0;
+    std::function<void()> during;
+    void onFrame() override {
+      ++frames;
+      if (during) during();
+    }
+  };
+  std::vector<Tally*> t;
+  for (int i = 0; i < 130; ++i) t.push_back(&world.create("t").add<Tally>());
+  step();  // all started
+  t[70]->setEnabled(false);
+  t[100]->setEnabled(false);
+  t[129]->setEnabled(false);
+  t[10]->during = [&] {
+    t[5]->setEnabled(false);   // called already
+    t[20]->setEnabled(false);  // later in the same group
+    t[70]->setEnabled(true);   // in the next group
+  };
+  t[63]->during = [&] {
+    t[64]->setEnabled(false);  // the first of the next group
+    t[100]->setEnabled(true);
+    t[62]->setEnabled(false);  // called already
+  };
+  t[100]->during = [&] { t[129]->setEnabled(true); };
+  std::vector<int> before;
+  for (Tally* c : t) before.push_back(c->frames);
+  step();
+  for (int i = 0; i < 130; ++i) {
+    SCOPED_TRACE(i);
+    const bool skipped = i == 20 || i == 64;
+    EXPECT_EQ(t[static_cast<size_t>(i)]->frames - before[static_cast<size_t>(i)], skipped ? 0 : 1);
   }
 }
 

@@ -440,6 +440,61 @@ TEST_F(Window, BlendingFogAndTextureOffset) {
   });
 }
 
+// Past the fog's end a lit surface takes the colour of what lies behind it: below the horizon the
+// fog's, above it the sky's (a surface raised over the horizon, as the world's bend lifts the far
+// road, once showed as a band of the fog's colour against the sky). Textured and plain alike.
+TEST_F(Window, FarSurfacesFadeIntoTheSkyAboveTheHorizonAndTheFogBelowIt) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
+    rs.fogStart = 30.0f;
+    rs.fogEnd = 80.0f;
+    rs.sunDirection = {0.0f, -0.3f, 1.0f};  // behind the camera: no glow ahead
+    // A white sky: the clouds only whiten it, so it reads the same everywhere above the haze.
+    auto sky = std::make_shared<Material>();
+    sky->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    sky->setVector("_Horizon", {1.0f, 1.0f, 1.0f, 1.0f});
+    rs.sky = sky;
+    cameraAt({0, 0, 0});
+    auto white = std::make_shared<Texture>();
+    white->width = white->height = 2;
+    white->pixels.assign(16, 255);
+    struct Case {
+      const char* name;
+      float x, y;  // at 82 ahead, just past the fog's end
+      bool textured;
+      bool sky;  // fades into the sky (else the fog)
+    };
+    const Case cases[] = {
+        {"above", -12.0f, 16.0f, false, true},
+        {"above textured", 12.0f, 16.0f, true, true},
+        {"below", -12.0f, -12.0f, false, false},
+        {"below textured", 12.0f, -12.0f, true, false},
+    };
+    for (const Case& c : cases) {
+      auto mat = content::vertexColorMaterial(c.name);
+      if (c.textured) mat->texture = white;
+      box(c.name, {c.x, c.y, 82.0f}, {8, 8, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, mat);
+    }
+    ASSERT_TRUE(loop.frame());
+    const Picture im = frameImage();
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Vec3 p = cam->worldToScreenPoint({c.x, c.y, 81.9f});
+      const Vec3 seen = im.at(static_cast<int>(p.x), static_cast<int>(p.y));
+      const Vec3 want = c.sky ? Vec3(1.0f) : Vec3(rs.fogColor);
+      EXPECT_LT(glm::length(seen - want), 0.08f) << seen.r << " " << seen.g << " " << seen.b;
+    }
+    // The sky beside the raised boxes is the colour they took.
+    const Vec3 beside = cam->worldToScreenPoint({0.0f, 16.0f, 82.0f});
+    EXPECT_LT(glm::length(im.at(static_cast<int>(beside.x), static_cast<int>(beside.y)) - Vec3(1.0f)), 0.08f);
+  });
+}
+
 // A smooth texture seen from far off is read from its smaller levels (made on the CPU): a fine
 // black and white checker reads as their mean grey, near as its texels; a missing or wrong level
 // reads black, white or coloured.
@@ -492,6 +547,64 @@ TEST_F(Window, ASmoothTextureFarOffReadsAsTheMeanOfItsTexels) {
       far.setActive(false);
       world.destroy(far);
     }
+  });
+}
+
+// A blended quad whose texture is mostly clear (falling snow) is drawn as the pieces under its
+// ink, read at the texture's full size: the picture is the one the quad drawn whole gives (the
+// same quad cut in two is not a quad, so it is drawn whole), tiling and scrolled as it is.
+TEST_F(Window, ASparseQuadLooksAsTheWholeQuadDoes) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings::current().fog = false;
+    RenderSettings::current().sky = nullptr;
+    RenderSettings::current().fogColor = {0.1f, 0.2f, 0.3f, 1.0f};
+    cameraAt({0, 0, 0});
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 32;
+    tex->pixels.assign(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        // A few soft dots, one across the texture's edge so the tiling shows.
+        const bool dot = (x - 8) * (x - 8) + (y - 9) * (y - 9) <= 4 || (x - 23) * (x - 23) + (y - 20) * (y - 20) <= 2 ||
+                         ((x == 31 || x == 0) && (y == 27 || y == 28));
+        tex->pixels[static_cast<size_t>((y * 32 + x) * 4 + 3)] = dot ? static_cast<uint8_t>(120 + 4 * x) : 0;
+      }
+    auto mat = content::vertexColorMaterial("flakes", BlendMode::Alpha, true);
+    mat->texture = tex;
+    mat->setTextureOffset(kMainTex, {0.37f, 0.81f});
+    const Vec3 n(0, 0, -1);
+    const float hw = 1.5f, hh = 1.0f, tiles = 3.0f;
+    auto whole = std::make_shared<Mesh>();
+    whole->vertices = {{{-hw, -hh, 0}, n, Vec4(1), {0, 0}}, {{hw, -hh, 0}, n, Vec4(1), {tiles, 0}},
+                       {{hw, hh, 0}, n, Vec4(1), {tiles, tiles * hh / hw}}, {{-hw, hh, 0}, n, Vec4(1), {0, tiles * hh / hw}}};
+    whole->indices = {0, 2, 1, 0, 3, 2};
+    auto cut = std::make_shared<Mesh>();
+    cut->vertices = whole->vertices;
+    cut->vertices.push_back({{0, -hh, 0}, n, Vec4(1), {tiles * 0.5f, 0}});
+    cut->vertices.push_back({{0, hh, 0}, n, Vec4(1), {tiles * 0.5f, tiles * hh / hw}});
+    cut->indices = {0, 5, 4, 0, 3, 5, 4, 2, 1, 4, 5, 2};
+    Object& q = world.create("flakes");
+    q.setPosition({0, 0, 2});
+    auto& r = q.add<MeshRenderer>();
+    r.setMaterial(mat);
+    Picture pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      r.mesh = i == 0 ? whole : cut;
+      ASSERT_TRUE(loop.frame());
+      EXPECT_EQ(loop.renderer()->stats().sparseQuads, i == 0 ? 1 : 0);
+      pictures[i] = frameImage();
+    }
+    ASSERT_EQ(pictures[0].px.size(), pictures[1].px.size());
+    int inked = 0, apart = 0;
+    for (size_t k = 0; k < pictures[0].px.size(); k += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(pictures[0].px[k + c] - pictures[1].px[k + c]));
+      if (d > 2) ++apart;
+      if (pictures[1].px[k] > 80) ++inked;  // the flakes are white over a dark background
+    }
+    EXPECT_GT(inked, 500) << "no flakes were drawn";
+    EXPECT_EQ(apart, 0) << "pixels where the pieces differ from the whole quad";
   });
 }
 

@@ -38,12 +38,7 @@ class BroadphaseScenes : public PhysicsTest, public ::testing::WithParamInterfac
 
 TEST_P(BroadphaseScenes, FindTheSamePairsAsTestingEveryPair) {
   const Scene& sc = GetParam();
-  if (sc.grid) {
-    physics.gridFrom = 0;
-    physics.crowdedFrom = 0.0f;
-  } else {
-    physics.gridFrom = ~size_t{0};
-  }
+  forceBroadphase(sc.grid);
   std::mt19937 rng(7);
   auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   std::vector<Box> boxes;
@@ -133,13 +128,12 @@ struct Counter : Component {
 class SteadyStep : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SteadyStep, AllocatesNothing) {
-  if (GetParam()) {
-    physics.gridFrom = 0;
-    physics.crowdedFrom = 0.0f;
-  }
+  if (GetParam()) forceBroadphase(true);
   int heard = 0;
-  // A convoy moving together, bikes resting against walls, and bikes sitting in trigger zones.
-  for (int i = 0; i < 40; ++i) {
+  // A convoy moving together, bikes resting against walls, and bikes sitting in trigger zones:
+  // enough groups that the step sorts hundreds of pairs at once.
+  constexpr int kGroups = 140;
+  for (int i = 0; i < kGroups; ++i) {
     const float z = static_cast<float>(i) * 3.0f;
     box("car" + std::to_string(i), Vec3(-5, 0, z)).body->setVelocity(Vec3(0, 0, 8));
     Box bike = box("bike" + std::to_string(i), Vec3(0, 0, z));
@@ -154,7 +148,8 @@ TEST_P(SteadyStep, AllocatesNothing) {
   const int heardBefore = heard;
   for (int i = 0; i < 100; ++i) physics.physicsStep(world, 0.02f);
   EXPECT_EQ(g_allocations.load() - before, 0);
-  EXPECT_EQ(heard - heardBefore, 100 * 40);  // the riders' stays kept coming all along
+  EXPECT_EQ(heard - heardBefore, 100 * kGroups);  // the riders' stays kept coming all along
+  EXPECT_GE(physics.pairCount(), 256u);
   EXPECT_EQ(physics.gridUsed(), GetParam());
 }
 

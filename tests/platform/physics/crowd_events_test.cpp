@@ -23,12 +23,7 @@ struct CrowdCase {
 class CrowdEvents : public PhysicsTest, public ::testing::WithParamInterface<CrowdCase> {};
 
 TEST_P(CrowdEvents, AreThoseOfTestingEveryPairInEnablingOrder) {
-  if (GetParam().grid) {
-    physics.gridFrom = 0;
-    physics.crowdedFrom = 0.0f;
-  } else {
-    physics.gridFrom = ~size_t{0};
-  }
+  forceBroadphase(GetParam().grid);
   std::mt19937 rng(99);
   auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
   auto randomTurn = [&] { return euler(uni(-40, 40), uni(-180, 180), uni(-40, 40)); };

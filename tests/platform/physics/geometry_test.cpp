@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "platform/physics/geometry.h"
 
@@ -35,6 +38,100 @@ TEST(BoxSeparation, FacesAndEdges) {
     EXPECT_NEAR(glm::distance(s.normal, c.normal), 0.0f, 1e-4f) << c.name;
     EXPECT_EQ(s.canPush, c.separation < 0.0f) << c.name;
   }
+}
+
+// The separating-axis test as plainly as it can be written: every axis on its own, each radius
+// from its own dot products. The step's results (contacts, pushes, races) depend on every bit of
+// the answer, so the test that shares work between axes must give exactly this.
+Separation plainSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Vec3& freeB, float stopAbove) {
+  auto radius = [](const Obb& o, const Vec3& l) {
+    return o.half.x * std::fabs(glm::dot(o.axis[0], l)) + o.half.y * std::fabs(glm::dot(o.axis[1], l)) +
+           o.half.z * std::fabs(glm::dot(o.axis[2], l));
+  };
+  auto mobility = [](const Vec3& f, const Vec3& l) { return f.x * l.x * l.x + f.y * l.y * l.y + f.z * l.z * l.z; };
+  Separation out;
+  out.separation = -std::numeric_limits<float>::infinity();
+  float bestCost = std::numeric_limits<float>::infinity();
+  const Vec3 d = b.center - a.center;
+  auto test = [&](Vec3 l, float len) {
+    l /= len;
+    const float dist = glm::dot(d, l);
+    const float gap = std::fabs(dist) - (radius(a, l) + radius(b, l));
+    if (dist < 0.0f) l = -l;
+    if (gap > out.separation) {
+      out.separation = gap;
+      out.normal = l;
+    }
+    if (gap > stopAbove) return false;
+    if (gap <= 0.0f) {
+      const float k = mobility(freeA, l) + mobility(freeB, l);
+      if (k > 1e-4f && -gap / k < bestCost) {
+        bestCost = -gap / k;
+        out.canPush = true;
+        out.pushNormal = l;
+        out.pushDepth = -gap;
+      }
+    }
+    return true;
+  };
+  auto aligned = [](const Obb& o) { return o.axis[0] == Vec3(1, 0, 0) && o.axis[1] == Vec3(0, 1, 0) && o.axis[2] == Vec3(0, 0, 1); };
+  [&] {
+    for (int i = 0; i < 3; ++i)
+      if (!test(a.axis[i], 1.0f)) return;
+    if (aligned(a) && aligned(b)) return;
+    for (int i = 0; i < 3; ++i)
+      if (!test(b.axis[i], 1.0f)) return;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const Vec3 l = glm::cross(a.axis[i], b.axis[j]);
+        const float len = glm::length(l);
+        if (len >= 1e-3f && !test(l, len)) return;
+      }
+  }();
+  if (out.separation > 0.0f) out.canPush = false;
+  return out;
+}
+
+template <class T>
+bool sameBits(const T& x, const T& y) {
+  return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+TEST(BoxSeparation, SameToTheBitAsEveryAxisOnItsOwn) {
+  std::mt19937 rng(5);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto turn = [&](int kind) {
+    switch (kind) {
+      case 0: return kIdentityQuat;                   // square to the world
+      case 1: return euler(0, 0, uni(-8, 8));         // a leaning bike
+      case 2: return euler(0, 90, 0);                 // a quarter turn: parallel edges
+      default: return euler(uni(-180, 180), uni(-180, 180), uni(-180, 180));
+    }
+  };
+  const Vec3 frees[] = {Vec3(0), Vec3(1), Vec3(1, 0, 1), Vec3(0, 1, 0)};
+  const float stops[] = {0.0f, 0.01f, 10.0f};
+  int overlapping = 0, apart = 0;
+  for (int n = 0; n < 4000; ++n) {
+    const Obb a = makeObb(Vec3(uni(-1, 1), uni(-1, 1), uni(-1, 1)), turn(n % 4), Vec3(uni(0.5f, 2), 1, uni(0.5f, 2)),
+                          Vec3(uni(-0.3f, 0.3f)), Vec3(uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)));
+    const Obb b = makeObb(Vec3(uni(-2, 2), uni(-2, 2), uni(-2, 2)), turn((n / 4) % 4), Vec3(1), Vec3(0),
+                          Vec3(uni(0.2f, 3), uni(0.2f, 3), uni(0.2f, 3)));
+    const Vec3& freeA = frees[n % 4];
+    const Vec3& freeB = frees[(n / 3) % 4];
+    const float stop = stops[n % 3];
+    const Separation got = boxSeparation(a, b, freeA, freeB, stop);
+    const Separation want = plainSeparation(a, b, freeA, freeB, stop);
+    ASSERT_TRUE(sameBits(got.separation, want.separation)) << n << ": " << got.separation << " " << want.separation;
+    ASSERT_TRUE(sameBits(got.normal, want.normal)) << n;
+    ASSERT_EQ(got.canPush, want.canPush) << n;
+    if (want.canPush) {
+      ASSERT_TRUE(sameBits(got.pushNormal, want.pushNormal)) << n;
+      ASSERT_TRUE(sameBits(got.pushDepth, want.pushDepth)) << n;
+    }
+    (want.separation < 0.0f ? overlapping : apart)++;
+  }
+  EXPECT_GT(overlapping, 500);  // both outcomes well represented
+  EXPECT_GT(apart, 500);
 }
 
 TEST(RayBox, EntersTheNearFaceOnly) {

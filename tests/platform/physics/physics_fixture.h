@@ -51,6 +51,15 @@ struct PhysicsTest : WorldTest {
     l.who = who.empty() ? o.name : who;
     return l;
   }
+  // Holds the broadphase to the grid at every step, or to the sweep along z.
+  void forceBroadphase(bool grid) {
+    if (grid) {
+      physics.gridFrom = 0;
+      physics.crowdedFrom = 0.0f;
+    } else {
+      physics.gridFrom = ~size_t{0};
+    }
+  }
   // One frame of exactly one physics step.
   void step(int n = 1) { frames(n, 0.02f); }
   std::vector<std::string> take() {

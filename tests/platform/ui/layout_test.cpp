@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "ui_fixture.h"
 
 using namespace nb;
@@ -173,6 +177,142 @@ TEST_F(LayoutTest, WithoutADrawListRectanglesHitsAndClicksStayTheSame) {
   tap(b.screenCenter());
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(ui.drawList().empty());
+}
+
+// Everything a layout produces, written out bit for bit: every rectangle's results, every
+// button's rectangle, the hit list and the draw list.
+std::string layoutDump(World& w, const UISystem& ui) {
+  std::string out;
+  char buf[160];
+  auto rect = [&](const char* what, const PixelRect& r) {
+    std::snprintf(buf, sizeof buf, " %s(%a %a %a %a)", what, r.x, r.y, r.w, r.h);
+    out += buf;
+  };
+  w.walk([&](Object& o) {
+    if (const auto* rt = o.get<RectTransform>(); rt && rt->laidOut()) {
+      out += o.name;
+      rect("rect", rt->screenRect());
+      std::snprintf(buf, sizeof buf, " unit(%a %a) angle %a\n", rt->unitScale().x, rt->unitScale().y, rt->screenRotation());
+      out += buf;
+    }
+    if (const auto* b = o.get<Button>()) {
+      out += o.name;
+      rect("button", b->screenRect());
+      out += "\n";
+    }
+  });
+  for (const UISystem::HitItem& h : ui.hitList()) {
+    out += "hit " + std::to_string(static_cast<int>(h.kind)) + " " + (h.target ? h.target->object().name : "-");
+    rect("rect", h.rect);
+    rect("clip", h.clip);
+    out += "\n";
+  }
+  for (const UIDrawItem& d : ui.drawList()) {
+    out += "draw " + std::to_string(static_cast<int>(d.kind)) + " " + (d.graphic ? d.graphic->object().name : "-");
+    rect("rect", d.rect);
+    rect("clip", d.clip);
+    std::snprintf(buf, sizeof buf, " pivot(%a %a) turn %a unit(%a %a) colour(%a %a %a %a) canvas %d", d.pivot.x, d.pivot.y,
+                  d.rotation, d.unit.x, d.unit.y, d.color.r, d.color.g, d.color.b, d.color.a, d.canvasOrder);
+    out += buf;
+    if (d.text) out += " \"" + d.text->getText() + "\"";
+    out += "\n";
+  }
+  return out;
+}
+
+// A layout that places again only what moved must come out exactly as a full layout of the same
+// scene: after each change below, the UI system's layout is compared, bit for bit, with a fresh
+// UI system's (which has nothing to go by, so lays everything out). Changes of transforms and of
+// fields set by hand are placed in place; changes of what is live take a full layout.
+TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
+  int clicks = 0;
+  Object& page = world.create("Page", canvasObj);
+  page.add<RectTransform>().stretch(20, 20, 20, 20);
+  Object& panel = box("Panel", Vec2(400, 300), Vec2(400, 200), &page);
+  Image& panelImage = panel.add<Image>();
+  Object& label = box("Label", Vec2(100, 180), Vec2(160, 30), &panel);
+  Text& labelText = label.add<Text>();
+  labelText.setText("COINS 0");
+  Button& ok = button("Ok", Vec2(300, 40), Vec2(120, 50), clicks, &panel);
+  Object& group = world.create("Group", &panel);
+  Object& icon = box("Icon", Vec2(50, 50), Vec2(40, 40), &group);
+  Image& iconImage = icon.add<Image>();
+  Object& side = box("Side", Vec2(1000, 300), Vec2(200, 400), &page);
+  side.add<Image>();
+  button("Cancel", Vec2(100, 100), Vec2(80, 40), clicks, &side);
+  Object& overlay = world.create("Overlay");
+  Canvas& overlayCanvas = overlay.add<Canvas>();
+  overlayCanvas.sortOrder = 5;
+  box("OverImage", Vec2(640, 360), Vec2(64), &overlay).add<Image>();
+  Object& scenery = world.create("Scenery");  // a 3D object, no part of any canvas
+  Object* added = nullptr;
+
+  struct Case {
+    const char* what;
+    bool inPlace;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing changed", true, [] {}},
+      {"an object outside the UI moves", true, [&] { scenery.setLocalPosition(Vec3(0, 0, 50)); }},
+      {"the page slides (local position)", true, [&] { page.setLocalPosition(Vec3(30, -100, 0)); }},
+      {"the panel pops in (local scale)", true, [&] { panel.setLocalScale(Vec3(0.5f, 0.75f, 1)); }},
+      {"the icon turns", true, [&] { icon.setLocalRotation(euler(0, 0, 30)); }},
+      {"a group without a rectangle moves", true, [&] { group.setLocalPosition(Vec3(-15, 25, 0)); }},
+      {"anchors set by hand", true,
+       [&] {
+         label.get<RectTransform>()->anchorMin = Vec2(0.1f, 0.2f);
+         label.get<RectTransform>()->anchorMax = Vec2(0.9f, 0.3f);
+       }},
+      {"a size set by hand", true, [&] { ok.object().get<RectTransform>()->sizeDelta = Vec2(200, 80); }},
+      {"a pivot set by hand", true, [&] { icon.get<RectTransform>()->pivot = Vec2(0, 1); }},
+      {"an anchored position set by hand", true, [&] { side.get<RectTransform>()->anchoredPosition = Vec2(900, 100); }},
+      {"the panel clips its children", true, [&] { panel.get<RectTransform>()->clipsChildren = true; }},
+      {"the clipping panel moves half off the screen", true, [&] { panel.setLocalPosition(Vec3(-500, 0, 0)); }},
+      {"the label's text", true, [&] { labelText.setText("COINS 120"); }},
+      {"an image's colour", true, [&] { panelImage.color = Vec4(0.2f, 0.4f, 0.6f, 0.8f); }},
+      {"a button selected (its tint)", true, [&] { ok.setSelected(true); }},
+      {"a button tints another graphic", true, [&] { ok.targetGraphic = Handle<Graphic>(&iconImage); }},
+      {"a button no longer interactable", false, [&] { ok.interactable = false; }},
+      {"a graphic takes the pointer", false, [&] { iconImage.raycastTarget = true; }},
+      {"the group switched off", false, [&] { group.setActive(false); }},
+      {"the icon moves while hidden, then the group is back", false,
+       [&] {
+         icon.setLocalPosition(Vec3(10, 10, 0));
+         group.setActive(true);
+       }},
+      {"a button disabled", false, [&] { ok.setEnabled(false); }},
+      {"a new child under the panel", false, [&] { added = &box("Added", Vec2(200, 100), Vec2(30), &panel); }},
+      {"a rectangle given to the group", false, [&] { group.add<RectTransform>().stretch(5, 5, 5, 5); }},
+      {"the icon reparented to the side", false, [&] { icon.setParent(&side, false); }},
+      {"the new child destroyed", false,
+       [&] {
+         world.destroy(*added);
+         world.flushEndOfFrame();
+       }},
+      {"the side destroyed", false,
+       [&] {
+         world.destroy(side);
+         world.flushEndOfFrame();
+       }},
+      {"the overlay's sort order", false, [&] { overlayCanvas.sortOrder = -1; }},
+      {"another screen size", false, [] { Screen::setSize(1920, 1080); }},
+      {"the overlay canvas switched off", false, [&] { overlay.setActive(false); }},
+      {"the page moves after all that", true, [&] { page.setLocalPosition(Vec3(0, 40, 0)); }},
+  };
+  Screen::setSize(1280, 720);
+  ui.layout(world);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t fullBefore = ui.fullLayoutCount();
+    c.change();
+    ui.layout(world);
+    EXPECT_EQ(ui.fullLayoutCount() == fullBefore, c.inPlace);
+    const std::string got = layoutDump(world, ui);
+    UISystem fresh;
+    fresh.layout(world);
+    EXPECT_EQ(got, layoutDump(world, fresh));
+  }
 }
 
 }  // namespace
