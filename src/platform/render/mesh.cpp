@@ -3,8 +3,11 @@
 namespace nb {
 
 Bounds Mesh::bounds() const {
-  if (later_) settle();
   if (boundsVersion_ == version) return bounds_;
+  if (later_) {
+    settle();
+    return bounds_;
+  }
   Bounds b = boundsOnly_ && vertices.empty() ? bounds_ : Bounds{};
   if (!vertices.empty()) {
     b.min = b.max = vertices[0].position;
@@ -44,6 +47,7 @@ void Mesh::setBoundsLater(std::function<std::optional<Bounds>()> make) {
   setBoundsOnly(Bounds{});
   boundsOnly_ = false;
   later_ = std::move(make);
+  boundsVersion_ = 0;  // no version is 0: the first bounds() works the box out
 }
 
 void Mesh::settle() const {

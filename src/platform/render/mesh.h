@@ -56,8 +56,9 @@ class Mesh {
   void translate(const Vec3& by);
   // Whether the mesh has a box: some vertices, or one given by setBoundsOnly.
   bool hasBounds() const {
+    if (!vertices.empty() || boundsOnly_) return true;
     if (later_) settle();
-    return !vertices.empty() || boundsOnly_;
+    return boundsOnly_;
   }
 
   // Makes this a mesh that is only a box (as setBoundsOnly) whose box `make` works out the first
@@ -70,7 +71,7 @@ class Mesh {
   bool boundsPending() const { return static_cast<bool>(later_); }
 
  private:
-  void settle() const;  // works out a box left for later
+  [[gnu::cold, gnu::noinline]] void settle() const;  // works out a box left for later
   mutable std::function<std::optional<Bounds>()> later_;
   mutable bool boundsOnly_ = false;
   mutable Bounds bounds_;
