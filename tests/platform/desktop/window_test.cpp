@@ -138,6 +138,15 @@ struct WindowFixture : test::WorldTest {
     EXPECT_TRUE(loop.renderer()->readPixels(im.px, im.w, im.h));
     return im;
   }
+  // Fog from 30 to 80 units ahead, in a green nothing else in these tests is.
+  static RenderSettings& greenFog() {
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
+    rs.fogStart = 30.0f;
+    rs.fogEnd = 80.0f;
+    return rs;
+  }
   Object& cameraAt(const Vec3& p) {
     Object& o = world.create("Main Camera");
     o.tag = "MainCamera";
@@ -385,11 +394,7 @@ TEST_F(Window, BendMovesFarGeometryByQOffset) {
 TEST_F(Window, BlendingFogAndTextureOffset) {
   runInWindow([&] {
     ASSERT_TRUE(open());
-    RenderSettings& rs = RenderSettings::current();
-    rs.fog = true;
-    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
-    rs.fogStart = 30.0f;
-    rs.fogEnd = 80.0f;
+    RenderSettings& rs = greenFog();
     rs.sky = nullptr;
     cameraAt({0, 0, 0});
     // Lit material, so the fog applies.
@@ -446,11 +451,7 @@ TEST_F(Window, BlendingFogAndTextureOffset) {
 TEST_F(Window, FarSurfacesFadeIntoTheSkyAboveTheHorizonAndTheFogBelowIt) {
   runInWindow([&] {
     ASSERT_TRUE(open());
-    RenderSettings& rs = RenderSettings::current();
-    rs.fog = true;
-    rs.fogColor = {0.2f, 0.6f, 0.3f, 1.0f};
-    rs.fogStart = 30.0f;
-    rs.fogEnd = 80.0f;
+    RenderSettings& rs = greenFog();
     rs.sunDirection = {0.0f, -0.3f, 1.0f};  // behind the camera: no glow ahead
     // A white sky: the clouds only whiten it, so it reads the same everywhere above the haze.
     auto sky = std::make_shared<Material>();
