@@ -1,6 +1,6 @@
 #pragma once
 // The window: an SDL2 window with an OpenGL 3.3 core context, the event pump that feeds the input
-// model, and the frame loop at the measured, capped frame time. runDesktop (headless/window_loop.h)
+// model, and the frame loop at the measured, capped frame time. runDesktop (declared in loop/window_loop.h)
 // is built on it.
 #include <cstdint>
 #include <memory>
