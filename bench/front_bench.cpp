@@ -20,9 +20,11 @@
 #include "platform/prefs/prefs.h"
 #include "race/PrefKeys.h"
 
-#include "alloc_counter.h"
+#include "loop_timing.h"
 
 using namespace nb;
+using nb::bench::buildScene;
+using nb::bench::timeFrames;
 
 namespace {
 
@@ -34,37 +36,16 @@ void fresh() {
   Log::setEcho(false);
 }
 
-void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.counters["objects"] = static_cast<double>(loop.world().objectCount());
-}
-
-void buildScene(benchmark::State& state, const char* name) {
+void BM_BuildMainMenuScene(benchmark::State& state) {
   fresh();
-  World world;
-  registerScenes(world);
-  HeadlessLoop loop(world, kDt);
-  for (auto _ : state) {
-    world.loadScene(name);
-    benchmark::DoNotOptimize(world.objectCount());
-  }
-  state.counters["objects"] = static_cast<double>(world.objectCount());
+  buildScene(state, content::kMainMenuScene);
 }
-
-void BM_BuildMainMenuScene(benchmark::State& state) { buildScene(state, content::kMainMenuScene); }
 BENCHMARK(BM_BuildMainMenuScene)->Unit(benchmark::kMillisecond);
 
 void BM_BuildEnvironmentRace(benchmark::State& state) {
   const content::EnvironmentRace& race = content::kEnvironmentRaces[static_cast<size_t>(state.range(0))];
   state.SetLabel(race.scene);
+  fresh();
   buildScene(state, race.scene);
 }
 BENCHMARK(BM_BuildEnvironmentRace)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

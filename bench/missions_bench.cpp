@@ -24,9 +24,11 @@
 #include "race/LoopManager.h"
 #include "riding/playerBIKEControl.h"
 
-#include "alloc_counter.h"
+#include "loop_timing.h"
 
 using namespace nb;
+using nb::bench::buildScene;
+using nb::bench::timeFrames;
 
 namespace {
 
@@ -39,32 +41,6 @@ void choose(int level) {
   Log::setEcho(false);
   MenuChoices::CurrentLevel = level;
   LoopManager::ThemeIndex = level % 3;
-}
-
-// One frame per iteration, counting the heap allocations; with the world's size at the end.
-void timeFrames(benchmark::State& state, HeadlessLoop& loop) {
-  long allocs = 0;
-  int64_t frames = 0;
-  for (auto _ : state) {
-    const long before = g_allocs.load(std::memory_order_relaxed);
-    loop.frame();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
-    ++frames;
-  }
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-  state.counters["objects"] = static_cast<double>(loop.world().objectCount());
-}
-
-// Building the scene `name` (a load) once per iteration.
-void buildScene(benchmark::State& state, const char* name) {
-  World world;
-  registerScenes(world);
-  HeadlessLoop loop(world, kDt);
-  for (auto _ : state) {
-    world.loadScene(name);
-    benchmark::DoNotOptimize(world.objectCount());
-  }
-  state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 
 void BM_BuildLevelRaceScene(benchmark::State& state) {

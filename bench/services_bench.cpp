@@ -27,7 +27,7 @@
 #include "race/PrefKeys.h"
 #include "services/services.h"
 
-#include "alloc_counter.h"
+#include "loop_timing.h"
 
 using namespace nb;
 
@@ -50,17 +50,7 @@ struct Services {
   }
   AdManager& manager() { return *AdManager::instance.get(); }
   // Times whole frames, with their heap allocations.
-  void frames(benchmark::State& state) {
-    long allocs = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-      const long before = g_allocs.load(std::memory_order_relaxed);
-      loop.frame();
-      allocs += g_allocs.load(std::memory_order_relaxed) - before;
-      ++n;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(n);
-  }
+  void frames(benchmark::State& state) { bench::timeFrames(state, loop); }
 };
 
 void BM_ServicesIdleFrame(benchmark::State& state) {
