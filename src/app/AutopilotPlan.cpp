@@ -82,8 +82,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   // For each, what touchIn works out that does not depend on the candidate: the times the slide
   // enters and leaves its room across, sliding right (0) or left (1), and whether the bike is
   // in that room already. The same expressions as acrossWindow's, so the same values to the bit.
-  struct Met {
-    Window along;
+  struct Met {  // no initialisers: only the first n are filled, and read
+    float alongFrom, alongTo;
     float cx, reach;
     float enter[2], leave[2];
     bool inRoom;
@@ -96,7 +96,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
     const Window w = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
     if (w.empty()) continue;
     Met& m = met[n++];
-    m.along = w;
+    m.alongFrom = w.from;
+    m.alongTo = w.to;
     m.cx = boxes[i].x;
     m.reach = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
     const float now = std::fabs(x0 - boxes[i].x);
@@ -116,8 +117,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   };
   const float horizon = t.horizon;
   // touchIn(along, x0, x, speed, box, reach) for every met box, with the parts above.
-  auto scoreOf = [&](float x) {
-    Score s{horizon, horizon, 0.0f};
+  auto scoreOf = [&](float x, float cost) {
+    Score s{horizon, horizon, cost};
     const bool still = x0 == x || speed <= 0.0f;
     const int d = x > x0 ? 0 : 1;
     const float arrive = still ? 0.0f : std::fabs(x - x0) / speed;
@@ -132,15 +133,16 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
         across = {std::max(m.enter[d], 0.0f), m.leave[d]};
       }
       if (across.empty()) continue;
-      const float from = std::max(m.along.from, across.from);
-      const float to = std::min(m.along.to, across.to);
+      const float from = std::max(m.alongFrom, across.from);
+      const float to = std::min(m.alongTo, across.to);
       if (!(from < to)) continue;
       float& clear = m.soft ? s.soft : s.hard;
       clear = std::min(clear, from);
     }
-    s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
-             t.costChange * std::fabs(x - previousX);
     return s;
+  };
+  auto costOf = [&](float x) {
+    return t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) + t.costChange * std::fabs(x - previousX);
   };
   // Clear of traffic first, then clear of riders, then the cheapest; without a clear way, the
   // longest clear of traffic (then of riders).
@@ -157,9 +159,15 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
 
   LanePlan plan;
   Score best;
+  // Once a candidate clear of traffic and riders is held, only a cheaper one clear of both can
+  // beat it: a candidate costing as much or more is passed over without a look at the road.
+  bool bestClear = false;
   auto consider = [&](float x) {
-    const Score s = scoreOf(x);
+    const float cost = costOf(x);
+    if (bestClear && !(cost < best.cost)) return;
+    const Score s = scoreOf(x, cost);
     if (better(s, best)) {
+      bestClear = s.hard >= horizon && s.soft >= horizon;
       best = s;
       plan.targetX = x;
     }
