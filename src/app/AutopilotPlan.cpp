@@ -162,8 +162,7 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   // Once a candidate clear of traffic and riders is held, only a cheaper one clear of both can
   // beat it: a candidate costing as much or more is passed over without a look at the road.
   bool bestClear = false;
-  auto consider = [&](float x) {
-    const float cost = costOf(x);
+  auto consider = [&](float x, float cost) {
     if (bestClear && !(cost < best.cost)) return;
     const Score s = scoreOf(x, cost);
     if (better(s, best)) {
@@ -172,10 +171,19 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
       plan.targetX = x;
     }
   };
-  consider(wanted);
-  consider(x0);
+  consider(wanted, costOf(wanted));
+  consider(x0, costOf(x0));
   const float step = t.candidateStep > 0.05f ? t.candidateStep : 0.05f;
-  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) consider(std::min(x, bike.maxX));
+  // Right of the wanted place, the bike and last frame's choice, every term of the cost grows with
+  // x (rounding included), so once a candidate there is too dear, so is every one after it.
+  const bool costsGrow = t.costWanted >= 0.0f && t.costMove >= 0.0f && t.costChange >= 0.0f;
+  const float rising = std::max({wanted, x0, previousX});
+  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) {
+    const float at = std::min(x, bike.maxX);
+    const float cost = costOf(at);
+    if (bestClear && costsGrow && at >= rising && !(cost < best.cost)) break;
+    consider(at, cost);
+  }
   plan.clearTime = best.hard;
   plan.safe = best.hard >= horizon;
   plan.clean = plan.safe && best.soft >= horizon;
