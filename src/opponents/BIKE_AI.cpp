@@ -125,8 +125,8 @@ void BIKE_AI::playerIFixedUpdate() {
     BikeBody::ride(*rb, Vec3(4.0f * smoothX * isNitrousMovement, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed,
                    limits);
     const float turn = rb->velocity().x * tilt;
-    rb->setRotation(euler(0.0f, turn, 0.0f));
-    if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -turn));
+    rb->setRotation(yaw_(0.0f, turn, 0.0f));
+    if (carBody) carBody->setRotation(lean_(0.0f, 0.0f, -turn));
   }
 }
 
