@@ -178,7 +178,20 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   // x (rounding included), so once a candidate there is too dear, so is every one after it.
   const bool costsGrow = t.costWanted >= 0.0f && t.costMove >= 0.0f && t.costChange >= 0.0f;
   const float rising = std::max({wanted, x0, previousX});
-  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) {
+  // Left of all three, every term shrinks as x grows: when the last candidate there is too dear,
+  // so is every one before it, and the sweep starts after it.
+  const float falling = std::min({wanted, x0, previousX});
+  float x = bike.minX;
+  if (bestClear && costsGrow) {
+    float last = x, next = x;
+    bool any = false;
+    for (; next <= bike.maxX + 1e-4f && std::min(next, bike.maxX) <= falling; next += step) {
+      last = next;
+      any = true;
+    }
+    if (any && !(costOf(std::min(last, bike.maxX)) < best.cost)) x = next;
+  }
+  for (; x <= bike.maxX + 1e-4f; x += step) {
     const float at = std::min(x, bike.maxX);
     const float cost = costOf(at);
     if (bestClear && costsGrow && at >= rising && !(cost < best.cost)) break;
