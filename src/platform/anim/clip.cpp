@@ -54,24 +54,54 @@ AnimationClip& AnimationClip::scale(std::string_view part, float time, const Vec
   return *this;
 }
 
-Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time) {
-  if (keys.empty()) return Vec3(0.0f);
+namespace {
+
+// The index keyBefore finds, looked for first at the cursor and the key after it.
+template <class T>
+size_t keyFrom(const std::vector<Keyframe<T>>& keys, float time, uint32_t& cursor) {
+  size_t i = cursor;
+  if (i + 1 < keys.size() && keys[i].time <= time) {
+    if (time < keys[i + 1].time) return i;
+    if (i + 2 < keys.size() && time < keys[i + 2].time) {
+      cursor = static_cast<uint32_t>(i + 1);
+      return i + 1;
+    }
+  }
+  i = keyBefore(keys, time);
+  cursor = static_cast<uint32_t>(i);
+  return i;
+}
+
+template <class T, class Blend>
+T sample(const std::vector<Keyframe<T>>& keys, float time, const T& none, uint32_t* cursor, Blend blend) {
+  if (keys.empty()) return none;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const size_t i = keyBefore(keys, time);
+  const size_t i = cursor ? keyFrom(keys, time, *cursor) : keyBefore(keys, time);
   const auto& a = keys[i];
   const auto& b = keys[i + 1];
-  return glm::mix(a.value, b.value, (time - a.time) / (b.time - a.time));
+  return blend(a.value, b.value, (time - a.time) / (b.time - a.time));
+}
+
+Vec3 mixVec3(const Vec3& a, const Vec3& b, float u) { return glm::mix(a, b, u); }
+Quat slerpQuat(const Quat& a, const Quat& b, float u) { return slerp(a, b, u); }
+
+}  // namespace
+
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time) {
+  return sample(keys, time, Vec3(0.0f), nullptr, mixVec3);
 }
 
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time) {
-  if (keys.empty()) return kIdentityQuat;
-  if (time <= keys.front().time) return keys.front().value;
-  if (time >= keys.back().time) return keys.back().value;
-  const size_t i = keyBefore(keys, time);
-  const auto& a = keys[i];
-  const auto& b = keys[i + 1];
-  return slerp(a.value, b.value, (time - a.time) / (b.time - a.time));
+  return sample(keys, time, kIdentityQuat, nullptr, slerpQuat);
+}
+
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& cursor) {
+  return sample(keys, time, Vec3(0.0f), &cursor, mixVec3);
+}
+
+Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor) {
+  return sample(keys, time, kIdentityQuat, &cursor, slerpQuat);
 }
 
 }  // namespace nb

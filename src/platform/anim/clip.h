@@ -3,6 +3,7 @@
 // are its child objects (body, head, arms, legs); a "Kick" clip swings a leg out and back, a "jump"
 // clip throws the whole rider off the bike. Clips are made by the content code at load time and
 // shared by every model that plays them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,5 +57,9 @@ using ClipPtr = std::shared_ptr<const AnimationClip>;
 // first key and after the last.
 Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time);
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time);
+// The same, starting the key search at `cursor` (the key found last time, which it then keeps):
+// a clip played forward mostly finds its key where it was or just after it.
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& cursor);
+Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor);
 
 }  // namespace nb
