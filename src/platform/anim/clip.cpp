@@ -29,7 +29,7 @@ size_t keyBefore(const std::vector<Keyframe<T>>& keys, float time) {
 PartTrack& AnimationClip::track(std::string_view part) {
   for (auto& t : tracks)
     if (t.part == part) return t;
-  tracks.push_back(PartTrack{std::string(part), {}, {}, {}});
+  tracks.push_back(PartTrack{std::string(part), {}, {}, {}, {}});
   return tracks.back();
 }
 
@@ -44,8 +44,31 @@ AnimationClip& AnimationClip::position(std::string_view part, float time, const 
   return *this;
 }
 
+namespace {
+// The steps of glm::slerp that depend only on the two keys, done once.
+RotationSpan spanOf(const Quat& x, const Quat& y) {
+  RotationSpan s;
+  s.to = y;
+  float cosTheta = glm::dot(x, y);
+  if (cosTheta < 0.0f) {
+    s.to = -y;
+    cosTheta = -cosTheta;
+  }
+  s.linear = cosTheta > 1.0f - glm::epsilon<float>();
+  if (!s.linear) {
+    s.angle = std::acos(cosTheta);
+    s.sinAngle = std::sin(s.angle);
+  }
+  return s;
+}
+}  // namespace
+
 AnimationClip& AnimationClip::rotation(std::string_view part, float time, const Quat& q) {
-  insertKey(track(part).rotation, time, glm::normalize(q));
+  PartTrack& t = track(part);
+  insertKey(t.rotation, time, glm::normalize(q));
+  t.rotationSpans.clear();
+  for (size_t i = 0; i + 1 < t.rotation.size(); ++i)
+    t.rotationSpans.push_back(spanOf(t.rotation[i].value, t.rotation[i + 1].value));
   return *this;
 }
 
@@ -102,6 +125,22 @@ Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& c
 
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor) {
   return sample(keys, time, kIdentityQuat, &cursor, slerpQuat);
+}
+
+Quat sampleRotation(const PartTrack& track, float time, uint32_t& cursor) {
+  const auto& keys = track.rotation;
+  if (keys.size() < 2 || track.rotationSpans.size() + 1 != keys.size()) return sampleKeys(keys, time, cursor);
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  const size_t i = keyFrom(keys, time, cursor);
+  const Quat& x = keys[i].value;
+  const RotationSpan& span = track.rotationSpans[i];
+  const float a = clamp01((time - keys[i].time) / (keys[i + 1].time - keys[i].time));
+  // glm::slerp from here on, then the normalize of slerp() (math.h).
+  const Quat& z = span.to;
+  if (span.linear)
+    return glm::normalize(Quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a)));
+  return glm::normalize((std::sin((1.0f - a) * span.angle) * x + std::sin(a * span.angle) * z) / span.sinAngle);
 }
 
 }  // namespace nb

@@ -19,6 +19,15 @@ struct Keyframe {
   T value;
 };
 
+// What a spherical blend from one rotation key to the next needs that does not depend on where
+// between them it is: the far key taken the short way round, and the arc's angle and its sine.
+struct RotationSpan {
+  Quat to;
+  float angle = 0.0f;
+  float sinAngle = 0.0f;
+  bool linear = false;  // the keys are so close that they are blended linearly
+};
+
 // The keys of one part. A channel with no keys is not animated by the clip: the part keeps its
 // rest pose there (or whatever another clip being blended in gives it).
 struct PartTrack {
@@ -26,6 +35,8 @@ struct PartTrack {
   std::vector<Keyframe<Vec3>> position;
   std::vector<Keyframe<Quat>> rotation;
   std::vector<Keyframe<Vec3>> scale;
+  // One per pair of neighbouring rotation keys, kept up to date as keys are added.
+  std::vector<RotationSpan> rotationSpans;
 };
 
 class AnimationClip {
@@ -61,5 +72,7 @@ Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time);
 // a clip played forward mostly finds its key where it was or just after it.
 Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& cursor);
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor);
+// A track's rotation, as sampleKeys gives it to the bit, from its spans (when they match its keys).
+Quat sampleRotation(const PartTrack& track, float time, uint32_t& cursor);
 
 }  // namespace nb

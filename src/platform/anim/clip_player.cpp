@@ -241,7 +241,7 @@ void ClipPlayer::applyPose() {
         p.positionWeight += w;
       }
       if (!tr.rotation.empty()) {
-        Quat q = sampleKeys(tr.rotation, s.time_, cur.rotation);
+        Quat q = sampleRotation(tr, s.time_, cur.rotation);
         if (glm::dot(q, part.restRotation) < 0.0f) q = -q;  // blend the short way round
         p.rotation += w * Vec4(q.x, q.y, q.z, q.w);
         p.rotationWeight += w;
