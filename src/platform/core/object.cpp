@@ -9,7 +9,7 @@ namespace nb {
 
 // ---------------------------------------------------------------- Object
 
-bool Object::isDestroying() const {
+bool Object::destroyingUpTheChain() const {
   for (const Object* o = this; o; o = o->parent_)
     if (o->destroying_) return true;
   return false;
