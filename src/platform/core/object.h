@@ -36,6 +36,10 @@ class Collider;
 class Inspector;
 struct Contact;
 
+// glm::inverse of a 4x4 matrix, the same to the last bit (the same products, sums and quotient in
+// the same order), four lanes at a time.
+Mat4 inverse4(const Mat4& m);
+
 class Object final : public Tracked {
  public:
   std::string name;
@@ -139,7 +143,7 @@ class Object final : public Tracked {
   const Mat4& inverseWorldRef() const {
     const uint64_t stamp = worldStamp();
     if (inverseStamp_ != stamp) {
-      inverseCache_ = glm::inverse(worldCache_);
+      inverseCache_ = inverse4(worldCache_);
       inverseStamp_ = stamp;
     }
     return inverseCache_;
