@@ -7,8 +7,8 @@
 # steering hint, the speedometer, the snow and the controls panel after START are checked; the
 # follow and more-games panels, the more-games and exit views and a toast, against the sample
 # configuration feed; the 3D front end's splash, main menu, garage, purchase pop-up,
-# consumables screen, level and stage choosers, and its four environment races with their
-# game-over panels; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
+# consumables screen, level and stage choosers (also with the keys' focus on their 3D buttons),
+# and its four environment races with their game-over panels and a pause page; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
