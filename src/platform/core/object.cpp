@@ -200,9 +200,16 @@ void Object::rebuildWorld() const {
   worldStamp_ = ++lastStamp_;
 }
 
+// glm's m * Vec4(p, 1): (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), here a column at a time.
+Vec3 transformPoint(const Mat4& m, const Vec3& p) {
+  const Cols c = load(m);
+  const F4 r = (c.c[0] * splat(p.x) + c.c[1] * splat(p.y)) + (c.c[2] * splat(p.z) + c.c[3] * splat(1.0f));
+  return Vec3(r[0], r[1], r[2]);
+}
+
 Vec3 Object::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->worldMatrixRef() * Vec4(localPosition_, 1.0f));
+  return nb::transformPoint(parent_->worldMatrixRef(), localPosition_);
 }
 
 void Object::setPosition(const Vec3& p) {
@@ -210,7 +217,7 @@ void Object::setPosition(const Vec3& p) {
     setLocalPosition(p);
     return;
   }
-  setLocalPosition(Vec3(parent_->inverseWorldRef() * Vec4(p, 1.0f)));
+  setLocalPosition(nb::transformPoint(parent_->inverseWorldRef(), p));
 }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }

@@ -91,7 +91,11 @@ TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
     EXPECT_TRUE(same(parent.localMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(parent.worldMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(child.worldMatrix(), glmLocal(a.p, a.q, a.s) * glmLocal(b.p, b.q, b.s)));
-    // And the inverse the world matrix is kept with.
+    // Points through them, and the inverse the world matrix is kept with.
+    const auto sameVec = [](const Vec3& u, const Vec3& v) { return std::memcmp(&u, &v, sizeof u) == 0; };
+    EXPECT_TRUE(sameVec(child.position(), Vec3(parent.worldMatrix() * Vec4(b.p, 1.0f))));
+    EXPECT_TRUE(sameVec(child.transformPoint(a.p), Vec3(child.worldMatrix() * Vec4(a.p, 1.0f))));
+    EXPECT_TRUE(sameVec(child.inverseTransformPoint(a.p), Vec3(glm::inverse(child.worldMatrix()) * Vec4(a.p, 1.0f))));
     EXPECT_TRUE(same(child.inverseWorldRef(), glm::inverse(child.worldMatrix())));
     EXPECT_TRUE(same(inverse4(glmLocal(b.p, b.q, b.s)), glm::inverse(glmLocal(b.p, b.q, b.s))));
   }
