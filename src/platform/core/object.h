@@ -41,6 +41,8 @@ struct Contact;
 Mat4 inverse4(const Mat4& m);
 // Vec3(m * Vec4(p, 1)) as glm works it out, to the last bit.
 Vec3 transformPoint(const Mat4& m, const Vec3& p);
+// glm's p * q, to the last bit (but for the sign of a NaN).
+Quat quatProduct(const Quat& p, const Quat& q);
 
 class Object final : public Tracked {
  public:

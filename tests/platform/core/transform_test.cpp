@@ -98,6 +98,10 @@ TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
     EXPECT_TRUE(sameVec(child.inverseTransformPoint(a.p), Vec3(glm::inverse(child.worldMatrix()) * Vec4(a.p, 1.0f))));
     EXPECT_TRUE(same(child.inverseWorldRef(), glm::inverse(child.worldMatrix())));
     EXPECT_TRUE(same(inverse4(glmLocal(b.p, b.q, b.s)), glm::inverse(glmLocal(b.p, b.q, b.s))));
+    // And rotations: the world one, and a product of any two.
+    const auto sameQuat = [](const Quat& u, const Quat& v) { return std::memcmp(&u, &v, sizeof u) == 0; };
+    EXPECT_TRUE(sameQuat(child.rotation(), a.q * b.q));
+    EXPECT_TRUE(sameQuat(quatProduct(b.q, a.q), b.q * a.q));
   }
   // Any matrix, not only a pose's: random entries, and one of no inverse (flat, then all zeros).
   for (int i = 0; i < 100; ++i) {
