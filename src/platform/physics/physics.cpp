@@ -719,14 +719,27 @@ void Physics::narrow(uint32_t ia, uint32_t ib) {
   const Obb& boxA = gridUsed_ ? entryBoxes_[ia] : boxes_[a.slot];
   const Obb& boxB = gridUsed_ ? entryBoxes_[ib] : boxes_[b.slot];
   const bool trigger = ((a.flags | b.flags) & kTrigger) != 0;
-  Vec3 freeA(0.0f), freeB(0.0f);
-  if (!trigger) {
-    if (a.bodyId) freeA = positionFree(static_cast<Freeze>(a.flags >> kFreezeShift));
-    if (b.bodyId) freeB = positionFree(static_cast<Freeze>(b.flags >> kFreezeShift));
-  }
-  const phys::Separation s = phys::boxSeparation(boxA, boxB, freeA, freeB, trigger ? 0.0f : kContactOffset);
-  if (trigger ? !(s.separation < 0.0f) : !(s.separation < kContactOffset)) return;
   Pair pr;
+  if (trigger) {
+    // A trigger only tells that they overlap: no depth, normal or point.
+    if (!phys::boxesOverlap(boxA, boxB)) return;
+    pr.separation = 0.0f;
+    pr.normal = Vec3(0.0f);
+    pr.point = Vec3(0.0f);
+  } else {
+    const Vec3 freeA = a.bodyId ? positionFree(static_cast<Freeze>(a.flags >> kFreezeShift)) : Vec3(0.0f);
+    const Vec3 freeB = b.bodyId ? positionFree(static_cast<Freeze>(b.flags >> kFreezeShift)) : Vec3(0.0f);
+    const phys::Separation s = phys::boxSeparation(boxA, boxB, freeA, freeB, kContactOffset);
+    if (!(s.separation < kContactOffset)) return;
+    pr.separation = s.separation;
+    if (s.separation < 0.0f && s.canPush) {
+      pr.separation = -s.pushDepth;
+      pr.normal = s.pushNormal;
+    } else {
+      pr.normal = s.normal;
+    }
+    pr.point = (phys::closestPoint(boxA, boxB.center) + phys::closestPoint(boxB, boxA.center)) * 0.5f;
+  }
   pr.key = (static_cast<uint64_t>(a.id) << 32) | b.id;
   pr.slotA = a.slot;
   pr.slotB = b.slot;
@@ -736,16 +749,6 @@ void Physics::narrow(uint32_t ia, uint32_t ib) {
   pr.bodyB = b.body;
   pr.kind = trigger ? Kind::Trigger : Kind::Contact;
   pr.hearsStay = trigger && ((a.flags | b.flags) & kHearsStay) != 0;
-  pr.separation = s.separation;
-  if (!trigger && s.separation < 0.0f && s.canPush) {
-    pr.separation = -s.pushDepth;
-    pr.normal = s.pushNormal;
-  } else {
-    pr.normal = s.normal;
-  }
-  // Only contacts tell where they touch.
-  pr.point = trigger ? Vec3(0.0f)
-                     : (phys::closestPoint(boxA, boxB.center) + phys::closestPoint(boxB, boxA.center)) * 0.5f;
   next_.push_back(pr);
 }
 
@@ -851,6 +854,9 @@ void Physics::send(const Event& e, bool sideA, Object& target) {
   const Proxy& self = proxies_[sideA ? e.slotA : e.slotB];
   const Proxy& other = proxies_[sideA ? e.slotB : e.slotA];
   if (e.kind == Kind::Trigger) {
+    // A stay goes to both sides once either hears it; a side whose components would all do nothing
+    // with it is not walked.
+    if (e.type == EventType::Stay && !target.hearsTriggerStay()) return;
     Collider& oc = *other.collider;
     if (e.type == EventType::Begin)
       target.sendTriggerEnter(oc);

@@ -177,6 +177,7 @@ class Physics final : public System {
     bool hearsStay;  // a trigger pair whose stays someone hears
     uint8_t freezeA, freezeB;  // the bodies' Freeze bits as of this step
     Rigidbody *bodyA, *bodyB;  // the bodies they move with, as of this step
+    // Contacts only (0 for a trigger pair, which tells nothing but that they overlap):
     float separation;
     Vec3 normal;  // from A towards B
     Vec3 point;
