@@ -200,9 +200,16 @@ void Object::rebuildWorld() const {
   worldStamp_ = ++lastStamp_;
 }
 
+// glm's m * Vec4(p, 1): (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), here a column at a time.
+Vec3 transformPoint(const Mat4& m, const Vec3& p) {
+  const Cols c = load(m);
+  const F4 r = (c.c[0] * splat(p.x) + c.c[1] * splat(p.y)) + (c.c[2] * splat(p.z) + c.c[3] * splat(1.0f));
+  return Vec3(r[0], r[1], r[2]);
+}
+
 Vec3 Object::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->worldMatrixRef() * Vec4(localPosition_, 1.0f));
+  return nb::transformPoint(parent_->worldMatrixRef(), localPosition_);
 }
 
 void Object::setPosition(const Vec3& p) {
@@ -210,13 +217,33 @@ void Object::setPosition(const Vec3& p) {
     setLocalPosition(p);
     return;
   }
-  setLocalPosition(Vec3(parent_->inverseWorldRef() * Vec4(p, 1.0f)));
+  setLocalPosition(nb::transformPoint(parent_->inverseWorldRef(), p));
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+// glm's p * q, lane by lane in its storage order (x, y, z, w): each lane adds or takes away the
+// same four products in the same order as glm does (taking away as adding the negated product,
+// which is the same for every value but a NaN).
+Quat quatProduct(const Quat& p, const Quat& q) {
+  typedef int I4 __attribute__((vector_size(16)));
+  F4 a, b;
+  std::memcpy(&a, &p, sizeof a);
+  std::memcpy(&b, &q, sizeof b);
+  const F4 t1 = splat(p.w) * b;
+  const F4 t2 = __builtin_shufflevector(a, a, 0, 1, 2, 0) * __builtin_shufflevector(b, b, 3, 3, 3, 0);
+  const F4 t3 = __builtin_shufflevector(a, a, 1, 2, 0, 1) * __builtin_shufflevector(b, b, 2, 0, 1, 1);
+  const F4 t4 = __builtin_shufflevector(a, a, 2, 0, 1, 2) * __builtin_shufflevector(b, b, 1, 2, 0, 2);
+  const I4 lastLane{0, 0, 0, INT32_MIN}, every{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  const auto flip = [](const F4& v, const I4& sign) { return reinterpret_cast<F4>(reinterpret_cast<I4>(v) ^ sign); };
+  const F4 r = ((t1 + flip(t2, lastLane)) + flip(t3, lastLane)) + flip(t4, every);
+  Quat out;
+  std::memcpy(&out, &r, sizeof out);
+  return out;
+}
+
+Quat Object::rotation() const { return parent_ ? quatProduct(parent_->rotation(), localRotation_) : localRotation_; }
 
 void Object::setRotation(const Quat& q) {
-  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
+  setLocalRotation(parent_ ? glm::normalize(quatProduct(glm::inverse(parent_->rotation()), q)) : q);
 }
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

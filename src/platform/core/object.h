@@ -39,6 +39,10 @@ struct Contact;
 // glm::inverse of a 4x4 matrix, the same to the last bit (the same products, sums and quotient in
 // the same order), four lanes at a time.
 Mat4 inverse4(const Mat4& m);
+// Vec3(m * Vec4(p, 1)) as glm works it out, to the last bit.
+Vec3 transformPoint(const Mat4& m, const Vec3& p);
+// glm's p * q, to the last bit (but for the sign of a NaN).
+Quat quatProduct(const Quat& p, const Quat& q);
 
 class Object final : public Tracked {
  public:
@@ -136,8 +140,8 @@ class Object final : public Tracked {
   // The stamp as it stands, without building the matrix: 0 while the object or an ancestor has
   // moved since the matrix was last built.
   uint64_t builtWorldStamp() const { return worldDirty_ ? 0 : worldStamp_; }
-  Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
-  Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(inverseWorldRef() * Vec4(p, 1.0f)); }
+  Vec3 transformPoint(const Vec3& p) const { return nb::transformPoint(worldMatrixRef(), p); }
+  Vec3 inverseTransformPoint(const Vec3& p) const { return nb::transformPoint(inverseWorldRef(), p); }
   // The inverse of the world matrix (glm::inverse of it), kept until this object or an ancestor
   // moves: a rider asks for its bike's every frame, a child placed in world space for its parent's.
   const Mat4& inverseWorldRef() const {
