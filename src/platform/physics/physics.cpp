@@ -19,14 +19,12 @@ namespace {
 // (see refresh).
 constexpr uint32_t kStampEvery = 16;
 
-Vec3 positionFree(Freeze f) {
-  return {has(f, Freeze::PositionX) ? 0.0f : 1.0f, has(f, Freeze::PositionY) ? 0.0f : 1.0f,
-          has(f, Freeze::PositionZ) ? 0.0f : 1.0f};
-}
-Vec3 rotationFree(Freeze f) {
-  return {has(f, Freeze::RotationX) ? 0.0f : 1.0f, has(f, Freeze::RotationY) ? 0.0f : 1.0f,
-          has(f, Freeze::RotationZ) ? 0.0f : 1.0f};
-}
+// 1 along each axis a body may move along (or turn about), 0 along a frozen one, by the three
+// bits of those axes.
+constexpr Vec3 kFree[8] = {Vec3(1, 1, 1), Vec3(0, 1, 1), Vec3(1, 0, 1), Vec3(0, 0, 1),
+                           Vec3(1, 1, 0), Vec3(0, 1, 0), Vec3(1, 0, 0), Vec3(0, 0, 0)};
+Vec3 positionFree(Freeze f) { return kFree[static_cast<uint8_t>(f) & 7u]; }
+Vec3 rotationFree(Freeze f) { return kFree[(static_cast<uint8_t>(f) >> 3) & 7u]; }
 
 // Whether two values are the same to the bit (0 and -0 differ; a NaN equals itself).
 template <class T>
@@ -290,36 +288,85 @@ void Physics::integrate(float dt) {
   }
 }
 
-void Physics::refresh() {
-  // One pass over the slots: the proxies lie side by side; with many of them, the colliders and
-  // objects they point to are asked for a few slots ahead (a few fit the cache anyway).
-  const size_t n = proxies_.size();
-  if (n >= 256) {
-    for (size_t s = 0; s < n; ++s) {
-      if (s + 8 < n)
-        if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
-      if (s + 4 < n)
-        if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
-      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+inline void Physics::poseOf(const Object& o, Proxy& p, Vec3& position, Quat& rotation, Vec3& scale, bool& same) {
+  same = false;
+  if (p.chain == kNoSlot) {
+    if (!freeChains_.empty()) {
+      p.chain = freeChains_.back();
+      freeChains_.pop_back();
+    } else {
+      p.chain = static_cast<uint32_t>(chains_.size());
+      chains_.emplace_back();
     }
-  } else {
-    for (size_t s = 0; s < n; ++s)
-      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+    chains_[p.chain].levels = 0;
   }
-  // The entries of colliders removed since the last step go; the rest keep their order.
-  if (entriesGone_) {
-    entriesGone_ = false;
-    size_t kept = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].id == 0) continue;
-      entryOf_[entries_[i].slot] = static_cast<uint32_t>(kept);
-      entries_[kept++] = entries_[i];
+  ChainCache& chain = chains_[p.chain];
+  // The chain still holds while every object below the root keeps its local pose and the root
+  // (still a root) its rotation and scale.
+  if (chain.levels != 0) {
+    const Object* up = &o;
+    uint32_t at = 0;
+    for (; at < chain.levels && up->parent(); ++at, up = up->parent()) {
+      ChainLevel& l = chain.level[at];
+      if (up->poseVersion() == l.version) continue;
+      if (!sameBits(up->localPosition(), l.position) || !sameBits(up->localRotation(), l.rotation) ||
+          !sameBits(up->localScale(), l.scale))
+        break;
+      l.version = up->poseVersion();  // set again as it was
     }
-    entries_.resize(kept);
+    if (at == chain.levels && !up->parent() && sameBits(up->localRotation(), chain.rootRotation) &&
+        sameBits(up->localScale(), chain.rootScale)) {
+      Vec3 sum = up->localPosition();
+      for (uint32_t i = chain.levels; i-- > 0;) sum = sum + chain.level[i].term;
+      position = sum;
+      rotation = chain.rotation;
+      scale = chain.scale;
+      same = true;
+      return;
+    }
   }
+  composePose(o, chain, position, rotation, scale);
 }
 
-inline void Physics::refreshSlot(uint32_t s) {
+void Physics::composePose(const Object& o, ChainCache& chain, Vec3& position, Quat& rotation, Vec3& scale) {
+  // From the root down as phys::worldPose does it, term for term.
+  const Object* path[kChainLevels];
+  uint32_t levels = 0;
+  const Object* root = &o;
+  for (; root->parent(); root = root->parent()) {
+    if (levels == kChainLevels) {  // too deep to keep
+      chain.levels = 0;
+      phys::worldPose(o, position, rotation, scale);
+      return;
+    }
+    path[levels++] = root;
+  }
+  Vec3 sum = root->localPosition();
+  Quat r = root->localRotation();
+  Vec3 sc = root->localScale();
+  chain.rootRotation = r;
+  chain.rootScale = sc;
+  for (uint32_t i = levels; i-- > 0;) {
+    const Object& down = *path[i];
+    ChainLevel& l = chain.level[i];
+    l.version = down.poseVersion();
+    l.position = down.localPosition();
+    l.rotation = down.localRotation();
+    l.scale = down.localScale();
+    l.term = r * (sc * l.position);
+    sum = sum + l.term;
+    r = r * l.rotation;
+    sc = sc * l.scale;
+  }
+  chain.levels = levels;
+  chain.rotation = r;
+  chain.scale = sc;
+  position = sum;
+  rotation = r;
+  scale = sc;
+}
+
+__attribute__((always_inline)) inline void Physics::refreshSlot(uint32_t s) {
   Proxy& p = proxies_[s];
   Entry& out = entries_[entryOf_[s]];
   Collider& c = *p.collider;
@@ -387,82 +434,37 @@ inline void Physics::refreshSlot(uint32_t s) {
               (p.body ? static_cast<uint32_t>(p.body->constraints) << kFreezeShift : 0u);
 }
 
-void Physics::indexEntries() {
-  for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].slot] = static_cast<uint32_t>(i);
+void Physics::refresh() {
+  // One pass over the slots: the proxies lie side by side; with many of them, the colliders and
+  // objects they point to are asked for a few slots ahead (a few fit the cache anyway).
+  const size_t n = proxies_.size();
+  if (n >= 256) {
+    for (size_t s = 0; s < n; ++s) {
+      if (s + 8 < n)
+        if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
+      if (s + 4 < n)
+        if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
+      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+    }
+  } else {
+    for (size_t s = 0; s < n; ++s)
+      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+  }
+  // The entries of colliders removed since the last step go; the rest keep their order.
+  if (entriesGone_) {
+    entriesGone_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].id == 0) continue;
+      entryOf_[entries_[i].slot] = static_cast<uint32_t>(kept);
+      entries_[kept++] = entries_[i];
+    }
+    entries_.resize(kept);
+  }
 }
 
-void Physics::poseOf(const Object& o, Proxy& p, Vec3& position, Quat& rotation, Vec3& scale, bool& same) {
-  same = false;
-  if (p.chain == kNoSlot) {
-    if (!freeChains_.empty()) {
-      p.chain = freeChains_.back();
-      freeChains_.pop_back();
-    } else {
-      p.chain = static_cast<uint32_t>(chains_.size());
-      chains_.emplace_back();
-    }
-    chains_[p.chain].levels = 0;
-  }
-  ChainCache& chain = chains_[p.chain];
-  // The chain still holds while every object below the root keeps its local pose and the root
-  // (still a root) its rotation and scale.
-  if (chain.levels != 0) {
-    const Object* up = &o;
-    uint32_t at = 0;
-    for (; at < chain.levels && up->parent(); ++at, up = up->parent()) {
-      ChainLevel& l = chain.level[at];
-      if (up->poseVersion() == l.version) continue;
-      if (!sameBits(up->localPosition(), l.position) || !sameBits(up->localRotation(), l.rotation) ||
-          !sameBits(up->localScale(), l.scale))
-        break;
-      l.version = up->poseVersion();  // set again as it was
-    }
-    if (at == chain.levels && !up->parent() && sameBits(up->localRotation(), chain.rootRotation) &&
-        sameBits(up->localScale(), chain.rootScale)) {
-      Vec3 sum = up->localPosition();
-      for (uint32_t i = chain.levels; i-- > 0;) sum = sum + chain.level[i].term;
-      position = sum;
-      rotation = chain.rotation;
-      scale = chain.scale;
-      same = true;
-      return;
-    }
-  }
-  // Composed from the root down as phys::worldPose does it, term for term.
-  const Object* path[kChainLevels];
-  uint32_t levels = 0;
-  const Object* root = &o;
-  for (; root->parent(); root = root->parent()) {
-    if (levels == kChainLevels) {  // too deep to keep
-      chain.levels = 0;
-      phys::worldPose(o, position, rotation, scale);
-      return;
-    }
-    path[levels++] = root;
-  }
-  Vec3 sum = root->localPosition();
-  Quat r = root->localRotation();
-  Vec3 sc = root->localScale();
-  chain.rootRotation = r;
-  chain.rootScale = sc;
-  for (uint32_t i = levels; i-- > 0;) {
-    const Object& down = *path[i];
-    ChainLevel& l = chain.level[i];
-    l.version = down.poseVersion();
-    l.position = down.localPosition();
-    l.rotation = down.localRotation();
-    l.scale = down.localScale();
-    l.term = r * (sc * l.position);
-    sum = sum + l.term;
-    r = r * l.rotation;
-    sc = sc * l.scale;
-  }
-  chain.levels = levels;
-  chain.rotation = r;
-  chain.scale = sc;
-  position = sum;
-  rotation = r;
-  scale = sc;
+void Physics::indexEntries() {
+  for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].slot] = static_cast<uint32_t>(i);
 }
 
 void Physics::sortEntries() {

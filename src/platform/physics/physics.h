@@ -249,6 +249,8 @@ class Physics final : public System {
   // when that still holds (then `same` is true: rotation and scale are the chain's, unchanged
   // since it was made), otherwise composed afresh and kept in the chain.
   void poseOf(const Object& o, Proxy& p, Vec3& position, Quat& rotation, Vec3& scale, bool& same);
+  __attribute__((noinline)) static void composePose(const Object& o, ChainCache& chain, Vec3& position,
+                                                    Quat& rotation, Vec3& scale);
   std::vector<uint32_t> freeSlots_;
   // The step's refresh writes each collider's bounds into its entry; an entry whose collider went
   // has id 0 and goes at the next refresh.
