@@ -947,6 +947,8 @@ void Physics::deliver(const Event& e, bool sideA) {
   // first call may destroy the second object, so that one is held by a handle.
   Object* first = &proxies_[selfSlot].collider->object();
   Rigidbody* body = proxies_[selfSlot].body;
+  if (e.type == EventType::Stay && !first->hearsTriggerStay() && !(body && body->object().hearsTriggerStay()))
+    return;  // neither would do anything with it
   const Handle<Object> second(body && &body->object() != first ? &body->object() : nullptr);
   send(e, sideA, *first);
   if (!second) return;
