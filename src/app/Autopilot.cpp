@@ -148,8 +148,10 @@ bool Autopilot::findBike(World& w) {
 }
 
 Autopilot::Parts* Autopilot::partsOf(Object& o) {
+  // The address picks the slot at a glance; the handle says whether it is still that object, as a
+  // new object may be made where a gone one was.
   for (size_t i = 0; i < partCount_; ++i)
-    if (parts_[i].object.get() == &o) return &parts_[i];
+    if (parts_[i].address == &o && parts_[i].object.get() == &o) return &parts_[i];
   // A new vehicle or rider: its parts are looked up once, in the slot of one gone or a new one.
   size_t slot = partCount_;
   for (size_t i = 0; i < partCount_; ++i)
@@ -160,6 +162,7 @@ Autopilot::Parts* Autopilot::partsOf(Object& o) {
   if (slot == kMaxParts) return nullptr;
   if (slot == partCount_) ++partCount_;
   Parts& p = parts_[slot];
+  p.address = &o;
   p.object = &o;
   p.box = o.get<BoxCollider>();
   p.car = o.get<trafficCar>();

@@ -9,7 +9,7 @@ namespace nb {
 
 // ---------------------------------------------------------------- Object
 
-bool Object::isDestroying() const {
+bool Object::destroyingUpTheChain() const {
   for (const Object* o = this; o; o = o->parent_)
     if (o->destroying_) return true;
   return false;
@@ -152,6 +152,34 @@ Cols local(const Vec3& p, const Quat& q, const Vec3& s) {
   return m;
 }
 }  // namespace
+
+// glm's compute_inverse for 4x4: its eighteen 2x2 cofactors, laid out as its six Fac vectors, are
+// worked out a vector at a time; the rest of it already goes by vectors.
+Mat4 inverse4(const Mat4& in) {
+  const Cols c = load(in);
+  const F4 m0 = c.c[0], m1 = c.c[1], m2 = c.c[2], m3 = c.c[3];
+  // Fac(a, b) = (Coef of rows a, b from columns 2,3 | 2,3 | 1,3 | 1,2).
+  const auto fac = [&](int a, int b) {
+    return F4{m2[a], m2[a], m1[a], m1[a]} * F4{m3[b], m3[b], m3[b], m2[b]} -
+           F4{m3[a], m3[a], m3[a], m2[a]} * F4{m2[b], m2[b], m1[b], m1[b]};
+  };
+  const F4 fac0 = fac(2, 3), fac1 = fac(1, 3), fac2 = fac(1, 2), fac3 = fac(0, 3), fac4 = fac(0, 2), fac5 = fac(0, 1);
+  const F4 vec0{m1[0], m0[0], m0[0], m0[0]};
+  const F4 vec1{m1[1], m0[1], m0[1], m0[1]};
+  const F4 vec2{m1[2], m0[2], m0[2], m0[2]};
+  const F4 vec3{m1[3], m0[3], m0[3], m0[3]};
+  const F4 signA{+1, -1, +1, -1}, signB{-1, +1, -1, +1};
+  const F4 inv0 = (vec1 * fac0 - vec2 * fac1 + vec3 * fac2) * signA;
+  const F4 inv1 = (vec0 * fac0 - vec2 * fac3 + vec3 * fac4) * signB;
+  const F4 inv2 = (vec0 * fac1 - vec1 * fac3 + vec3 * fac5) * signA;
+  const F4 inv3 = (vec0 * fac2 - vec1 * fac4 + vec2 * fac5) * signB;
+  const F4 dot0 = m0 * F4{inv0[0], inv1[0], inv2[0], inv3[0]};
+  const float dot1 = (dot0[0] + dot0[1]) + (dot0[2] + dot0[3]);
+  const F4 oneOver = splat(1.0f / dot1);
+  Mat4 out;
+  store(Cols{{inv0 * oneOver, inv1 * oneOver, inv2 * oneOver, inv3 * oneOver}}, out);
+  return out;
+}
 
 Mat4 Object::localMatrix() const {
   Mat4 m;

@@ -91,6 +91,19 @@ TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
     EXPECT_TRUE(same(parent.localMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(parent.worldMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(child.worldMatrix(), glmLocal(a.p, a.q, a.s) * glmLocal(b.p, b.q, b.s)));
+    // And the inverse the world matrix is kept with.
+    EXPECT_TRUE(same(child.inverseWorldRef(), glm::inverse(child.worldMatrix())));
+    EXPECT_TRUE(same(inverse4(glmLocal(b.p, b.q, b.s)), glm::inverse(glmLocal(b.p, b.q, b.s))));
+  }
+  // Any matrix, not only a pose's: random entries, and one of no inverse (flat, then all zeros).
+  for (int i = 0; i < 100; ++i) {
+    Mat4 m;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) m[c][r] = Random::range(-100.0f, 100.0f);
+    if (i == 1) m[2] = m[1] * 2.0f;
+    if (i == 2) m = Mat4(0.0f);
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(same(inverse4(m), glm::inverse(m)));
   }
 }
 
