@@ -360,6 +360,10 @@ SoundController& buildSoundController(World& world) {
 // ---------------------------------------------------------------- close-call zones
 
 void addCloseCallZones(Object& vehicle) {
+  // A vehicle that already has its zones keeps them: a second pair over the first would be met
+  // twice on every pass (the second award swallowed by the first's message) for nothing.
+  for (Object* child : vehicle.children())
+    if (child->get<CloseCall>()) return;
   BoxCollider* solid = nullptr;
   for (size_t i = 0; i < vehicle.componentCount() && !solid; ++i)
     if (auto* b = dynamic_cast<BoxCollider*>(vehicle.component(i)); b && !b->isTrigger) solid = b;

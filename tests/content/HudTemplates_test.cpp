@@ -192,12 +192,14 @@ TEST_F(HudTest, TrafficGetsANarrowZoneBesideEachLongSide) {
 }
 
 TEST_F(HudTest, EveryTrafficVehicleOfTheRaceCarriesItsZones) {
-  for (const Template& t : trafficTemplates()) {
-    Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
-    size_t zones = 0;
-    for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
-    EXPECT_EQ(zones, 2u) << car.name;
-  }
+  // The level race wraps the traffic templates, which carry their zones already: still one pair.
+  for (const std::vector<Template>& traffic : {trafficTemplates(), withCloseCallZones(trafficTemplates())})
+    for (const Template& t : traffic) {
+      Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
+      size_t zones = 0;
+      for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
+      EXPECT_EQ(zones, 2u) << car.name;
+    }
 }
 
 }  // namespace
