@@ -113,7 +113,12 @@ void World::setHooked(size_t index, uint8_t hooks) {
   const uint64_t wordBit = uint64_t{1} << (w % 64);
   for (size_t k = 0; k < hookBits_.size(); ++k) {
     uint64_t& word = hookBits_[k][w];
+    const uint64_t was = word;
     word = (hooks & (1u << k)) ? (word | bit) : (word & ~bit);
+    if (word != was) {
+      ++hookChanges_[k];
+      hookListStale_[k] = true;
+    }
     uint64_t& above = hookWords_[k][w / 64];
     above = word != 0 ? (above | wordBit) : (above & ~wordBit);
   }
@@ -124,6 +129,8 @@ void World::rebuildHookBits() {
   for (size_t k = 0; k < hookBits_.size(); ++k) {
     hookBits_[k].assign(words, 0);
     hookWords_[k].assign((words + 63) / 64, 0);
+    ++hookChanges_[k];
+    hookListStale_[k] = true;
   }
   for (size_t i = 0; i < hooked_.size(); ++i)
     for (size_t k = 0; k < hookBits_.size(); ++k)
@@ -382,27 +389,65 @@ void World::eachSystem(F&& call) {
 
 // ---------------------------------------------------------------- the frame
 
-// Calls a frame hook on every component that gets it, in creation order. The walk runs over the
-// hook's bits alone. A hook may add, enable or disable components: after each call the rest of
-// the word is read again (and the word count), so every component whose bit is set when the walk
-// reaches it gets the call, as a walk over the components one by one would give.
+// Calls a frame hook on every component that gets it, in creation order. A hook may add, enable
+// or disable components: every component whose bit is set when the walk reaches it gets the call,
+// as a walk over the components one by one would give. While no bit changes, the walk goes down
+// the list made from the bits; after a change it goes on over the bits themselves, reading each
+// word again after each call (and the word count), from the component after the one it called.
 template <void (Component::*Hook)(), uint8_t Bit>
 void World::callHooked() {
   constexpr size_t k = Bit == kPhysicsStepHook ? 0 : Bit == kFrameHook ? 1 : 2;
   static_assert((1u << k) == Bit);
+  if (hookListStale_[k]) rebuildHookList(k);
+  const std::vector<uint32_t>& list = hookList_[k];
+  const uint64_t changes = hookChanges_[k];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const uint32_t index = list[i];
+    (components_[index]->*Hook)();
+    if (hookChanges_[k] != changes) {
+      walkHookBits<Hook>(k, static_cast<size_t>(index) + 1);
+      return;
+    }
+  }
+}
+
+void World::rebuildHookList(size_t k) {
+  std::vector<uint32_t>& list = hookList_[k];
+  list.clear();
   const std::vector<uint64_t>& bits = hookBits_[k];
   const std::vector<uint64_t>& words = hookWords_[k];
-  for (size_t s = 0; s < words.size(); ++s) {
+  for (size_t s = 0; s < words.size(); ++s)
+    for (uint64_t above = words[s]; above != 0; above &= above - 1) {
+      const size_t w = s * 64 + static_cast<size_t>(std::countr_zero(above));
+      for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+        list.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word))));
+    }
+  hookListStale_[k] = false;
+}
+
+// The walk over the bits of hook k from component `from` on. The words above them let it skip 64
+// words with no hook at a time.
+template <void (Component::*Hook)()>
+void World::walkHookBits(size_t k, size_t from) {
+  const std::vector<uint64_t>& bits = hookBits_[k];
+  const std::vector<uint64_t>& words = hookWords_[k];
+  auto walkWord = [&](size_t w, unsigned first) {
+    uint64_t word = bits[w] & (~uint64_t{0} << first);
+    while (word != 0) {
+      const unsigned b = static_cast<unsigned>(std::countr_zero(word));
+      (components_[w * 64 + b]->*Hook)();
+      word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
+    }
+  };
+  const size_t w0 = from / 64;
+  if (w0 < bits.size()) walkWord(w0, static_cast<unsigned>(from % 64));
+  const size_t next = w0 + 1;
+  for (size_t s = next / 64; s < words.size(); ++s) {
     uint64_t above = words[s];
+    if (s == next / 64) above &= ~uint64_t{0} << (next % 64);
     while (above != 0) {
       const unsigned j = static_cast<unsigned>(std::countr_zero(above));
-      const size_t w = s * 64 + j;
-      uint64_t word = bits[w];
-      while (word != 0) {
-        const unsigned b = static_cast<unsigned>(std::countr_zero(word));
-        (components_[w * 64 + b]->*Hook)();
-        word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
-      }
+      walkWord(s * 64 + j, 0);
       above = j == 63 ? 0 : words[s] & (~uint64_t{0} << (j + 1));
     }
   }

@@ -203,6 +203,15 @@ class World {
   // Above each of those, bit j of word i set when word 64 * i + j of the hook's bits is not zero,
   // so the walk skips runs of components with no hook 64 words at a time.
   std::array<std::vector<uint64_t>, 3> hookWords_;
+  // The components each hook's bits name, in order, made again from the bits at the start of a
+  // walk after they changed; a walk goes down the list until a hook changes a bit, then on over
+  // the bits. hookChanges_ counts the changes of each hook's bits.
+  std::array<std::vector<uint32_t>, 3> hookList_;
+  std::array<bool, 3> hookListStale_{};
+  std::array<uint64_t, 3> hookChanges_{};
+  void rebuildHookList(size_t k);
+  template <void (Component::*Hook)()>
+  void walkHookBits(size_t k, size_t from);
   void setHooked(size_t index, uint8_t hooks);
   void rebuildHookBits();
   void updateHooked(Component* c);

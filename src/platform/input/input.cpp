@@ -130,6 +130,7 @@ bool apply(InputState& s, const FedEvent& e) {
       if (!s.keyHeld[i]) {
         s.keyHeld[i] = true;
         s.keyDown[i] = true;
+        s.anyKeyDown = true;
       }
       return true;
     }
@@ -219,6 +220,7 @@ void Input::beginFrame() {
   auto& s = state();
   s.pointerDown = s.pointerUp = false;
   s.keyDown.fill(false);
+  s.anyKeyDown = false;
   s.keyUp.fill(false);
   // Events apply in the order they were fed. One that must wait holds back everything fed after
   // it on the same channel (the pointer, or that key), so a channel's order never changes; the
@@ -233,7 +235,6 @@ void Input::beginFrame() {
     s.queue[kept++] = e;
   }
   s.queue.resize(kept);
-  s.noteKeysDown();
 }
 
 }  // namespace nb
