@@ -7,8 +7,8 @@
 # steering hint, the speedometer, the snow and the controls panel after START are checked; the
 # follow and more-games panels, the more-games and exit views and a toast, against the sample
 # configuration feed; the 3D front end's splash, main menu, garage, purchase pop-up,
-# consumables screen, level and stage choosers, and its four environment races with their
-# game-over panels; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
+# consumables screen, level and stage choosers (also with the keys' focus on their 3D buttons),
+# and its four environment races with their game-over panels and a pause page; into ./shots/. Needs a display, or xvfb-run (used when DISPLAY is unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -40,8 +40,15 @@ run() {
     build/release/nitrobrawl --seed 1 --fresh-data $(args "$1") --script "$1"
   else
     # The screen is larger than the 1280x720 window, so full-screen and resized shots differ.
+    # Xvfb has no window manager to make a window full screen: the window would keep its size
+    # while the game drew for the whole screen. So the first launch's switch to full screen is
+    # taken as done (the script's own prefs lines come after and may undo it).
+    local script
+    script=$(mktemp --suffix=.nbs)
+    { echo "prefs set EnableFullScreen int 1"; cat "$1"; } >"$script"
     LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1200x24" \
-      build/release/nitrobrawl --seed 1 --fresh-data $(args "$1") --script "$1"
+      build/release/nitrobrawl --seed 1 --fresh-data $(args "$1") --script "$script" || true
+    rm -f "$script"
   fi
 }
 for s in scripts/shots/*.nbs; do

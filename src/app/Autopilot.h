@@ -17,6 +17,7 @@
 // mid-run. A frame's work is a pass over the scene's root objects and allocates nothing.
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "app/AutopilotPlan.h"
 #include "platform/core/handle.h"
@@ -75,12 +76,14 @@ class Autopilot : public System {
   float tilt() const { return tilt_; }
   bool nitrousHeld() const { return keyHeld_; }
   size_t boxCount() const { return boxCount_; }
+  std::span<const autopilot::Box> boxes() const { return {boxes_.data(), boxCount_}; }
   size_t riderCount() const { return riderCount_; }
   size_t pickupCount() const { return pickupCount_; }
 
  private:
   // The components read each frame on a traffic vehicle or an enemy, looked up once per object.
   struct Parts {
+    const Object* address = nullptr;  // where the object was when its parts were looked up
     Handle<Object> object;
     Handle<BoxCollider> box;
     Handle<trafficCar> car;

@@ -82,8 +82,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   // For each, what touchIn works out that does not depend on the candidate: the times the slide
   // enters and leaves its room across, sliding right (0) or left (1), and whether the bike is
   // in that room already. The same expressions as acrossWindow's, so the same values to the bit.
-  struct Met {
-    Window along;
+  struct Met {  // no initialisers: only the first n are filled, and read
+    float alongFrom, alongTo;
     float cx, reach;
     float enter[2], leave[2];
     bool inRoom;
@@ -96,7 +96,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
     const Window w = alongWindow(bike, forwardSpeed, boxes[i], t.trafficMarginZ, t.horizon);
     if (w.empty()) continue;
     Met& m = met[n++];
-    m.along = w;
+    m.alongFrom = w.from;
+    m.alongTo = w.to;
     m.cx = boxes[i].x;
     m.reach = boxes[i].halfWidth + bike.halfWidth + t.trafficMarginX;
     const float now = std::fabs(x0 - boxes[i].x);
@@ -116,8 +117,8 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
   };
   const float horizon = t.horizon;
   // touchIn(along, x0, x, speed, box, reach) for every met box, with the parts above.
-  auto scoreOf = [&](float x) {
-    Score s{horizon, horizon, 0.0f};
+  auto scoreOf = [&](float x, float cost) {
+    Score s{horizon, horizon, cost};
     const bool still = x0 == x || speed <= 0.0f;
     const int d = x > x0 ? 0 : 1;
     const float arrive = still ? 0.0f : std::fabs(x - x0) / speed;
@@ -132,15 +133,16 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
         across = {std::max(m.enter[d], 0.0f), m.leave[d]};
       }
       if (across.empty()) continue;
-      const float from = std::max(m.along.from, across.from);
-      const float to = std::min(m.along.to, across.to);
+      const float from = std::max(m.alongFrom, across.from);
+      const float to = std::min(m.alongTo, across.to);
       if (!(from < to)) continue;
       float& clear = m.soft ? s.soft : s.hard;
       clear = std::min(clear, from);
     }
-    s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) +
-             t.costChange * std::fabs(x - previousX);
     return s;
+  };
+  auto costOf = [&](float x) {
+    return t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - x0) + t.costChange * std::fabs(x - previousX);
   };
   // Clear of traffic first, then clear of riders, then the cheapest; without a clear way, the
   // longest clear of traffic (then of riders).
@@ -157,17 +159,44 @@ LanePlan planLane(const Bike& bike, float forwardSpeed, std::span<const Box> box
 
   LanePlan plan;
   Score best;
-  auto consider = [&](float x) {
-    const Score s = scoreOf(x);
+  // Once a candidate clear of traffic and riders is held, only a cheaper one clear of both can
+  // beat it: a candidate costing as much or more is passed over without a look at the road.
+  bool bestClear = false;
+  auto consider = [&](float x, float cost) {
+    if (bestClear && !(cost < best.cost)) return;
+    const Score s = scoreOf(x, cost);
     if (better(s, best)) {
+      bestClear = s.hard >= horizon && s.soft >= horizon;
       best = s;
       plan.targetX = x;
     }
   };
-  consider(wanted);
-  consider(x0);
+  consider(wanted, costOf(wanted));
+  consider(x0, costOf(x0));
   const float step = t.candidateStep > 0.05f ? t.candidateStep : 0.05f;
-  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += step) consider(std::min(x, bike.maxX));
+  // Right of the wanted place, the bike and last frame's choice, every term of the cost grows with
+  // x (rounding included), so once a candidate there is too dear, so is every one after it.
+  const bool costsGrow = t.costWanted >= 0.0f && t.costMove >= 0.0f && t.costChange >= 0.0f;
+  const float rising = std::max({wanted, x0, previousX});
+  // Left of all three, every term shrinks as x grows: when the last candidate there is too dear,
+  // so is every one before it, and the sweep starts after it.
+  const float falling = std::min({wanted, x0, previousX});
+  float x = bike.minX;
+  if (bestClear && costsGrow) {
+    float last = x, next = x;
+    bool any = false;
+    for (; next <= bike.maxX + 1e-4f && std::min(next, bike.maxX) <= falling; next += step) {
+      last = next;
+      any = true;
+    }
+    if (any && !(costOf(std::min(last, bike.maxX)) < best.cost)) x = next;
+  }
+  for (; x <= bike.maxX + 1e-4f; x += step) {
+    const float at = std::min(x, bike.maxX);
+    const float cost = costOf(at);
+    if (bestClear && costsGrow && at >= rising && !(cost < best.cost)) break;
+    consider(at, cost);
+  }
   plan.clearTime = best.hard;
   plan.safe = best.hard >= horizon;
   plan.clean = plan.safe && best.soft >= horizon;

@@ -1,6 +1,8 @@
 #include "content/CityGameplay.h"
 
 #include "content/HudTemplates.h"
+#include "content/key_caps.h"
+#include "content/keyboard_shortcuts.h"
 #include "content/LevelRaceScene.h"
 #include "content/PlayerBikeTemplates.h"
 #include "content/RacePages.h"
@@ -11,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
 #include "missions/GamePlayController.h"
+#include "missions/PausePage.h"
 #include "riding/UIControl.h"
 
 namespace nb::content {
@@ -61,7 +64,7 @@ void buildEnvironmentRace(World& world, Theme look) {
   buildRoadLoop(world, &cam, {look, look, look});
   buildSoundController(world);
 
-  world.create("UIControl").add<UIControl>();
+  UIControl& controls = world.create("UIControl").add<UIControl>();
 
   // The blood effect the bike adopts when its template has none.
   Object& blood = world.create("initParticalSystem");
@@ -83,7 +86,12 @@ void buildEnvironmentRace(World& world, Theme look) {
   gameOver.object().get<RectTransform>()->place({0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 120.0f});
   gameOver.fontStyle = FontStyle::Bold;
 
-  Object& startObj = canvasObj.addChild("OnGameStart");
+  // The race's keys, on a group of its own (the game-over panel on this canvas has its own):
+  // Return presses START, Escape pauses as the pause button does; P, a controller's Start and the
+  // window losing the focus click the pause button too (KeyboardShortcuts).
+  Object& raceKeys = canvasObj.addChild("RaceKeys");
+  canvasObj.add<KeyboardShortcuts>();
+  Object& startObj = raceKeys.addChild("OnGameStart");
   startObj.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -120.0f}, kStartButtonSize);
   Image& startBack = startObj.add<Image>();
   startBack.color = Vec4(0.95f, 0.55f, 0.1f, 0.95f);
@@ -93,6 +101,16 @@ void buildEnvironmentRace(World& world, Theme look) {
   startLabel.object().get<RectTransform>()->stretch();
   startLabel.text = "START";
   startLabel.fontStyle = FontStyle::Bold;
+  addKeyCap(startObj, "ENTER");
+  // Under the distance meter; the ride's end hides it (UIControl).
+  Button& pause = addPauseButton(raceKeys, {1.0f, 1.0f}, {-24.0f, -90.0f}, {1.0f, 1.0f});
+  controls.pauseButton = pause.object();
+  {
+    PageKeys& keys = raceKeys.add<PageKeys>();
+    keys.navigate = false;  // the arrows steer
+    keys.defaultButton = start;
+    keys.backButton = pause;
+  }
 
   // The game-over panel: shown by the race controller 2 s after the ride ends, it counts the run's
   // coins and distance up (the end score display); its button goes back to the 3D main menu.
@@ -120,6 +138,15 @@ void buildEnvironmentRace(World& world, Theme look) {
   gpc.initParticalSystem = blood;
 
   panel.mainMenu->bind<&GamePlayController::ShowMainMenu>(gpc);
+
+  // The pause page, over the HUD and the game-over panel: the game stops while it shows; MAIN MENU
+  // gives the run up for the 3D main menu.
+  Object& pagesCanvas = world.create("PagesCanvas");
+  pagesCanvas.add<Canvas>().sortOrder = kPagesSortOrder;
+  const PausePageParts pausePage = buildPausePage(pagesCanvas, "ShowMainMenu", "MAIN MENU");
+  pause.bind<&PausePage::Open>(*pausePage.page);
+  pausePage.giveUp->bind<&PausePage::Close>(*pausePage.page);
+  pausePage.giveUp->bind<&GamePlayController::ShowMainMenu>(gpc);
 
   // One click starts the race; the button then goes, so a second click cannot double the spawning.
   start.bind<&GamePlayController::OnGameStart>(gpc);

@@ -134,6 +134,10 @@ BIKESelection& buildGarage(World& world, Camera& uiCamera, Object& menuRoot, Obj
   g.buyButton = root.findChild("buyBIKE");
   g.buyButton->setActive(false);  // the first bike is always owned
   addText3D(root, "GarageHint", "ESC  BACK", Vec3(0.0f, -5.35f, kScreenZ), 0.3f, kGrey);
+  // The keys: the focus starts on play (or buy, for a bike not bought yet).
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, g);
+  for (const char* name : {"play", "buyBIKE"}) keys.add(*root.findChild(name), true);
+  for (const char* name : {"back", "previous", "next"}) keys.add(*root.findChild(name));
   root.setActive(false);
   return g;
 }
@@ -150,6 +154,9 @@ buyPopUP& buildBuyPopUp(World& world, Camera& uiCamera, Object& garageRoot) {
   p.costText = addText3D(root, "costText", " 0", Vec3(0.0f, 0.15f, kPopUpZ), 0.8f, kGold);
   p.buttonLooks.push_back(button(root, "YES", "YES", Vec3(-1.9f, -1.5f, kPopUpZ), Vec3(2.8f, 1.1f, 0.3f), kGoFace, kGoLit));
   p.buttonLooks.push_back(button(root, "NO", "NO", Vec3(1.9f, -1.5f, kPopUpZ), Vec3(2.8f, 1.1f, 0.3f), kStopFace, kStopLit));
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, p);
+  keys.add(*root.findChild("YES"), true);
+  keys.add(*root.findChild("NO"));
   root.setActive(false);
   return p;
 }
@@ -213,6 +220,9 @@ PurchaseItems& buildConsumables(World& world, Camera& uiCamera, Object& menuRoot
   s.BuyMagnetTexture = buyM.textures;
   addText3D(root, "MagnetHint", "EACH LEVEL: MAGNETS LAST 1 S LONGER", Vec3(mx, -3.95f, kScreenZ), 0.28f, kGrey);
   addText3D(root, "StoreHint", "ESC  BACK", Vec3(0.0f, -5.35f, kScreenZ), 0.3f, kGrey);
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, s);
+  keys.add(*root.findChild("BuyNitrous"), true);
+  for (const char* name : {"BuyMagnet", "BackBtn"}) keys.add(*root.findChild(name));
   root.setActive(false);
   return s;
 }

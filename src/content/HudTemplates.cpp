@@ -103,6 +103,12 @@ TexturePtr discTexture(const char* name, const Vec4& face, const Vec4& rim) {
 
 }  // namespace
 
+Button& addPauseButton(Object& parent, const Vec2& anchor, const Vec2& position, const Vec2& pivot) {
+  Button& b = roundButton(parent, "ShowPausepage", anchor, position, kSmallButtonSize, pivot, kHudPanel, "II");
+  addKeyCap(b.object(), "P", 16.0f);
+  return b;
+}
+
 // ---------------------------------------------------------------- HideAfterTime
 
 void HideAfterTime::onEnabled() {
@@ -168,8 +174,7 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
     hud.distanceText = &boldText(ui::fill(meter, "distanceText"), "", kCounterFont, TextAnchor::MiddleRight);
   }
   Object& pauseMenu = uiObject(canvasObj, "pauseMenu", {1.0f, 1.0f}, {-kMargin, -90.0f}, {180.0f, 80.0f}, {1.0f, 1.0f});
-  hud.pauseButton = &roundButton(pauseMenu, "ShowPausepage", {1.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize, {1.0f, 0.5f},
-                                 kHudPanel, "II");
+  hud.pauseButton = &addPauseButton(pauseMenu, {1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 0.5f});
   hud.cameraButton = &roundButton(pauseMenu, "ChangeCamAngles", {0.0f, 0.5f}, {0.0f, 0.0f}, kSmallButtonSize,
                                   {0.0f, 0.5f}, kHudPanel, "CAM");
   {
@@ -186,7 +191,6 @@ RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager) {
                                 Vec4(0.9f, 0.5f, 0.1f, 0.85f), "KICK");
   addKeyCap(hud.punchButton->object(), "Z", 22.0f);
   addKeyCap(hud.kickButton->object(), "X", 22.0f);
-  addKeyCap(hud.pauseButton->object(), "P", 16.0f);
   addKeyCap(hud.cameraButton->object(), "C", 16.0f);
   Object& nitrousUi = uiObject(canvasObj, "NitrousUiParent", {1.0f, 0.0f}, {-60.0f, 210.0f}, {130.0f, 170.0f}, {1.0f, 0.0f});
   {

@@ -97,6 +97,10 @@ struct RaceHud {
 // camera buttons call its handlers; the pause button is bound by the scene that has the pause page.
 RaceHud buildRaceHud(World& world, Object* camera, InGameUIManager* manager);
 
+// The pause button "ShowPausepage" of a race HUD (a round "II" with its key cap P) under `parent`:
+// its pivot `pivot` sits `position` reference units from the point `anchor` of the parent.
+Button& addPauseButton(Object& parent, const Vec2& anchor, const Vec2& position, const Vec2& pivot);
+
 // "Main Camera" (tagged "MainCamera") with the chase camera and its views, placed behind and above
 // `start`, and the nitrous speed lines (tagged "SpeedParticle", hidden) in front of it.
 Object& buildChaseCamera(World& world, const Vec3& start);

@@ -169,6 +169,11 @@ void buildLevelChooser(World& world, Camera& uiCamera, Object& menuRoot, Object&
   widgets::addText(canvas, "playLabel", "STAGES >", 36.0f, labelAt(kPlayAt.x, kPlayAt.y), {220.0f, 60.0f});
   cornerButtons(root, canvas);
   skyToys(root);
+  // The keys: the focus starts on "play"; the environments, and the corners, are an arrow away.
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, chooser);
+  keys.add(*root.findChild("play"), true);
+  for (const levelSelection::Environment& e : levelSelection::kEnvironments) keys.add(*root.findChild(e.button));
+  for (const char* name : {"back", "BACK"}) keys.add(*root.findChild(name));
 }
 
 Object& buildStageChooser(World& world, Camera& uiCamera, Object& menuRoot, Object& loading, Object* garage,
@@ -201,6 +206,11 @@ Object& buildStageChooser(World& world, Camera& uiCamera, Object& menuRoot, Obje
   }
   cornerButtons(root, canvas);
   skyToys(root);
+  // The keys: among the open stages (a locked one takes no tap either) and the corners; the
+  // focus starts on the first stage.
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, chooser);
+  for (int s = 1; s <= SubLevelSelection::kStages; ++s) keys.add(*root.findChild("UL" + std::to_string(s)), s == 1);
+  for (const char* name : {"back", "BACK"}) keys.add(*root.findChild(name));
   return root;
 }
 

@@ -127,6 +127,9 @@ void buildMainMenu(World& world) {
     *set[i] = look.textures;
     menu.menuButtonRenders[static_cast<size_t>(i)] = look.render;
   }
+  // The keys: the focus starts on "Play"; the arrows move it among the four.
+  screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, camera, menu);
+  for (const MenuButton& b : kButtons) keys.add(*root.findChild(b.name), b.name == kButtons[0].name);
   buildGarageScreens(world, menu, camera);
   buildLevelChoosers(world, camera, root);
 }

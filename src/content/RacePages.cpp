@@ -130,22 +130,11 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
   // Over the help and target panels' top edge, under every page that follows.
   pages.tiltHint = &tiltHint(canvas);
 
-  // The pause page with the race's figures.
+  // The pause page with the race's figures; RETRY gives the race up.
   {
-    Object& panel = page(canvas, "PausePage", "PAUSED");
-    Object& root = *panel.parent();
-    PausePage& p = root.add<PausePage>();
-    PauseInfo& info = panel.add<PauseInfo>();
-    info.coinsTxt = figure(panel, "COINS", "coinsTxt", 80.0f);
-    info.killedTxt = figure(panel, "TAKEDOWNS", "killedTxt", 25.0f);
-    addButton(panel, "Retry", "RETRY", {-150.0f, -150.0f}, kStop).bind<&PausePage::Retry>(p);
-    Button& go = addButton(panel, "ContinueTheGame", "CONTINUE", {150.0f, -150.0f}, kGo);
-    go.bind<&PausePage::ContinueTheGame>(p);
-    // Return, Escape, P and a controller's Start all continue.
-    PageKeys& k = pageKeys(root, go, &go);
-    k.keys = {{Key::P, Handle<Button>(&go)}, {Key::PadStart, Handle<Button>(&go)}};
-    root.setActive(false);
-    pages.pause = &p;
+    const PausePageParts p = buildPausePage(canvas, "Retry", "RETRY");
+    p.giveUp->bind<&PausePage::Retry>(*p.page);
+    pages.pause = p.page;
   }
 
   // The resume page: the countdown ring empties over about 8.3 s.
@@ -199,6 +188,23 @@ RacePages buildRacePages(World& world, InGameUIManager& manager) {
   manager.TargetPage = pages.TargetPage;
   manager.TargetText = pages.TargetText;
   return pages;
+}
+
+PausePageParts buildPausePage(Object& canvas, const char* giveUpName, const char* giveUpLabel) {
+  Object& panel = page(canvas, "PausePage", "PAUSED");
+  Object& root = *panel.parent();
+  PausePage& p = root.add<PausePage>();
+  PauseInfo& info = panel.add<PauseInfo>();
+  info.coinsTxt = figure(panel, "COINS", "coinsTxt", 80.0f);
+  info.killedTxt = figure(panel, "TAKEDOWNS", "killedTxt", 25.0f);
+  Button& giveUp = addButton(panel, giveUpName, giveUpLabel, {-150.0f, -150.0f}, kStop);
+  Button& go = addButton(panel, "ContinueTheGame", "CONTINUE", {150.0f, -150.0f}, kGo);
+  go.bind<&PausePage::ContinueTheGame>(p);
+  // Return, Escape, P and a controller's Start all continue.
+  PageKeys& k = pageKeys(root, go, &go);
+  k.keys = {{Key::P, Handle<Button>(&go)}, {Key::PadStart, Handle<Button>(&go)}};
+  root.setActive(false);
+  return {&p, &giveUp};
 }
 
 QuitQuestion& buildQuitQuestion(Object& canvas) {

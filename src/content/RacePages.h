@@ -54,6 +54,15 @@ struct RacePages {
   ToastView* toast = nullptr;
 };
 
+// The pause page "PausePage" under `canvas`, hidden: the race's coins and takedowns (PauseInfo),
+// CONTINUE ("ContinueTheGame": Return, Escape, P and a controller's Start press it too) and, on
+// its left, a button named `giveUpName` that leaves the race, which the caller binds.
+struct PausePageParts {
+  PausePage* page = nullptr;
+  Button* giveUp = nullptr;
+};
+PausePageParts buildPausePage(Object& canvas, const char* giveUpName, const char* giveUpLabel);
+
 // "Quit the game?" under `canvas` (which gets the QuitQuestion): the page "QuitPage" with the
 // buttons "Stay" (Escape) and "Quit" (Return), hidden.
 QuitQuestion& buildQuitQuestion(Object& canvas);

@@ -50,7 +50,7 @@ void BIKESelection::onFrame() {
     MouseUp();
   }
   if (!object().activeInHierarchy()) return;  // the tap left the screen
-  if (Input::keyWentUp(Key::Escape)) {
+  if (screen3d::backKeyWentUp()) {
     backToMenu();
     return;
   }
@@ -69,12 +69,21 @@ void BIKESelection::onFrame() {
 bool BIKESelection::castRay() { return screen3d::castRay(world(), uiCamera.get(), kRayLength, hit); }
 
 void BIKESelection::MouseUp() {
-  if (!castRay()) return;
-  if (hit == "next") {
+  if (castRay()) act(hit);
+}
+
+void BIKESelection::KeyPress(Object& button) {
+  SoundController::playClickIfThere();
+  hit = button.name;
+  act(hit);
+}
+
+void BIKESelection::act(const std::string& name) {
+  if (name == "next") {
     showNextBIKE();
-  } else if (hit == "previous") {
+  } else if (name == "previous") {
     showPreviousBIKE();
-  } else if (hit == "play") {
+  } else if (name == "play") {
     if (!loadingLevelObj) {
       Log::error("BIKESelection: the level chooser is missing; the garage stays");
       return;
@@ -82,9 +91,9 @@ void BIKESelection::MouseUp() {
     setActive(garageObj, false);
     setActive(loadingLevelObj, true);
     object().setActive(false);
-  } else if (hit == "buyBIKE") {
+  } else if (name == "buyBIKE") {
     purchaseBIKEs();
-  } else if (hit == "back") {
+  } else if (name == "back") {
     backToMenu();
   }
 }

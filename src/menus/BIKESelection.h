@@ -3,7 +3,8 @@
 // top speed and price, and a play or buy button by whether the bike is bought. A tap is a ray from
 // the screen's UI camera: "next" and "previous" step through the models (wrapping round), "play"
 // rides the bike on show (the level chooser opens), "buyBIKE" opens the purchase pop-up when the
-// "TotalCoins" balance covers the price, "back" and Escape return to the 3D main menu. The chosen
+// "TotalCoins" balance covers the price, "back" and Escape (a controller's B) return to the 3D
+// main menu. The keys' focus (screen3d::ScreenKeys) presses a button as a tap does. The chosen
 // index, BIKEIndex, picks the player bike of the race.
 #include <array>
 #include <string>
@@ -62,6 +63,8 @@ class BIKESelection : public Component, public BIKESelectionChoice {
   // only when the developer keys are on.
   void onFrame() override;
   void MouseUp();
+  // Return (or Space, a controller's A) on the focused button: the click, then what its release does.
+  void KeyPress(Object& button);
   void showNextBIKE();
   void showPreviousBIKE();
   void showBIKEINFO();
@@ -71,6 +74,7 @@ class BIKESelection : public Component, public BIKESelectionChoice {
  private:
   screen3d::OpenedFrame opened_;
   bool castRay();
+  void act(const std::string& name);
   void showModel();
   void setButtons(bool owned);
   void backToMenu();

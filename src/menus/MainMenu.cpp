@@ -27,7 +27,7 @@ void MainMenu::onFrame() {
     isDrag = Input::dragging();
   }
   if (Input::pointerWentUp()) MouseUp();
-  if (Input::keyWentUp(Key::Escape)) Application::quit(0);
+  if (screen3d::backKeyWentUp()) Application::quit(0);
 }
 
 bool MainMenu::castRay() { return screen3d::castRay(world(), uiCamera.get(), kRayLength, hit); }
@@ -52,17 +52,27 @@ void MainMenu::MouseUp() {
   setTexture(2, shareTexture[0]);
   setTexture(3, storeTexture[0]);
   if (!castRay()) return;
-  if (hit == "Play") {
+  open(hit);
+}
+
+void MainMenu::KeyPress(Object& button) {
+  SoundController::playClickIfThere();
+  hit = button.name;
+  open(hit);
+}
+
+void MainMenu::open(const std::string& name) {
+  if (name == "Play") {
     if (Object* garage = BIKESelection.get()) {
       garage->setActive(true);
       object().setActive(false);
     }
-  } else if (hit == "Store") {
+  } else if (name == "Store") {
     if (Object* store = storeObject.get()) {
       store->setActive(true);
       object().setActive(false);
     }
-  } else if (hit == "more" || hit == "RateUs") {
+  } else if (name == "more" || name == "RateUs") {
     Application::openURL(developerPageUrl);
   }
 }

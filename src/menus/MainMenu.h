@@ -2,7 +2,8 @@
 // The 3D main menu: four 3D buttons picked by a ray from the screen's UI camera. A press lights
 // the button under the pointer; a release over "Play" opens the 3D garage, over "Store" the
 // consumables screen, over "more"/"RateUs" the maker's developer page. A release that ends a drag
-// does nothing at all. Escape (the back key) quits with exit code 0.
+// does nothing at all. Escape (the back key, a controller's B) quits with exit code 0. The keys'
+// focus (screen3d::ScreenKeys) presses a button as a tap does.
 #include <array>
 #include <string>
 
@@ -38,12 +39,15 @@ class MainMenu : public Component {
   void onFrame() override;
   void MouseDown();
   void MouseUp();
+  // Return (or Space, a controller's A) on the focused button: the click, then what its release does.
+  void KeyPress(Object& button);
   void inspect(Inspector& in) override;
 
  private:
   bool isDrag = false;
   screen3d::OpenedFrame opened_;
   bool castRay();
+  void open(const std::string& name);
   void setTexture(int button, const TexturePtr& tex);
 };
 

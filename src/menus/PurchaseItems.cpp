@@ -69,19 +69,11 @@ void PurchaseItems::onFrame() {
     screen3d::showTexture(BuyNitrousRender, BuyNitrousTexture[0]);
     screen3d::showTexture(BuyMagnetRender, BuyMagnetTexture[0]);
     screen3d::showTexture(BackRender, BackTexture[0]);
-    if (cast()) {
-      if (hitObjName == "BuyNitrous") {
-        buyNitrous();
-      } else if (hitObjName == "BackBtn") {
-        back();
-      } else if (hitObjName == "BuyMagnet") {
-        buyMagnet();
-      }
-    }
+    if (cast()) choose(hitObjName);
   }
   if (!object().activeInHierarchy()) return;  // "BackBtn" left the screen
   // On a desktop the back key leaves too, as it leaves the garage.
-  if (Input::keyWentUp(Key::Escape)) {
+  if (screen3d::backKeyWentUp()) {
     back();
     return;
   }
@@ -96,6 +88,23 @@ void PurchaseItems::onFrame() {
       screen3d::showTexture(BackRender, BackTexture[1]);
     }
   }
+}
+
+void PurchaseItems::choose(const std::string& name) {
+  if (name == "BuyNitrous") {
+    buyNitrous();
+  } else if (name == "BackBtn") {
+    back();
+  } else if (name == "BuyMagnet") {
+    buyMagnet();
+  }
+}
+
+void PurchaseItems::KeyPress(Object& button) {
+  // The pointer's press clicks only on the buy buttons.
+  if (button.name != "BackBtn") SoundController::playClickIfThere();
+  hitObjName = button.name;
+  choose(hitObjName);
 }
 
 void PurchaseItems::back() {

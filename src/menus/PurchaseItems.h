@@ -2,8 +2,9 @@
 // The 3D menu's consumables screen: nitrous units (up to 100) and magnet levels (up to 4, each a
 // second more on every magnet pick-up in races) bought with the "TotalCoins" balance. A tap is a
 // ray from the screen's camera; each frame handles the release first ("BuyNitrous", "BuyMagnet",
-// "BackBtn" back to the 3D main menu; on a desktop Escape too), then the press (the button lights, and the two buy buttons
-// click).
+// "BackBtn" back to the 3D main menu; on a desktop Escape and a controller's B too), then the press
+// (the button lights, and the two buy buttons click). The keys' focus (screen3d::ScreenKeys)
+// presses a button as a tap does.
 #include <array>
 #include <string>
 
@@ -39,6 +40,8 @@ class PurchaseItems : public Component {
   void onEnabled() override;
   // The release, then the press.
   void onFrame() override;
+  // Return (or Space, a controller's A) on the focused button: the click, then what its release does.
+  void KeyPress(Object& button);
   void inspect(Inspector& in) override;
 
  private:
@@ -46,6 +49,7 @@ class PurchaseItems : public Component {
   void showSaved();
   void showMagnetLevel(int level);
   void showNitrousCount(int count);
+  void choose(const std::string& name);
   void buyNitrous();
   void buyMagnet();
   void back();

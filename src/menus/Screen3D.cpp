@@ -1,16 +1,20 @@
 #include "menus/Screen3D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 #include "riding/SoundController.h"
 
 namespace nb::screen3d {
@@ -100,6 +104,124 @@ void PressLight::press(Object& o) {
 void PressLight::release() {
   if (MeshRenderer* r = lit_.get()) r->ownMaterial().emission = was_;
   lit_ = Handle<MeshRenderer>();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool backKeyWentUp() { return Input::keyWentUp(Key::Escape) || Input::keyWentUp(Key::PadB); }
+
+Object* backKeyButton(const Object& screen, const OpenedFrame& opened) {
+  if (!screen.activeInHierarchy() || opened.isNow(screen.world()) || !backKeyWentUp()) return nullptr;
+  return screen.findChild("back");
+}
+
+namespace {
+// A stand-in moves only when its rectangle moved by more than this (pixels): a still screen
+// leaves the UI's layout alone.
+constexpr float kPlaceSlack = 0.25f;
+bool near(float a, float b) { return std::fabs(a - b) <= kPlaceSlack; }
+}  // namespace
+
+Button& ScreenKeys::add(Object& button, bool isDefault) {
+  Object& o = object().addChild(button.name);
+  RectTransform& rt = o.add<RectTransform>();
+  // Pinned to the canvas's top-left corner, one reference unit a pixel: the rectangle is the
+  // 3D button's own in screen pixels, y down.
+  rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.0f, 1.0f);
+  Button& b = o.add<Button>();
+  targets.push_back({Handle<Object>(&button), Handle<Button>(&b), isDefault});
+  if (Camera* cam = camera.get()) {
+    PixelRect r;
+    if (screenRectOf(button, *cam, r)) {
+      rt.anchoredPosition = Vec2(r.x, -r.y);
+      rt.sizeDelta = Vec2(r.w, r.h);
+    }
+  }
+  o.setActive(button.activeInHierarchy());
+  return b;
+}
+
+bool ScreenKeys::screenRectOf(const Object& button, const Camera& cam, PixelRect& out) {
+  const BoxCollider* box = button.get<BoxCollider>();
+  if (!box) return false;
+  const Mat4& m = button.worldMatrixRef();
+  float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner = box->center + 0.5f * box->size * Vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+    const Vec3 p = cam.worldToScreenPoint(Vec3(m * Vec4(corner, 1.0f)));
+    if (p.z <= 0.0f) return false;
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+Object* ScreenKeys::pressedByKey() const {
+  const PageKeys* k = keys.get();
+  if (!k || !(PageKeys::tookKey(Key::Return) || PageKeys::tookKey(Key::Space) || PageKeys::tookKey(Key::PadA)))
+    return nullptr;
+  // Only when this screen's page had the keys: its focused stand-in is the one the UI framed.
+  const UISystem* ui = world().system<UISystem>();
+  const Button* focused = k->focused();
+  if (!focused || !ui || ui->keyFocus() != focused) return nullptr;
+  for (const Target& t : targets)
+    if (t.standIn.get() == focused) return t.button.get();
+  return nullptr;
+}
+
+void ScreenKeys::place() {
+  const Camera* cam = camera.get();
+  PageKeys* k = keys.get();
+  bool defaultSet = false;
+  for (const Target& t : targets) {
+    Button* b = t.standIn.get();
+    const Object* button = t.button.get();
+    if (!b) continue;
+    Object& o = b->object();
+    const bool shows = button && button->activeInHierarchy();
+    if (o.activeSelf() != shows) o.setActive(shows);
+    if (!shows) continue;
+    if (t.isDefault && !defaultSet && k) {
+      defaultSet = true;
+      if (k->defaultButton.get() != b) k->defaultButton = Handle<Button>(b);
+    }
+    PixelRect r;
+    if (!cam || !screenRectOf(*button, *cam, r)) continue;
+    RectTransform* rt = o.get<RectTransform>();
+    if (!rt) continue;
+    if (!near(rt->anchoredPosition.x, r.x) || !near(rt->anchoredPosition.y, -r.y)) rt->anchoredPosition = Vec2(r.x, -r.y);
+    if (!near(rt->sizeDelta.x, r.w) || !near(rt->sizeDelta.y, r.h)) rt->sizeDelta = Vec2(r.w, r.h);
+  }
+}
+
+void ScreenKeys::onEnabled() { place(); }
+
+void ScreenKeys::onFrame() {
+  if (Object* button = pressedByKey()) {
+    if (press) {
+      const std::function<void(Object&)> call = press;  // it may leave the screen
+      call(*button);
+    }
+    return;
+  }
+  place();
+}
+
+ScreenKeys& addScreenKeys(Object& screen, Camera& camera) {
+  Object& o = screen.addChild(screen.name + "Keys");
+  Canvas& canvas = o.add<Canvas>();
+  canvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+  canvas.scaleFactor = 1.0f;
+  // Above the screen's labels, so a stand-in is what the pointer test finds at its place.
+  canvas.sortOrder = 20;
+  PageKeys& k = o.add<PageKeys>();
+  ScreenKeys& s = o.add<ScreenKeys>();
+  s.camera = camera;
+  s.keys = k;
+  return s;
 }
 
 }  // namespace nb::screen3d

@@ -11,18 +11,22 @@
 // opened in alone.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
 
 namespace nb {
 
+class Button;
 class Camera;
 class MeshRenderer;
+class PageKeys;
 
 namespace screen3d {
 
@@ -107,6 +111,68 @@ class PressLight {
   Handle<MeshRenderer> lit_;
   Vec4 was_{0.0f};
 };
+
+// ---------------------------------------------------------------- keys
+
+// Whether the back key (Escape, or a controller's B) came up this frame: the screens' back action.
+bool backKeyWentUp();
+// The choosers' back: their button "back", when the back key came up this frame on `screen` (shown,
+// and not opened in this frame); else null.
+Object* backKeyButton(const Object& screen, const OpenedFrame& opened);
+
+// Keys on a 3D screen, through the pages' own mechanism (platform/ui/page_keys.h): each of the
+// screen's 3D buttons has a stand-in, an empty UI button of the same name that covers the
+// rectangle where the 3D button shows through the screen's camera, on a canvas of its own with a
+// PageKeys. So the arrow keys (and a controller's d-pad) move the pages' focus frame among the 3D
+// buttons, and Return, Space or a controller's A hand the focused one to `press`, which does what
+// a tap on it does. A stand-in has no bindings: a pointer over it reaches the 3D button beneath,
+// as before, and the screen's own ray decides the tap.
+//
+// Put it on an object under the screen's root (it shows and hides with the screen), made by
+// addScreenKeys; a stand-in shows only while its 3D button is active.
+class ScreenKeys : public Component {
+ public:
+  NB_COMPONENT(ScreenKeys)
+  struct Target {
+    Handle<Object> button;   // the 3D button (an object with a BoxCollider)
+    Handle<Button> standIn;  // its stand-in
+    bool isDefault = false;  // the focus starts on the first default that shows
+  };
+  Handle<Camera> camera;
+  Handle<PageKeys> keys;
+  std::vector<Target> targets;
+  // A key pressed this 3D button (called in the frame the key went down).
+  std::function<void(Object& button)> press;
+
+  // A stand-in for `button` (added last to the arrow keys' choice).
+  Button& add(Object& button, bool isDefault = false);
+  // The 3D button a key pressed in this frame, or null.
+  Object* pressedByKey() const;
+  // The rectangle (pixels, origin top-left) where `button`'s collider box shows through `cam`;
+  // false when it is behind the camera or has no box.
+  static bool screenRectOf(const Object& button, const Camera& cam, PixelRect& out);
+
+  // The stand-ins are placed before the frame's first layout, then each frame after the screen's
+  // own steps (a button shown, hidden or punched).
+  void onEnabled() override;
+  void onFrame() override;
+
+ private:
+  void place();
+};
+
+// A canvas "<screen name>Keys" under `screen` with the PageKeys and the ScreenKeys, which it
+// returns; the caller adds the targets. A key's press goes to `component.KeyPress(button)` while
+// the component is there.
+ScreenKeys& addScreenKeys(Object& screen, Camera& camera);
+template <class S>
+ScreenKeys& addScreenKeys(Object& screen, Camera& camera, S& component) {
+  ScreenKeys& k = addScreenKeys(screen, camera);
+  k.press = [h = Handle<S>(&component)](Object& button) {
+    if (S* s = h.get()) s->KeyPress(button);
+  };
+  return k;
+}
 
 }  // namespace screen3d
 }  // namespace nb

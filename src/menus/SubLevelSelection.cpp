@@ -29,9 +29,12 @@ void SubLevelSelection::onStart() {
     if (Object* o = b.get()) o->setActive(false);
 }
 
+void SubLevelSelection::onEnabled() { opened_.mark(world()); }
+
 void SubLevelSelection::onFrame() {
   if (Input::pointerWentDown()) MouseDown();
   if (Input::pointerWentUp()) MouseUp();
+  if (Object* back = screen3d::backKeyButton(object(), opened_)) KeyPress(*back);
   unlockPass();
 }
 
@@ -56,13 +59,25 @@ void SubLevelSelection::MouseDown() {
   Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   light_.press(*target);
-  screen3d::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
+  down(*target);
+}
+
+void SubLevelSelection::down(Object& target) {
+  screen3d::chooserPress(object(), target, hit, BIKESelection.get(), garageObj.get(), "SubLevelSelection");
+}
+
+void SubLevelSelection::KeyPress(Object& button) {
+  hit = button.name;
+  down(button);
+  if (object().activeInHierarchy()) up(button);  // "BACK" left already
 }
 
 void SubLevelSelection::MouseUp() {
   light_.release();
-  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
-  if (!target) return;
+  if (Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit)) up(*target);
+}
+
+void SubLevelSelection::up(Object& target) {
   if (const int stage = stageOf(hit)) {
     PrefKeys::set(PrefKeys::SelectLevel, stage - 1);
     Loaderr();
@@ -73,7 +88,7 @@ void SubLevelSelection::MouseUp() {
     if (screen3d::leave(object(), menuObj.get(), "SubLevelSelection", "main menu"))
       if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
-    screen3d::punch(*target);
+    screen3d::punch(target);
   }
 }
 

@@ -9,7 +9,10 @@
 //
 // Hooks:
 //   onStart  every unlocked look hidden
-//   onFrame  a press casts the ray for MouseDown, a release for MouseUp, then the unlock display
+//   onEnabled  the frame it opened in is marked: the back key that came up in it was meant for
+//            the screen before
+//   onFrame  a press casts the ray for MouseDown, a release for MouseUp; the back key (Escape, a
+//            controller's B) does what "back" does, then the unlock display
 //            pass
 //   onDisabled  the pressed button's light put out
 #include <array>
@@ -45,11 +48,15 @@ class SubLevelSelection : public Component {
   static int stageOf(const std::string& name);
 
   void onStart() override;
+  void onEnabled() override;
   void onFrame() override;
   void onDisabled() override;
   // A press lights the button under the pointer and acts on "BACK", "dayLight" and "Sunny".
   void MouseDown();
   void MouseUp();
+  // Return (or Space, a controller's A) on the focused button (screen3d::ScreenKeys): what a
+  // press and then a release on it do.
+  void KeyPress(Object& button);
   // Shows the unlocked look of every unlocked stage of the chosen environment.
   void unlockPass();
   // Starts the loading spinner in its small style. The desktop has no system activity indicator:
@@ -59,6 +66,9 @@ class SubLevelSelection : public Component {
 
  private:
   screen3d::PressLight light_;
+  screen3d::OpenedFrame opened_;
+  void down(Object& target);
+  void up(Object& target);
   int keysOf_ = 0;                               // the environment keys_ are made for
   std::array<std::string, kStages> keys_;        // its stage keys "Level<e>_1".."Level<e>_8"
 };

@@ -26,18 +26,27 @@ void buyPopUP::onFrame() {
     screen3d::press(buttonLooks, hit);
   }
   // On a desktop the back key answers "NO".
-  if (Input::keyWentUp(Key::Escape)) {
+  if (screen3d::backKeyWentUp()) {
     close();
     return;
   }
   if (!Input::pointerWentUp()) return;
   screen3d::releaseAll(buttonLooks);
-  if (!screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) return;
-  if (hit == "YES") {
+  if (screen3d::castRay(world(), uiCamera.get(), kRayLength, hit)) answer(hit);
+}
+
+void buyPopUP::KeyPress(Object& button) {
+  SoundController::playClickIfThere();
+  hit = button.name;
+  answer(hit);
+}
+
+void buyPopUP::answer(const std::string& name) {
+  if (name == "YES") {
     PrefKeys::set(PrefKeys::isBIKEPurchased(BIKESelection::BIKEIndex), 1);
     TotalCoins::deductFromBalance(BIKECost);
     close();
-  } else if (hit == "NO") {
+  } else if (name == "NO") {
     close();
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The 3D garage's purchase pop-up: it shows the price (" " + BIKECost); "YES" marks the bike on
 // show as bought and takes the price from the "TotalCoins" balance, "NO" does not; either way the
-// garage comes back, showing the play button for a bike just bought.
+// garage comes back, showing the play button for a bike just bought. The keys' focus
+// (screen3d::ScreenKeys) answers as a tap does; Escape (a controller's B) answers "NO".
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ class buyPopUP : public Component {
   void onEnabled() override;
   // Pointer down lights the button under it; pointer up answers "YES" or "NO" (Escape: "NO").
   void onFrame() override;
+  // Return (or Space, a controller's A) on the focused answer: the click, then the answer.
+  void KeyPress(Object& button);
   void inspect(Inspector& in) override;
 
  private:
   screen3d::OpenedFrame opened_;
+  void answer(const std::string& name);
   void close();
 };
 

@@ -20,9 +20,12 @@ void levelSelection::onStart() {
   showPreview(0);
 }
 
+void levelSelection::onEnabled() { opened_.mark(world()); }
+
 void levelSelection::onFrame() {
   if (Input::pointerWentDown()) MouseDown();
   if (Input::pointerWentUp()) MouseUp();
+  if (Object* back = screen3d::backKeyButton(object(), opened_)) KeyPress(*back);
 }
 
 void levelSelection::showPreview(size_t index) {
@@ -36,13 +39,25 @@ void levelSelection::MouseDown() {
   Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
   if (!target) return;
   light_.press(*target);
-  screen3d::chooserPress(object(), *target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
+  down(*target);
+}
+
+void levelSelection::down(Object& target) {
+  screen3d::chooserPress(object(), target, hit, BIKESelection.get(), garageObj.get(), "levelSelection");
+}
+
+void levelSelection::KeyPress(Object& button) {
+  hit = button.name;
+  down(button);
+  if (object().activeInHierarchy()) up(button);  // "BACK" left already
 }
 
 void levelSelection::MouseUp() {
   light_.release();
-  Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit);
-  if (!target) return;
+  if (Object* target = screen3d::castRayToObject(world(), uiCamera.get(), screen3d::kRayLength, hit)) up(*target);
+}
+
+void levelSelection::up(Object& target) {
   for (size_t i = 0; i < kEnvironments.size(); ++i)
     if (hit == kEnvironments[i].button) {
       levelName = std::string(kEnvironments[i].scene);
@@ -55,7 +70,7 @@ void levelSelection::MouseUp() {
     if (screen3d::leave(object(), menuObj.get(), "levelSelection", "main menu"))
       if (Object* g = garageObj.get()) g->setActive(true);
   } else if (hit == "BACK") {
-    screen3d::punch(*target);
+    screen3d::punch(target);
   }
 }
 

@@ -6,7 +6,10 @@
 //
 // Hooks:
 //   onStart  the showroom hidden, the first environment chosen and previewed
-//   onFrame  a press casts the ray for MouseDown, a release for MouseUp
+//   onEnabled  the frame it opened in is marked: the back key that came up in it was meant for
+//            the screen before
+//   onFrame  a press casts the ray for MouseDown, a release for MouseUp; the back key (Escape, a
+//            controller's B) does what "back" does
 //   onDisabled  the pressed button's light put out
 #include <array>
 #include <string>
@@ -47,15 +50,22 @@ class levelSelection : public Component, public levelSelectionChoice {
   std::array<Handle<Object>, 4> Envoriments;  // the previews, in the order of kEnvironments
 
   void onStart() override;
+  void onEnabled() override;
   void onFrame() override;
   void onDisabled() override;
   // A press lights the button under the pointer and acts on "BACK", "dayLight" and "Sunny".
   void MouseDown();
   void MouseUp();
+  // Return (or Space, a controller's A) on the focused button (screen3d::ScreenKeys): what a
+  // press and then a release on it do.
+  void KeyPress(Object& button);
   void inspect(Inspector& in) override;
 
  private:
   screen3d::PressLight light_;
+  screen3d::OpenedFrame opened_;
+  void down(Object& target);
+  void up(Object& target);
   void showPreview(size_t index);
 };
 

@@ -83,11 +83,17 @@ void GamePlayController::onStart() {
 }
 
 void GamePlayController::onFrame() {
-  formatCoins(scratch_, collectedCoinsCounts);
-  if (coinsText) coinsText->setText(scratch_);
-  scratch_.clear();
-  fmt::format_to(std::back_inserter(scratch_), "{} m", distanceTravelled);
-  if (distanceText) distanceText->setText(scratch_);
+  if (coinsMade_ != collectedCoinsCounts) {
+    formatCoins(coinsScratch_, collectedCoinsCounts);
+    coinsMade_ = collectedCoinsCounts;
+  }
+  if (coinsText) coinsText->setText(coinsScratch_);
+  if (distanceMade_ != distanceTravelled) {
+    distanceScratch_.clear();
+    fmt::format_to(std::back_inserter(distanceScratch_), "{} m", distanceTravelled);
+    distanceMade_ = distanceTravelled;
+  }
+  if (distanceText) distanceText->setText(distanceScratch_);
   if (isGameEnded) {
     if (coinsText) coinsText->setText("");
     if (distanceText) distanceText->setText("");

@@ -7,6 +7,7 @@
 // counter, the distance meter and the game-over label, runs the spawning steps once OnGameStart
 // (the scene's start button) is clicked, and shows ResumePage 2 s after the ride ends, by a crash
 // or at the finish line (MissionComplete tells it then, as the race has no in-race manager).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,10 @@ class GamePlayController : public Component, public RaceRecord {
 
  private:
   float playerZ() const;
-  std::string scratch_;  // kept so the per-frame texts do not allocate
+  // The per-frame texts, kept (so they do not allocate) and made again only when their number
+  // changes: the coins and the distance they were made from.
+  std::string coinsScratch_, distanceScratch_;
+  std::optional<int> coinsMade_, distanceMade_;
 };
 
 }  // namespace nb

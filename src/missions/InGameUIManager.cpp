@@ -74,7 +74,10 @@ void InGameUIManager::onStart() {
 
 void InGameUIManager::onFrame() {
   if (!coinsText) return;
-  GamePlayController::formatCoins(coinScratch_, RaceRecord::collectedCoinsCounts);
+  if (coinsMade_ != RaceRecord::collectedCoinsCounts) {
+    GamePlayController::formatCoins(coinScratch_, RaceRecord::collectedCoinsCounts);
+    coinsMade_ = RaceRecord::collectedCoinsCounts;
+  }
   coinsText->setText(coinScratch_);
 }
 

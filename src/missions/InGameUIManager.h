@@ -22,6 +22,7 @@
 //               reported to the ad manager (InGame)
 //   onFrame     the coin counter, three digits at least
 //   onDisabled  stops listening to gameEnded, hurt and takenDown
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,7 @@ class InGameUIManager : public Component {
   bool riderDown() const;
   std::string targetScratch_;  // kept so the counters do not allocate
   std::string coinScratch_;
+  std::optional<int> coinsMade_;  // the count coinScratch_ was made from
 };
 
 }  // namespace nb

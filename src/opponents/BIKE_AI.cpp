@@ -1,5 +1,7 @@
 #include "opponents/BIKE_AI.h"
 
+#include <cstring>
+
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -125,8 +127,10 @@ void BIKE_AI::playerIFixedUpdate() {
     BikeBody::ride(*rb, Vec3(4.0f * smoothX * isNitrousMovement, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed,
                    limits);
     const float turn = rb->velocity().x * tilt;
-    rb->setRotation(euler(0.0f, turn, 0.0f));
-    if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -turn));
+    const Quat yaw = yaw_(0.0f, turn, 0.0f);
+    // Riding straight on, the body keeps its rotation: left as it is, it and its rider stay unmoved.
+    if (rb->object().parent() || std::memcmp(&yaw, &rb->object().localRotation(), sizeof(Quat)) != 0) rb->setRotation(yaw);
+    if (carBody) carBody->setRotation(lean_(0.0f, 0.0f, -turn));
   }
 }
 

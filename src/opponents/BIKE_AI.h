@@ -117,6 +117,7 @@ class BIKE_AI : public Component {
   void fallStep();
   void stop();
   Handle<Rigidbody> body_;
+  EulerMemo yaw_, lean_;  // the body's turn and the bike's lean, from the sideways speed
 };
 
 }  // namespace nb

@@ -29,7 +29,7 @@ void trafficCar::onFrame() {
   if (playerBIKEControl::IsBikerDead || RaceRecord::isMissionComplete) return;
   const float dt = world().clock.deltaTime();
   if (Object* self = thisTrans.get()) self->translate(Vec3(0.0f, 0.0f, 1.0f) * (dt * speed));
-  const Quat spin = euler(wheelTurnSpeed * dt * kWheelFactor, 0.0f, 0.0f);
+  const Quat spin = spin_(wheelTurnSpeed * dt * kWheelFactor, 0.0f, 0.0f);
   for (auto& w : wheelObjs)
     if (Object* wheel = w.get()) wheel->setLocalRotation(wheel->localRotation() * spin);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/inspector.h"
 #include "platform/core/object.h"
+#include "riding/BikeBody.h"
 
 namespace nb {
 
@@ -48,6 +49,7 @@ class trafficCar : public Component {
 
  private:
   Handle<Rigidbody> body_;
+  EulerMemo spin_;  // the wheels' turn in a frame
 };
 
 }  // namespace nb

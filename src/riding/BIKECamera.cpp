@@ -6,11 +6,12 @@
 namespace nb {
 
 bool applyCameraView(Object& cam, int index, const std::vector<Vec3>& offsets, const std::vector<Vec3>& angles,
-                     Vec3& offset) {
+                     Vec3& offset, EulerMemo* turn) {
   const auto i = static_cast<size_t>(index);
   if (index < 0 || i >= offsets.size() || i >= angles.size()) return false;
   offset = offsets[i];
-  cam.setRotation(euler(angles[i]));
+  const Vec3& a = angles[i];
+  cam.setRotation(turn ? (*turn)(a.x, a.y, a.z) : euler(a));
   return true;
 }
 
@@ -31,7 +32,7 @@ void BIKECamera::onStart() {
 void BIKECamera::onAfterFrame() {
   Object* cam = thisTransform.get();
   if (!cam) return;
-  applyCameraView(*cam, camIndex, OffectTypes, camRotations, offset);
+  applyCameraView(*cam, camIndex, OffectTypes, camRotations, offset, &turn_);
   if (!RaceRecord::isGameEnded && targetTrans) {
     const Vec3 bike = targetTrans->position();
     cam->setPosition(Vec3(bike.x + offset.x, offset.y, bike.z + offset.z));

@@ -14,14 +14,16 @@
 
 #include "platform/core/object.h"
 #include "platform/core/state.h"
+#include "riding/BikeBody.h"
 
 namespace nb {
 
 // The views of a camera that rides along the road (this chase camera and the menu's camera): the
 // offset and orientation of view `index`. An index outside either array is a setup fault: the
-// camera keeps its last view (false) rather than reading past the arrays.
+// camera keeps its last view (false) rather than reading past the arrays. A camera that sets its
+// view every frame passes `turn` to keep the rotation made from the view's angles.
 bool applyCameraView(Object& cam, int index, const std::vector<Vec3>& offsets, const std::vector<Vec3>& angles,
-                     Vec3& offset);
+                     Vec3& offset, EulerMemo* turn = nullptr);
 // The view after `index` among `count`: 0 .. (count - 2) in turn, so the last is never reached.
 int nextCameraView(int index, size_t count);
 
@@ -61,6 +63,9 @@ class BIKECamera : public Component {
   void onStart() override;
   void onAfterFrame() override;
   void inspect(Inspector& in) override;
+
+ private:
+  EulerMemo turn_;  // the view's rotation, the same frame after frame
 };
 
 }  // namespace nb

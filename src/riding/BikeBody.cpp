@@ -1,5 +1,7 @@
 #include "riding/BikeBody.h"
 
+#include <cstring>
+
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -14,13 +16,16 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 void BikeBody::spinWheels(const std::vector<Handle<Object>>& wheels, float degreesPerSecond, float dt) {
   const Quat spin = glm::angleAxis(-(degreesPerSecond * dt) * kDeg2Rad, Vec3(1, 0, 0));
   for (const Handle<Object>& w : wheels)
-    if (w) w->setLocalRotation(w->localRotation() * spin);
+    if (Object* o = w.get()) o->setLocalRotation(quatProduct(o->localRotation(), spin));
 }
 
 void BikeBody::ride(Rigidbody& body, const Vec3& velocity, const std::array<float, 2>& limits) {
   body.setVelocity(velocity);
   const Vec3 p = body.position();
-  body.setPosition(Vec3(clampf(p.x, limits[0], limits[1]), kRideHeight, p.z));
+  const Vec3 held(clampf(p.x, limits[0], limits[1]), kRideHeight, p.z);
+  // A bike on the road and inside its limits is where it is held already (always so between two
+  // physics steps): it is left unmoved, and so is everything riding on it.
+  if (body.object().parent() || std::memcmp(&held, &p, sizeof(Vec3)) != 0) body.setPosition(held);
 }
 
 void BikeBody::easeBack(Object* backAnchor, const Quat& pose) {

@@ -4,6 +4,8 @@
 // wheels spin, the body rides at a fixed height inside its lateral limits, the bike-and-rider
 // group leans back while nitrous burns, and a crash throws the group off in a two-stage fall.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,28 @@ namespace nb {
 class Rigidbody;
 class World;
 struct Contact;
+
+// euler() with the last answer kept beside the bits of its angles: the same angles give it back
+// without the trigonometry. Wheels turn by the same step frame after frame and a bike riding
+// straight leans by 0, so a script keeps one of these for each rotation it makes every frame.
+class EulerMemo {
+ public:
+  Quat operator()(float xDeg, float yDeg, float zDeg) {
+    const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(xDeg), std::bit_cast<uint32_t>(yDeg),
+                                      std::bit_cast<uint32_t>(zDeg)};
+    if (!filled_ || key != key_) {
+      key_ = key;
+      value_ = euler(xDeg, yDeg, zDeg);
+      filled_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  std::array<uint32_t, 3> key_{};
+  Quat value_{};
+  bool filled_ = false;
+};
 
 struct BikeBody {
   // Every bike rides at this height whatever pushes it.

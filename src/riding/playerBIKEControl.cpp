@@ -189,7 +189,7 @@ void playerBIKEControl::playerIFixedUpdate() {
 
   if (Rigidbody* rb = body()) {
     BikeBody::ride(*rb, Vec3(2.0f * a, 0.0f, carSpeed * isDoubleSpeed / brakeSpeed) * turnSpeed, limits);
-    if (carBody) carBody->setRotation(euler(0.0f, 0.0f, -(rb->velocity().x * tilt)));
+    if (carBody) carBody->setRotation(lean_(0.0f, 0.0f, -(rb->velocity().x * tilt)));
   }
 
   if (BikeChild) {

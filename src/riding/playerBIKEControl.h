@@ -148,6 +148,7 @@ class playerBIKEControl : public Component {
   Handle<Rigidbody> body_;
   Handle<Collider> collider_;
   Vec3 anchorRidePosition_{0.0f};  // backAnchor's local position when riding
+  EulerMemo lean_;                  // the bike's lean, from the sideways speed
 };
 
 }  // namespace nb

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace nb::autopilot {
@@ -139,6 +142,96 @@ TEST(AutopilotPlanTest, ACarPassedCloseByCountsFromWhereTheBikeIs) {
   const LanePlan closer = planLane(bikeAt(), 50.0f, road, 1.0f, 1.0f);
   EXPECT_TRUE(closer.safe);
   EXPECT_LE(closer.targetX, 0.0f) << "closing on the car is a touch";
+}
+
+// Every candidate scored on its own with firstTouch, none passed over: the plan must pick the
+// same place with the same clear time on any road, whatever the search leaves out to save work.
+// Roads are drawn so no box starts within its room of the bike (that rule is planLane's own).
+LanePlan planByHand(const Bike& bike, float forwardSpeed, const std::vector<Box>& boxes, float wantedX, float previousX,
+                    const Tuning& t) {
+  Bike b = bike;
+  b.speed = forwardSpeed;
+  const float wanted = std::clamp(wantedX, bike.minX, bike.maxX);
+  struct Score {
+    float hard, soft, cost;
+  };
+  auto scoreOf = [&](float x) {
+    Score s{t.horizon, t.horizon, 0.0f};
+    for (const Box& box : boxes) {
+      const float touch = firstTouch(b, x, box, t.lateralSpeed, t.horizon, t.trafficMarginX, t.trafficMarginZ);
+      if (touch < 0.0f) continue;
+      float& clear = box.soft ? s.soft : s.hard;
+      clear = std::min(clear, touch);
+    }
+    s.cost = t.costWanted * std::fabs(x - wanted) + t.costMove * std::fabs(x - bike.x) +
+             t.costChange * std::fabs(x - previousX);
+    return s;
+  };
+  auto better = [&](const Score& a, const Score& c) {
+    const bool aSafe = a.hard >= t.horizon, cSafe = c.hard >= t.horizon;
+    if (aSafe != cSafe) return aSafe;
+    if (!aSafe && std::fabs(a.hard - c.hard) > 1e-4f) return a.hard > c.hard;
+    const bool aClean = a.soft >= t.horizon, cClean = c.soft >= t.horizon;
+    if (aClean != cClean) return aClean;
+    if (!aClean && std::fabs(a.soft - c.soft) > 1e-4f) return a.soft > c.soft;
+    return a.cost < c.cost;
+  };
+  std::vector<float> xs{wanted, bike.x};
+  for (float x = bike.minX; x <= bike.maxX + 1e-4f; x += t.candidateStep) xs.push_back(std::min(x, bike.maxX));
+  LanePlan plan;
+  Score best{-1.0f, -1.0f, std::numeric_limits<float>::infinity()};
+  for (float x : xs) {
+    const Score s = scoreOf(x);
+    if (better(s, best)) {
+      best = s;
+      plan.targetX = x;
+    }
+  }
+  plan.clearTime = best.hard;
+  plan.safe = best.hard >= t.horizon;
+  plan.clean = plan.safe && best.soft >= t.horizon;
+  return plan;
+}
+
+TEST(AutopilotPlanTest, ThePlanIsTheBestOfEveryCandidateOnRandomRoads) {
+  std::mt19937 rng(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  // The editor's costs, and costs that make a place other than the wanted one the cheapest.
+  Tuning dearWanted;
+  dearWanted.costWanted = 0.2f;
+  dearWanted.costChange = 1.0f;
+  const Tuning tunings[] = {Tuning{}, dearWanted};
+  int blocked = 0, notClean = 0, elsewhere = 0;
+  for (int road = 0; road < 3000; ++road) {
+    const Tuning& t = tunings[road % 2];
+    const Bike bike = bikeAt(std::round(uniform(-6.0f, 6.0f) * 4.0f) / 4.0f, uniform(12.0f, 60.0f));
+    const float speed = road % 3 == 0 ? bike.nitrousSpeed : bike.speed;
+    std::vector<Box> boxes;
+    const int count = static_cast<int>(uniform(0.0f, 9.0f));
+    while (static_cast<int>(boxes.size()) < count) {
+      const bool soft = uniform(0.0f, 1.0f) < 0.4f;
+      const Box box = soft ? Box{uniform(-6.5f, 6.5f), uniform(-10.0f, 120.0f), 0.85f, 1.1f, uniform(30.0f, 70.0f), true}
+                           : car(uniform(-6.5f, 6.5f), uniform(-30.0f, 160.0f), uniform(0.0f, 30.0f));
+      const bool inRoom = std::fabs(bike.x - box.x) < box.halfWidth + bike.halfWidth + t.trafficMarginX &&
+                          std::fabs(box.z - bike.z) < box.halfLength + bike.halfLength + t.trafficMarginZ;
+      if (!inRoom) boxes.push_back(box);
+    }
+    const float wanted = std::round(uniform(-8.0f, 8.0f) * 2.0f) / 2.0f;
+    const float previous = std::round(uniform(-6.5f, 6.5f) * 2.0f) / 2.0f;
+    const LanePlan got = planLane(bike, speed, boxes, wanted, previous, t);
+    const LanePlan want = planByHand(bike, speed, boxes, wanted, previous, t);
+    ASSERT_EQ(got.targetX, want.targetX) << "road " << road;
+    ASSERT_EQ(got.clearTime, want.clearTime) << "road " << road;
+    ASSERT_EQ(got.safe, want.safe) << "road " << road;
+    ASSERT_EQ(got.clean, want.clean) << "road " << road;
+    blocked += got.safe ? 0 : 1;
+    notClean += got.safe && !got.clean ? 1 : 0;
+    elsewhere += got.clean && got.targetX != std::clamp(wanted, bike.minX, bike.maxX) ? 1 : 0;
+  }
+  // The roads drawn reach every branch of the choice.
+  EXPECT_GT(blocked, 50);
+  EXPECT_GT(notClean, 50);
+  EXPECT_GT(elsewhere, 50);
 }
 
 struct StrikeCase {

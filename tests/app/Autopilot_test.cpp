@@ -9,6 +9,7 @@
 #include "content/PlayerBikeTemplates.h"
 #include "content/RaceTemplates.h"
 #include "platform/loop/systems.h"
+#include "platform/physics/collider.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/ui.h"
 #include "missions/GamePlayController.h"
@@ -108,6 +109,30 @@ TEST_F(AutopilotTest, RidesAroundACarAheadThatAStraightRideHits) {
     if (on) {
       EXPECT_GT(b.position().z, 150.0f) << "it rode on at full speed";
     }
+  }
+}
+
+TEST_F(AutopilotTest, EachVehicleIsReadWithItsOwnPartsAfterOthersHaveGone) {
+  buildRace();
+  bike();
+  Autopilot::enabled = true;
+  // One vehicle after another where the one before was, each of another type: the parts looked up
+  // for a gone vehicle (its box, its speed) must never be read for the next one. (Cars only: a
+  // heavy vehicle made while another heavy one was on the road is removed at once.)
+  const auto traffic = content::trafficTemplates();
+  for (int type : {1, 10, 5, 2, 1}) {
+    SCOPED_TRACE(type);
+    Object& car = world.instantiate(traffic[static_cast<size_t>(type)], Vec3(2.0f, 4.2f, 80.0f));
+    frames(1);
+    ASSERT_EQ(autopilot.boxCount(), 1u);
+    const autopilot::Box box = autopilot.boxes()[0];
+    const ColliderBounds bounds = car.get<BoxCollider>()->bounds();
+    EXPECT_FLOAT_EQ(box.speed, content::kTrafficSpecs[type].speed);
+    EXPECT_FLOAT_EQ(box.halfWidth, bounds.extents.x);
+    EXPECT_FLOAT_EQ(box.z, bounds.center.z);
+    world.destroy(car);
+    frames(1);
+    EXPECT_EQ(autopilot.boxCount(), 0u) << "a gone vehicle is not read";
   }
 }
 

@@ -203,6 +203,32 @@ TEST_F(ControllerTest, DisplayShowsTheStatisticsEachFrame) {
   EXPECT_EQ(gameOver->text, "");
 }
 
+TEST_F(ControllerTest, TheTextsFollowEveryChangeAndComeBackAfterAnEndedRide) {
+  build();
+  frames(1);
+  struct Step {
+    int coins;
+    bool ended;
+    const char* coinsShown;
+    const char* distanceShown;  // the distance of the frame before
+  };
+  // z stays at 12 m from the second step on; coins go up, back down to a count shown before, and
+  // the texts come back once a reset ride goes on with the same numbers.
+  const Step steps[] = {
+      {7, false, "007", "0 m"},  {8, false, "008", "12 m"}, {7, false, "007", "12 m"},
+      {7, true, "", ""},         {7, false, "007", "12 m"}, {1000, false, "1000", "12 m"},
+  };
+  playerBIKEControl::thisPosition = Vec3(0.0f, 3.05f, -984.015f);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.coins);
+    GamePlayController::collectedCoinsCounts = step.coins;
+    GamePlayController::isGameEnded = step.ended;
+    frames(1);
+    EXPECT_EQ(coins->text, step.coinsShown);
+    EXPECT_EQ(distance->text, step.distanceShown);
+  }
+}
+
 TEST_F(ControllerTest, AnEndedRideClearsTheCountersAndFreezesTheMeter) {
   build();
   frames(1);

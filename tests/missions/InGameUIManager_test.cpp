@@ -375,11 +375,15 @@ TEST_F(ManagerTest, WhileEnabledItHearsTheBikesHurtAndTheTakedowns) {
 }
 
 TEST_F(ManagerTest, TheCoinCounterShowsThreeDigitsAtLeast) {
-  for (auto [value, text] : {std::pair{7, "007"}, std::pair{1250, "1250"}}) {
+  // Frame after frame, back to a count shown before too.
+  for (auto [value, text] : {std::pair{7, "007"}, std::pair{1250, "1250"}, std::pair{7, "007"}}) {
     GamePlayController::collectedCoinsCounts = value;
     frames(1);
     EXPECT_EQ(coins->text, text);
   }
+  coins->setText("");
+  frames(1);
+  EXPECT_EQ(coins->text, "007") << "the counter is shown again every frame, whoever wrote over it";
 }
 
 }  // namespace

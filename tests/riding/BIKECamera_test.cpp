@@ -48,6 +48,9 @@ TEST_F(CameraTest, ItRidesAtTheViewsOffsetWithAnAbsoluteHeightAndTheViewsFixedAn
   frames(1);
   expectNear(o.position(), Vec3(-2.5f, 7.0f, 238.0f));
   EXPECT_LT(glm::distance(toEuler(o.rotation()), Vec3(16.0f, 0.0f, 0.0f)), 1e-3f);
+  cam.camRotations[1] = Vec3(20.0f, 5.0f, 0.0f);  // the same view, its angles edited
+  frames(1);
+  EXPECT_LT(glm::distance(toEuler(o.rotation()), Vec3(20.0f, 5.0f, 0.0f)), 1e-3f);
 }
 
 TEST_F(CameraTest, TheCameraButtonCyclesAllViewsButTheLast) {

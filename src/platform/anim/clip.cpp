@@ -29,7 +29,7 @@ size_t keyBefore(const std::vector<Keyframe<T>>& keys, float time) {
 PartTrack& AnimationClip::track(std::string_view part) {
   for (auto& t : tracks)
     if (t.part == part) return t;
-  tracks.push_back(PartTrack{std::string(part), {}, {}, {}});
+  tracks.push_back(PartTrack{std::string(part), {}, {}, {}, {}});
   return tracks.back();
 }
 
@@ -44,8 +44,31 @@ AnimationClip& AnimationClip::position(std::string_view part, float time, const 
   return *this;
 }
 
+namespace {
+// The steps of glm::slerp that depend only on the two keys, done once.
+RotationSpan spanOf(const Quat& x, const Quat& y) {
+  RotationSpan s;
+  s.to = y;
+  float cosTheta = glm::dot(x, y);
+  if (cosTheta < 0.0f) {
+    s.to = -y;
+    cosTheta = -cosTheta;
+  }
+  s.linear = cosTheta > 1.0f - glm::epsilon<float>();
+  if (!s.linear) {
+    s.angle = std::acos(cosTheta);
+    s.sinAngle = std::sin(s.angle);
+  }
+  return s;
+}
+}  // namespace
+
 AnimationClip& AnimationClip::rotation(std::string_view part, float time, const Quat& q) {
-  insertKey(track(part).rotation, time, glm::normalize(q));
+  PartTrack& t = track(part);
+  insertKey(t.rotation, time, glm::normalize(q));
+  t.rotationSpans.clear();
+  for (size_t i = 0; i + 1 < t.rotation.size(); ++i)
+    t.rotationSpans.push_back(spanOf(t.rotation[i].value, t.rotation[i + 1].value));
   return *this;
 }
 
@@ -54,24 +77,70 @@ AnimationClip& AnimationClip::scale(std::string_view part, float time, const Vec
   return *this;
 }
 
-Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time) {
-  if (keys.empty()) return Vec3(0.0f);
+namespace {
+
+// The index keyBefore finds, looked for first at the cursor and the key after it.
+template <class T>
+size_t keyFrom(const std::vector<Keyframe<T>>& keys, float time, uint32_t& cursor) {
+  size_t i = cursor;
+  if (i + 1 < keys.size() && keys[i].time <= time) {
+    if (time < keys[i + 1].time) return i;
+    if (i + 2 < keys.size() && time < keys[i + 2].time) {
+      cursor = static_cast<uint32_t>(i + 1);
+      return i + 1;
+    }
+  }
+  i = keyBefore(keys, time);
+  cursor = static_cast<uint32_t>(i);
+  return i;
+}
+
+template <class T, class Blend>
+T sample(const std::vector<Keyframe<T>>& keys, float time, const T& none, uint32_t* cursor, Blend blend) {
+  if (keys.empty()) return none;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const size_t i = keyBefore(keys, time);
+  const size_t i = cursor ? keyFrom(keys, time, *cursor) : keyBefore(keys, time);
   const auto& a = keys[i];
   const auto& b = keys[i + 1];
-  return glm::mix(a.value, b.value, (time - a.time) / (b.time - a.time));
+  return blend(a.value, b.value, (time - a.time) / (b.time - a.time));
+}
+
+Vec3 mixVec3(const Vec3& a, const Vec3& b, float u) { return glm::mix(a, b, u); }
+Quat slerpQuat(const Quat& a, const Quat& b, float u) { return slerp(a, b, u); }
+
+}  // namespace
+
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time) {
+  return sample(keys, time, Vec3(0.0f), nullptr, mixVec3);
 }
 
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time) {
-  if (keys.empty()) return kIdentityQuat;
+  return sample(keys, time, kIdentityQuat, nullptr, slerpQuat);
+}
+
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& cursor) {
+  return sample(keys, time, Vec3(0.0f), &cursor, mixVec3);
+}
+
+Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor) {
+  return sample(keys, time, kIdentityQuat, &cursor, slerpQuat);
+}
+
+Quat sampleRotation(const PartTrack& track, float time, uint32_t& cursor) {
+  const auto& keys = track.rotation;
+  if (keys.size() < 2 || track.rotationSpans.size() + 1 != keys.size()) return sampleKeys(keys, time, cursor);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const size_t i = keyBefore(keys, time);
-  const auto& a = keys[i];
-  const auto& b = keys[i + 1];
-  return slerp(a.value, b.value, (time - a.time) / (b.time - a.time));
+  const size_t i = keyFrom(keys, time, cursor);
+  const Quat& x = keys[i].value;
+  const RotationSpan& span = track.rotationSpans[i];
+  const float a = clamp01((time - keys[i].time) / (keys[i + 1].time - keys[i].time));
+  // glm::slerp from here on, then the normalize of slerp() (math.h).
+  const Quat& z = span.to;
+  if (span.linear)
+    return glm::normalize(Quat(glm::mix(x.w, z.w, a), glm::mix(x.x, z.x, a), glm::mix(x.y, z.y, a), glm::mix(x.z, z.z, a)));
+  return glm::normalize((std::sin((1.0f - a) * span.angle) * x + std::sin(a * span.angle) * z) / span.sinAngle);
 }
 
 }  // namespace nb

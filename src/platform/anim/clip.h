@@ -3,6 +3,7 @@
 // are its child objects (body, head, arms, legs); a "Kick" clip swings a leg out and back, a "jump"
 // clip throws the whole rider off the bike. Clips are made by the content code at load time and
 // shared by every model that plays them.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@ struct Keyframe {
   T value;
 };
 
+// What a spherical blend from one rotation key to the next needs that does not depend on where
+// between them it is: the far key taken the short way round, and the arc's angle and its sine.
+struct RotationSpan {
+  Quat to;
+  float angle = 0.0f;
+  float sinAngle = 0.0f;
+  bool linear = false;  // the keys are so close that they are blended linearly
+};
+
 // The keys of one part. A channel with no keys is not animated by the clip: the part keeps its
 // rest pose there (or whatever another clip being blended in gives it).
 struct PartTrack {
@@ -25,6 +35,8 @@ struct PartTrack {
   std::vector<Keyframe<Vec3>> position;
   std::vector<Keyframe<Quat>> rotation;
   std::vector<Keyframe<Vec3>> scale;
+  // One per pair of neighbouring rotation keys, kept up to date as keys are added.
+  std::vector<RotationSpan> rotationSpans;
 };
 
 class AnimationClip {
@@ -56,5 +68,11 @@ using ClipPtr = std::shared_ptr<const AnimationClip>;
 // first key and after the last.
 Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time);
 Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time);
+// The same, starting the key search at `cursor` (the key found last time, which it then keeps):
+// a clip played forward mostly finds its key where it was or just after it.
+Vec3 sampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time, uint32_t& cursor);
+Quat sampleKeys(const std::vector<Keyframe<Quat>>& keys, float time, uint32_t& cursor);
+// A track's rotation, as sampleKeys gives it to the bit, from its spans (when they match its keys).
+Quat sampleRotation(const PartTrack& track, float time, uint32_t& cursor);
 
 }  // namespace nb

@@ -1,6 +1,7 @@
 #include "clip_player.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 
@@ -165,32 +166,31 @@ void ClipPlayer::advance(float dt) {
 
 // ---------------------------------------------------------------- the pose
 
+void ClipPlayer::bindPart(Part& p, Object* o) {
+  p.object = Handle<Object>(o);
+  p.restPosition = o->localPosition();
+  p.restRotation = o->localRotation();
+  p.restScale = o->localScale();
+  p.wasWritten = false;
+}
+
 int ClipPlayer::partIndex(const std::string& name) {
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].name == name) {
       Part& p = parts_[i];
       if (!p.object.valid()) {  // look again: the part may have been added since
         Object* o = name.empty() ? &object() : object().findDescendant(name);
-        if (o) {
-          p.object = Handle<Object>(o);
-          p.restPosition = o->localPosition();
-          p.restRotation = o->localRotation();
-          p.restScale = o->localScale();
-        }
+        if (o) bindPart(p, o);
       }
       return static_cast<int>(i);
     }
   Part p;
   p.name = name;
   Object* o = name.empty() ? &object() : object().findDescendant(name);
-  if (o) {
-    p.object = Handle<Object>(o);
-    p.restPosition = o->localPosition();
-    p.restRotation = o->localRotation();
-    p.restScale = o->localScale();
-  } else {
+  if (o)
+    bindPart(p, o);
+  else
     Log::debugf("ClipPlayer on '{}': the model has no part named '{}'", object().name, name);
-  }
   parts_.push_back(std::move(p));
   return static_cast<int>(parts_.size() - 1);
 }
@@ -200,58 +200,85 @@ void ClipPlayer::bind() {
   for (auto& sp : states_) {
     ClipState& s = *sp;
     s.trackPart_.clear();
+    s.cursors_.clear();
     if (!s.clip_) continue;
     for (const auto& t : s.clip_->tracks) s.trackPart_.push_back(partIndex(t.part));
+    s.cursors_.resize(s.trackPart_.size());
   }
 }
 
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void ClipPlayer::applyPose() {
   if (!bound_) bind();
+  const uint64_t pose = ++poses_;
   float total = 0.0f;
-  for (const auto& st : states_)
-    if (st->active_) total += st->weight_;
-  if (total <= 1e-6f) return;
-  for (auto& p : parts_) {
-    p.position = Vec3(0.0f);
-    p.rotation = Vec4(0.0f);
-    p.scale = Vec3(0.0f);
-    p.positionWeight = p.rotationWeight = p.scaleWeight = 0.0f;
-  }
-  for (const auto& sp : states_) {
-    const ClipState& s = *sp;
+  for (auto& sp : states_) {
+    ClipState& s = *sp;
+    if (!s.active_) continue;
     const float w = s.weight_;
-    if (!s.active_ || w <= 0.0f || !s.clip_) continue;
+    total += w;
+    if (w <= 0.0f || !s.clip_) continue;
     const auto& tracks = s.clip_->tracks;
     for (size_t k = 0; k < tracks.size() && k < s.trackPart_.size(); ++k) {
       const int pi = s.trackPart_[k];
       if (pi < 0) continue;
-      Part& p = parts_[static_cast<size_t>(pi)];
+      Part& part = parts_[static_cast<size_t>(pi)];
+      if (part.sumPose != pose) {
+        part.sum = Part::Sums{};
+        part.sumPose = pose;
+      }
+      Part::Sums& p = part.sum;
       const PartTrack& tr = tracks[k];
+      ClipState::Cursors& cur = s.cursors_[k];
       if (!tr.position.empty()) {
-        p.position += w * sampleKeys(tr.position, s.time_);
+        p.position += w * sampleKeys(tr.position, s.time_, cur.position);
         p.positionWeight += w;
       }
       if (!tr.rotation.empty()) {
-        Quat q = sampleKeys(tr.rotation, s.time_);
-        if (glm::dot(q, p.restRotation) < 0.0f) q = -q;  // blend the short way round
+        Quat q = sampleRotation(tr, s.time_, cur.rotation);
+        if (glm::dot(q, part.restRotation) < 0.0f) q = -q;  // blend the short way round
         p.rotation += w * Vec4(q.x, q.y, q.z, q.w);
         p.rotationWeight += w;
       }
       if (!tr.scale.empty()) {
-        p.scale += w * sampleKeys(tr.scale, s.time_);
+        p.scale += w * sampleKeys(tr.scale, s.time_, cur.scale);
         p.scaleWeight += w;
       }
     }
   }
+  if (total <= 1e-6f) return;
   for (auto& p : parts_) {
     Object* o = p.object.get();
     if (!o) continue;
+    const bool known = p.wasWritten && o->poseVersion() == p.writtenVersion && sameBits(total, p.writtenTotal);
+    const bool atRest = p.sumPose != pose;
+    if (atRest) {
+      if (known && p.writtenAtRest) continue;
+      p.sum = Part::Sums{};
+    }
+    const Part::Sums& now = p.sum;
+    const Part::Sums& was = p.written;
     // What the weighted clips leave unanimated comes from the rest pose.
-    o->setLocalPosition((p.position + p.restPosition * (total - p.positionWeight)) / total);
-    o->setLocalScale((p.scale + p.restScale * (total - p.scaleWeight)) / total);
-    const Quat& r = p.restRotation;
-    const Vec4 q = p.rotation + Vec4(r.x, r.y, r.z, r.w) * (total - p.rotationWeight);
-    o->setLocalRotation(glm::normalize(Quat(q.w, q.x, q.y, q.z)));
+    if (!known || !sameBits(now.position, was.position) || !sameBits(now.positionWeight, was.positionWeight))
+      o->setLocalPosition((now.position + p.restPosition * (total - now.positionWeight)) / total);
+    if (!known || !sameBits(now.scale, was.scale) || !sameBits(now.scaleWeight, was.scaleWeight))
+      o->setLocalScale((now.scale + p.restScale * (total - now.scaleWeight)) / total);
+    if (!known || !sameBits(now.rotation, was.rotation) || !sameBits(now.rotationWeight, was.rotationWeight)) {
+      const Quat& r = p.restRotation;
+      const Vec4 q = now.rotation + Vec4(r.x, r.y, r.z, r.w) * (total - now.rotationWeight);
+      o->setLocalRotation(glm::normalize(Quat(q.w, q.x, q.y, q.z)));
+    }
+    p.written = now;
+    p.writtenTotal = total;
+    p.writtenVersion = o->poseVersion();
+    p.wasWritten = true;
+    p.writtenAtRest = atRest;
   }
 }
 

@@ -48,6 +48,11 @@ class ClipState {
   bool active_ = false;    // contributing to the pose: the target, or fading out
   bool finished_ = false;
   std::vector<int> trackPart_;  // per track of the clip: index of the bound part, -1 if missing
+  // Per track of the clip: where its position, rotation and scale keys were last found.
+  struct Cursors {
+    uint32_t position = 0, rotation = 0, scale = 0;
+  };
+  std::vector<Cursors> cursors_;
 };
 
 class ClipPlayer : public Component {
@@ -105,14 +110,27 @@ class ClipPlayer : public Component {
     Vec3 restPosition{0.0f};
     Quat restRotation{kIdentityQuat};
     Vec3 restScale{1.0f};
-    // Accumulated during applyPose.
-    Vec3 position{0.0f};
-    Vec4 rotation{0.0f};
-    Vec3 scale{0.0f};
-    float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+    // The weighted sums of the clips' values and the weights behind them.
+    struct Sums {
+      Vec3 position{0.0f};
+      Vec4 rotation{0.0f};
+      Vec3 scale{0.0f};
+      float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+    };
+    Sums sum;  // accumulated during applyPose, from the first clip value of the pose on
+    uint64_t sumPose = 0;  // the pose `sum` belongs to (poses_); an older one means no clip moved it
+    // What the part's pose was last worked out from, and its object's pose version right after:
+    // while the version stands and a channel's sums and the total weight are the same to the bit,
+    // the part already holds that channel's value and it is not written again.
+    Sums written;
+    float writtenTotal = 0.0f;
+    uint32_t writtenVersion = 0;
+    bool wasWritten = false;
+    bool writtenAtRest = false;  // `written` is all zeros: no clip moved the part that time
   };
   void bind();
   int partIndex(const std::string& name);
+  static void bindPart(Part& p, Object* o);
 
   std::vector<std::unique_ptr<ClipState>> states_;
   std::vector<Part> parts_;
@@ -121,6 +139,7 @@ class ClipPlayer : public Component {
   float fadeElapsed_ = 0.0f;
   bool fading_ = false;
   bool bound_ = false;
+  uint64_t poses_ = 0;  // applyPose calls so far
   size_t listIndex_ = SIZE_MAX;
 };
 

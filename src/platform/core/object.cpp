@@ -9,7 +9,7 @@ namespace nb {
 
 // ---------------------------------------------------------------- Object
 
-bool Object::isDestroying() const {
+bool Object::destroyingUpTheChain() const {
   for (const Object* o = this; o; o = o->parent_)
     if (o->destroying_) return true;
   return false;
@@ -153,6 +153,34 @@ Cols local(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 }  // namespace
 
+// glm's compute_inverse for 4x4: its eighteen 2x2 cofactors, laid out as its six Fac vectors, are
+// worked out a vector at a time; the rest of it already goes by vectors.
+Mat4 inverse4(const Mat4& in) {
+  const Cols c = load(in);
+  const F4 m0 = c.c[0], m1 = c.c[1], m2 = c.c[2], m3 = c.c[3];
+  // Fac(a, b) = (Coef of rows a, b from columns 2,3 | 2,3 | 1,3 | 1,2).
+  const auto fac = [&](int a, int b) {
+    return F4{m2[a], m2[a], m1[a], m1[a]} * F4{m3[b], m3[b], m3[b], m2[b]} -
+           F4{m3[a], m3[a], m3[a], m2[a]} * F4{m2[b], m2[b], m1[b], m1[b]};
+  };
+  const F4 fac0 = fac(2, 3), fac1 = fac(1, 3), fac2 = fac(1, 2), fac3 = fac(0, 3), fac4 = fac(0, 2), fac5 = fac(0, 1);
+  const F4 vec0{m1[0], m0[0], m0[0], m0[0]};
+  const F4 vec1{m1[1], m0[1], m0[1], m0[1]};
+  const F4 vec2{m1[2], m0[2], m0[2], m0[2]};
+  const F4 vec3{m1[3], m0[3], m0[3], m0[3]};
+  const F4 signA{+1, -1, +1, -1}, signB{-1, +1, -1, +1};
+  const F4 inv0 = (vec1 * fac0 - vec2 * fac1 + vec3 * fac2) * signA;
+  const F4 inv1 = (vec0 * fac0 - vec2 * fac3 + vec3 * fac4) * signB;
+  const F4 inv2 = (vec0 * fac1 - vec1 * fac3 + vec3 * fac5) * signA;
+  const F4 inv3 = (vec0 * fac2 - vec1 * fac4 + vec2 * fac5) * signB;
+  const F4 dot0 = m0 * F4{inv0[0], inv1[0], inv2[0], inv3[0]};
+  const float dot1 = (dot0[0] + dot0[1]) + (dot0[2] + dot0[3]);
+  const F4 oneOver = splat(1.0f / dot1);
+  Mat4 out;
+  store(Cols{{inv0 * oneOver, inv1 * oneOver, inv2 * oneOver, inv3 * oneOver}}, out);
+  return out;
+}
+
 Mat4 Object::localMatrix() const {
   Mat4 m;
   store(local(localPosition_, localRotation_, localScale_), m);
@@ -172,9 +200,16 @@ void Object::rebuildWorld() const {
   worldStamp_ = ++lastStamp_;
 }
 
+// glm's m * Vec4(p, 1): (m0 * p.x + m1 * p.y) + (m2 * p.z + m3 * 1), here a column at a time.
+Vec3 transformPoint(const Mat4& m, const Vec3& p) {
+  const Cols c = load(m);
+  const F4 r = (c.c[0] * splat(p.x) + c.c[1] * splat(p.y)) + (c.c[2] * splat(p.z) + c.c[3] * splat(1.0f));
+  return Vec3(r[0], r[1], r[2]);
+}
+
 Vec3 Object::position() const {
   if (!parent_) return localPosition_;
-  return Vec3(parent_->worldMatrixRef() * Vec4(localPosition_, 1.0f));
+  return nb::transformPoint(parent_->worldMatrixRef(), localPosition_);
 }
 
 void Object::setPosition(const Vec3& p) {
@@ -182,13 +217,33 @@ void Object::setPosition(const Vec3& p) {
     setLocalPosition(p);
     return;
   }
-  setLocalPosition(Vec3(parent_->inverseWorldRef() * Vec4(p, 1.0f)));
+  setLocalPosition(nb::transformPoint(parent_->inverseWorldRef(), p));
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+// glm's p * q, lane by lane in its storage order (x, y, z, w): each lane adds or takes away the
+// same four products in the same order as glm does (taking away as adding the negated product,
+// which is the same for every value but a NaN).
+Quat quatProduct(const Quat& p, const Quat& q) {
+  typedef int I4 __attribute__((vector_size(16)));
+  F4 a, b;
+  std::memcpy(&a, &p, sizeof a);
+  std::memcpy(&b, &q, sizeof b);
+  const F4 t1 = splat(p.w) * b;
+  const F4 t2 = __builtin_shufflevector(a, a, 0, 1, 2, 0) * __builtin_shufflevector(b, b, 3, 3, 3, 0);
+  const F4 t3 = __builtin_shufflevector(a, a, 1, 2, 0, 1) * __builtin_shufflevector(b, b, 2, 0, 1, 1);
+  const F4 t4 = __builtin_shufflevector(a, a, 2, 0, 1, 2) * __builtin_shufflevector(b, b, 1, 2, 0, 2);
+  const I4 lastLane{0, 0, 0, INT32_MIN}, every{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+  const auto flip = [](const F4& v, const I4& sign) { return reinterpret_cast<F4>(reinterpret_cast<I4>(v) ^ sign); };
+  const F4 r = ((t1 + flip(t2, lastLane)) + flip(t3, lastLane)) + flip(t4, every);
+  Quat out;
+  std::memcpy(&out, &r, sizeof out);
+  return out;
+}
+
+Quat Object::rotation() const { return parent_ ? quatProduct(parent_->rotation(), localRotation_) : localRotation_; }
 
 void Object::setRotation(const Quat& q) {
-  setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q);
+  setLocalRotation(parent_ ? glm::normalize(quatProduct(glm::inverse(parent_->rotation()), q)) : q);
 }
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

@@ -36,6 +36,14 @@ class Collider;
 class Inspector;
 struct Contact;
 
+// glm::inverse of a 4x4 matrix, the same to the last bit (the same products, sums and quotient in
+// the same order), four lanes at a time.
+Mat4 inverse4(const Mat4& m);
+// Vec3(m * Vec4(p, 1)) as glm works it out, to the last bit.
+Vec3 transformPoint(const Mat4& m, const Vec3& p);
+// glm's p * q, to the last bit (but for the sign of a NaN).
+Quat quatProduct(const Quat& p, const Quat& q);
+
 class Object final : public Tracked {
  public:
   std::string name;
@@ -62,7 +70,9 @@ class Object final : public Tracked {
   // after 2^32 changes): equal versions of one object mean an unchanged local transform.
   uint32_t poseVersion() const { return poseVersion_; }
   // True once World::destroy was called on this object or an ancestor (it goes at the frame's end).
-  bool isDestroying() const;
+  // Inline, and at once false while no object of any world is waiting to go: a pass that checks
+  // every collider each step walks no parent chains then.
+  bool isDestroying() const { return DestroyFlag::raised_ != 0 && destroyingUpTheChain(); }
   // Objects marked so survive scene loads. Only roots are looked at: a marked child goes with its
   // root.
   bool keepOnLoad = false;
@@ -130,14 +140,14 @@ class Object final : public Tracked {
   // The stamp as it stands, without building the matrix: 0 while the object or an ancestor has
   // moved since the matrix was last built.
   uint64_t builtWorldStamp() const { return worldDirty_ ? 0 : worldStamp_; }
-  Vec3 transformPoint(const Vec3& p) const { return Vec3(worldMatrix() * Vec4(p, 1.0f)); }
-  Vec3 inverseTransformPoint(const Vec3& p) const { return Vec3(inverseWorldRef() * Vec4(p, 1.0f)); }
+  Vec3 transformPoint(const Vec3& p) const { return nb::transformPoint(worldMatrixRef(), p); }
+  Vec3 inverseTransformPoint(const Vec3& p) const { return nb::transformPoint(inverseWorldRef(), p); }
   // The inverse of the world matrix (glm::inverse of it), kept until this object or an ancestor
   // moves: a rider asks for its bike's every frame, a child placed in world space for its parent's.
   const Mat4& inverseWorldRef() const {
     const uint64_t stamp = worldStamp();
     if (inverseStamp_ != stamp) {
-      inverseCache_ = glm::inverse(worldCache_);
+      inverseCache_ = inverse4(worldCache_);
       inverseStamp_ = stamp;
     }
     return inverseCache_;
@@ -197,6 +207,27 @@ class Object final : public Tracked {
   enum : uint8_t { kHearsLeftView = 1, kHearsTriggerStay = 2 };
   void attachComponent(std::unique_ptr<Component> c, uint8_t hears);
 
+  // destroy() was called on the object: a flag that counts the objects (of every world) it is
+  // raised on, so that while none is, no object is being destroyed.
+  class DestroyFlag {
+   public:
+    DestroyFlag() = default;
+    DestroyFlag(const DestroyFlag&) = delete;
+    DestroyFlag& operator=(const DestroyFlag&) = delete;
+    ~DestroyFlag() { *this = false; }
+    DestroyFlag& operator=(bool on) {
+      if (on != on_) raised_ += on ? 1 : -1;
+      on_ = on;
+      return *this;
+    }
+    operator bool() const { return on_; }  // NOLINT: read as the flag it is
+    static inline int64_t raised_ = 0;
+
+   private:
+    bool on_ = false;
+  };
+  bool destroyingUpTheChain() const;
+
   World* world_;
   Object* parent_ = nullptr;
   // Beside world_ and parent_, so a pass that checks many objects for movement, activity or
@@ -206,7 +237,7 @@ class Object final : public Tracked {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool built_ = false;  // false while a template or scene builder is still filling it in
-  bool destroying_ = false;  // destroy() was called on this object; it goes at the end of the frame
+  DestroyFlag destroying_;  // destroy() was called on this object; it goes at the end of the frame
   bool dying_ = false;       // being torn down now: reads as inactive
   uint8_t hears_ = 0;  // kHears* of the classes of every component ever added
   bool inLayout_ = false;  // a UI layout has looked at it (watchLayout)

@@ -84,6 +84,9 @@ bool Session::open(const LaunchOptions& options, std::string& error) {
     }
   }
   dataFolder_ = folder;
+  // A folder removed at the end of the run keeps nothing across a crash: no need to wait for the
+  // disk on every save.
+  FileIo::setPosixSyncs(temporaryFolder_.empty());
   // The terminal gets errors; the debug lines go to the log file unless asked for.
   Log::setEchoDebug(options.verbose);
   if (!folder.empty()) Log::setFile((dataFolder_ / "nitrobrawl.log").string());
@@ -120,6 +123,7 @@ bool Session::close() {
   Notice::withdraw(kNoticeSource);
   lock_.release();
   removeTemporaryFolder();
+  FileIo::setPosixSyncs(true);
   return saved;
 }
 

@@ -130,6 +130,36 @@ Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA, const Ve
   return out;
 }
 
+namespace {
+
+// Whether the point `d` (from the box's centre) lies inside `box` by more than `margin` along each
+// of its axes, and the axes are square to each other and of unit length (to a part in 100,000, as
+// a rotation's are; the reasoning in boxesOverlap needs that). False for NaN.
+inline bool deepInside(const Obb& box, const Vec3& d, float margin) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(glm::dot(d, box.axis[i])) + margin < box.half[i])) return false;
+  constexpr float kSquare = 1e-5f;
+  const Vec3 *x = box.axis;
+  return std::fabs(glm::dot(x[0], x[0]) - 1.0f) < kSquare && std::fabs(glm::dot(x[1], x[1]) - 1.0f) < kSquare &&
+         std::fabs(glm::dot(x[2], x[2]) - 1.0f) < kSquare && std::fabs(glm::dot(x[0], x[1])) < kSquare &&
+         std::fabs(glm::dot(x[0], x[2])) < kSquare && std::fabs(glm::dot(x[1], x[2])) < kSquare;
+}
+
+}  // namespace
+
+bool boxesOverlap(const Obb& a, const Obb& b) {
+  // When b's centre lies inside a, along any axis l the centres are |d.l| <= sum |d.a_i| |a_i.l|
+  // < sum h_i |a_i.l| = a's radius apart, so every gap |d.l| - (ra + rb) the full test works out
+  // is negative by at least the margin: nothing can part them. The margin is far above what
+  // rounding moves the full test's gaps by (a few parts in ten million of the sizes involved),
+  // so whenever this says yes the full test says yes too.
+  const Vec3 d = b.center - a.center;
+  const float margin = 1e-4f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + a.half.x + a.half.y + a.half.z +
+                                b.half.x + b.half.y + b.half.z);
+  if (deepInside(a, d, margin) || deepInside(b, -d, margin)) return true;
+  return boxSeparation(a, b, Vec3(0.0f), Vec3(0.0f), 0.0f).separation < 0.0f;
+}
+
 Vec3 closestPoint(const Obb& b, const Vec3& p) {
   const Vec3 d = p - b.center;
   Vec3 q = b.center;

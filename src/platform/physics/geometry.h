@@ -48,6 +48,11 @@ struct Separation {
 Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA = Vec3(1.0f), const Vec3& freeB = Vec3(1.0f),
                          float stopAbove = 0.0f);
 
+// Whether two boxes overlap, as boxSeparation(a, b, 0, 0, 0).separation < 0 answers it, to the bit.
+// A box whose centre lies well inside the other (most trigger pairs: a rider in a close-call zone,
+// a coin in a bike's reach) is told so without the fifteen axes.
+bool boxesOverlap(const Obb& a, const Obb& b);
+
 // The point of `b` nearest to `p` (p itself when inside).
 Vec3 closestPoint(const Obb& b, const Vec3& p);
 

@@ -17,7 +17,15 @@ int FileIo::fstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int FileIo::openDir(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 ssize_t FileIo::read(int fd, void* buf, size_t n) { return ::read(fd, buf, n); }
 ssize_t FileIo::write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
-int FileIo::fsync(int fd) { return ::fsync(fd); }
+namespace {
+bool gPosixSyncs = true;
+}
+
+// Only the process-wide instance skips: a FileIo made for a test, or one that overrides fsync,
+// is not asked.
+int FileIo::fsync(int fd) { return (this == &posix() && !gPosixSyncs) ? 0 : ::fsync(fd); }
+void FileIo::setPosixSyncs(bool syncs) { gPosixSyncs = syncs; }
+bool FileIo::posixSyncs() { return gPosixSyncs; }
 int FileIo::close(int fd) { return ::close(fd); }
 int FileIo::rename(const char* from, const char* to) { return ::rename(from, to); }
 int FileIo::unlink(const char* path) { return ::unlink(path); }

@@ -31,6 +31,13 @@ class FileIo {
 
   // The process-wide POSIX instance.
   static FileIo& posix();
+
+  // Whether the POSIX instance's fsync really syncs. A run in a temporary data folder that is
+  // removed when the run ends (--fresh-data without --data-dir) has nothing to keep across a
+  // crash, so the session turns syncing off for that run alone and back on when it closes; the
+  // writes, renames and their errors are unchanged.
+  static void setPosixSyncs(bool syncs);
+  static bool posixSyncs();
 };
 
 }  // namespace nb

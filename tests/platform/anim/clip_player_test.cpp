@@ -156,6 +156,41 @@ TEST_F(ClipPlayerTest, APlayOnceStateFinishesHoldsItsLastPoseAndCanPlayAgain) {
   EXPECT_NEAR(player->normalizedTime("jump"), 0.125f, 1e-5f);
 }
 
+// A pose that did not change is not written again, but a part moved by someone else since the
+// last write gets the clip's pose back at once, whichever channel was touched.
+TEST_F(ClipPlayerTest, AHeldPoseIsNotRewrittenButAPartMovedMeanwhileGetsItBack) {
+  auto hold = std::make_shared<AnimationClip>("hold", 1.0f, false);
+  hold->position("head", 0.0f, {0, 4, 0}).rotation("head", 0.0f, Vec3(0, 30, 0)).scale("head", 0.0f, {2, 2, 2});
+  player->addClip(hold);
+  player->play("hold");
+  steps(1);
+  const Vec3 pose = head->localPosition();
+  const Quat turn = head->localRotation();
+  const Vec3 size = head->localScale();
+  EXPECT_NEAR(pose.y, 4.0f, 1e-6f);
+  const uint32_t version = head->poseVersion();
+  steps(3);
+  EXPECT_EQ(head->poseVersion(), version);
+
+  struct Case {
+    const char* what;
+    void (*move)(Object&);
+  };
+  const Case cases[] = {
+      {"position", [](Object& o) { o.setLocalPosition({5, 5, 5}); }},
+      {"rotation", [](Object& o) { o.setLocalRotation(kIdentityQuat); }},
+      {"scale", [](Object& o) { o.setLocalScale({1, 1, 1}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.move(*head);
+    steps(1);
+    EXPECT_EQ(head->localPosition(), pose);
+    EXPECT_EQ(head->localRotation(), turn);
+    EXPECT_EQ(head->localScale(), size);
+  }
+}
+
 TEST_F(ClipPlayerTest, ADisabledPlayerStandsStill) {
   player->play("Kick");
   steps(1);

@@ -504,8 +504,10 @@ TEST_F(LifecycleTest, AChildMovedOutOfADestroyedSubtreeSurvives) {
   world.flushEndOfFrame();
   EXPECT_TRUE(hc);
   EXPECT_FALSE(ho);
-  // And it can still be destroyed on its own.
+  // And it can still be destroyed on its own, after the rest has gone.
+  EXPECT_FALSE(child.isDestroying());
   world.destroy(child);
+  EXPECT_TRUE(child.isDestroying());
   world.flushEndOfFrame();
   EXPECT_FALSE(hc);
 }

@@ -91,6 +91,27 @@ TEST_F(TransformTest, MatricesAreGlmsToTheLastBit) {
     EXPECT_TRUE(same(parent.localMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(parent.worldMatrix(), glmLocal(a.p, a.q, a.s)));
     EXPECT_TRUE(same(child.worldMatrix(), glmLocal(a.p, a.q, a.s) * glmLocal(b.p, b.q, b.s)));
+    // Points through them, and the inverse the world matrix is kept with.
+    const auto sameVec = [](const Vec3& u, const Vec3& v) { return std::memcmp(&u, &v, sizeof u) == 0; };
+    EXPECT_TRUE(sameVec(child.position(), Vec3(parent.worldMatrix() * Vec4(b.p, 1.0f))));
+    EXPECT_TRUE(sameVec(child.transformPoint(a.p), Vec3(child.worldMatrix() * Vec4(a.p, 1.0f))));
+    EXPECT_TRUE(sameVec(child.inverseTransformPoint(a.p), Vec3(glm::inverse(child.worldMatrix()) * Vec4(a.p, 1.0f))));
+    EXPECT_TRUE(same(child.inverseWorldRef(), glm::inverse(child.worldMatrix())));
+    EXPECT_TRUE(same(inverse4(glmLocal(b.p, b.q, b.s)), glm::inverse(glmLocal(b.p, b.q, b.s))));
+    // And rotations: the world one, and a product of any two.
+    const auto sameQuat = [](const Quat& u, const Quat& v) { return std::memcmp(&u, &v, sizeof u) == 0; };
+    EXPECT_TRUE(sameQuat(child.rotation(), a.q * b.q));
+    EXPECT_TRUE(sameQuat(quatProduct(b.q, a.q), b.q * a.q));
+  }
+  // Any matrix, not only a pose's: random entries, and one of no inverse (flat, then all zeros).
+  for (int i = 0; i < 100; ++i) {
+    Mat4 m;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) m[c][r] = Random::range(-100.0f, 100.0f);
+    if (i == 1) m[2] = m[1] * 2.0f;
+    if (i == 2) m = Mat4(0.0f);
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(same(inverse4(m), glm::inverse(m)));
   }
 }
 

@@ -123,6 +123,37 @@ TEST_F(SessionTest, FreshDataWithoutAFolderNeverTouchesTheUsersOwn) {
   EXPECT_TRUE(fs::exists(dir / "nitrobrawl" / "prefs.json"));
 }
 
+// Only a temporary folder, removed at the end of the run, is saved without waiting for the disk;
+// a folder the player named, even emptied by --fresh-data, is synced, and so is every run after.
+TEST_F(SessionTest, OnlyATemporaryFolderIsSavedWithoutSyncing) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  ::setenv("XDG_DATA_HOME", dir.string().c_str(), 1);
+  struct Case {
+    const char* name;
+    bool named;
+    bool fresh;
+    bool syncs;
+  };
+  for (const Case& c : {Case{"temporary", false, true, false}, Case{"named, fresh", true, true, true},
+                        Case{"named", true, false, true}, Case{"the user's own", false, false, true}}) {
+    LaunchOptions o = options();
+    if (!c.named) o.dataDir.clear();
+    o.freshData = c.fresh;
+    Session s;
+    std::string error;
+    ASSERT_TRUE(s.open(o, error)) << c.name << ": " << error;
+    EXPECT_EQ(FileIo::posixSyncs(), c.syncs) << c.name;
+    Prefs::setInt("STORECOINS", 7);
+    EXPECT_TRUE(Prefs::flush()) << c.name << ": the store is still written";
+    EXPECT_TRUE(fs::exists(s.dataFolder() / "prefs.json")) << c.name;
+    EXPECT_TRUE(s.close());
+    EXPECT_TRUE(FileIo::posixSyncs()) << c.name << ": syncing is back on once the run ends";
+  }
+  if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(SessionTest, ADataFolderThatIsAFileIsRefused) {
   std::ofstream(dir.string()) << "not a folder";
   LaunchOptions o = options();

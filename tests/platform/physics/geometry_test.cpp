@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "platform/physics/geometry.h"
 
@@ -132,6 +133,63 @@ TEST(BoxSeparation, SameToTheBitAsEveryAxisOnItsOwn) {
   }
   EXPECT_GT(overlapping, 500);  // both outcomes well represented
   EXPECT_GT(apart, 500);
+}
+
+TEST(BoxesOverlap, AnswersAsTheFullTestDoes) {
+  // Pairs of every kind: one centre deep inside the other (the quick answer), anywhere, and right
+  // at the distance where the full test turns from apart to overlapping, to the last bit either
+  // side of it. Some boxes are points or flat; some come from quaternions that are not of unit
+  // length (their axes are not square), where a centre inside proves nothing.
+  std::mt19937 rng(11);
+  auto uni = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+  auto turn = [&](int kind) {
+    switch (kind) {
+      case 0: return kIdentityQuat;
+      case 1: return euler(0, 0, uni(-8, 8));
+      case 2: return euler(uni(-180, 180), uni(-180, 180), uni(-180, 180));
+      default: return euler(uni(-180, 180), uni(-180, 180), uni(-180, 180)) * uni(0.6f, 1.4f);
+    }
+  };
+  auto overlapByFullTest = [](const Obb& a, const Obb& b) {
+    return plainSeparation(a, b, Vec3(0), Vec3(0), 0.0f).separation < 0.0f;
+  };
+  int overlapping = 0, apart = 0;
+  for (int n = 0; n < 3000; ++n) {
+    // Near the origin, where a step of the last bit is finest, or far out, as on a long road.
+    const Vec3 at = n % 2 ? Vec3(uni(-1, 1), uni(-1, 1), uni(-1, 1)) : Vec3(uni(-500, 500), uni(-5, 5), uni(-2000, 2000));
+    const Obb a = makeObb(at, turn(n % 4), Vec3(1), Vec3(0), Vec3(uni(0.05f, 4), uni(0.05f, 4), uni(0.05f, 40)));
+    const Quat rb = turn((n / 4) % 4);
+    Vec3 sizeB(uni(0.05f, 4), uni(0.05f, 4), uni(0.05f, 4));
+    if (n % 7 == 0) sizeB = Vec3(0.0f);  // a point: overlapping just while inside
+    if (n % 7 == 1) sizeB.y = 0.0f;      // flat
+    const Vec3 dir = glm::normalize(Vec3(uni(-1, 1), uni(-1, 1), uni(-1, 1)));
+    auto boxAt = [&](float t) { return makeObb(at + dir * t, rb, Vec3(1), Vec3(0), sizeB); };
+    std::vector<float> distances;
+    if (n % 3 == 0) {
+      distances.push_back(uni(0.0f, 0.05f));  // centres nearly together
+    } else if (n % 3 == 1) {
+      distances.push_back(uni(0.0f, 30.0f));
+    } else {
+      // The last distance the full test calls overlapping, and its neighbours.
+      float in = 0.0f, out = 100.0f;
+      if (!overlapByFullTest(a, boxAt(in)) || overlapByFullTest(a, boxAt(out))) continue;
+      for (;;) {
+        const float mid = in + (out - in) * 0.5f;
+        if (!(mid > in && mid < out)) break;
+        (overlapByFullTest(a, boxAt(mid)) ? in : out) = mid;
+      }
+      distances = {std::nextafter(in, 0.0f), in, out, std::nextafter(out, 100.0f)};
+    }
+    for (const float t : distances) {
+      const Obb b = boxAt(t);
+      const bool want = overlapByFullTest(a, b);
+      ASSERT_EQ(boxesOverlap(a, b), want) << n << " at " << t;
+      ASSERT_EQ(boxesOverlap(b, a), overlapByFullTest(b, a)) << n << " at " << t << ", swapped";
+      (want ? overlapping : apart)++;
+    }
+  }
+  EXPECT_GT(overlapping, 1000);
+  EXPECT_GT(apart, 1000);
 }
 
 TEST(RayBox, EntersTheNearFaceOnly) {
