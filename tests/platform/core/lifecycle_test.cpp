@@ -254,19 +254,21 @@ TEST_F(LifecycleTest, FrameHooksReachExactlyTheLiveComponentsAmongMany) {
   }
 }
 
+// Counts its frame hooks and runs `during` in each.
+struct Tally : Component {
+  int frames = 0;
+  std::function<void()> during;
+  void onFrame() override {
+    ++frames;
+    if (during) during();
+  }
+};
+
 // A hook that switches other components off or on decides whether they get this frame's call, as
 // a walk over the components one at a time would: one later in the walk is called if it is on
 // when the walk reaches it, one earlier has had its call. Across the groups of 64 the world walks
 // in, too.
 TEST_F(LifecycleTest, AHookSwitchingOtherComponentsDecidesWhetherTheyAreCalledThisFrame) {
-  struct Tally : Component {
-    int frames = 0;
-    std::function<void()> during;
-    void onFrame() override {
-      ++frames;
-      if (during) during();
-    }
-  };
   std::vector<Tally*> t;
   for (int i = 0; i < 130; ++i) t.push_back(&world.create("t").add<Tally>());
   step();  // all started
@@ -298,14 +300,6 @@ TEST_F(LifecycleTest, AHookSwitchingOtherComponentsDecidesWhetherTheyAreCalledTh
 // switched on far ahead, past such a run, still gets its call in the same walk, and one switched
 // on behind the walk waits for the next frame.
 TEST_F(LifecycleTest, AHookReachesComponentsSwitchedOnFarAheadPastRunsWithNoHook) {
-  struct Tally : Component {
-    int frames = 0;
-    std::function<void()> during;
-    void onFrame() override {
-      ++frames;
-      if (during) during();
-    }
-  };
   constexpr size_t kCount = 9000;
   std::vector<Tally*> t;
   for (size_t i = 0; i < kCount; ++i) t.push_back(&world.create("t").add<Tally>());
