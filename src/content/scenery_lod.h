@@ -22,8 +22,14 @@ class SceneryLod : public Component {
   void onAfterFrame() override;
   void onStart() override;
 
+  // The z of `camera`'s world position, as Object::position() gives it (kept until it moves).
+  static float cameraZOf(const Object& camera);
+
  private:
   Handle<MeshRenderer> renderer_;
+  // The chunk's own z, as of its world stamp (0: not worked out yet).
+  uint64_t startStamp_ = 0;
+  float startZ_ = 0.0f;
 };
 
 // Makes the chunks of a stretch of scenery as children of `parent` (one object each, named

@@ -100,24 +100,44 @@ void World::registerComponent(Component* c) {
   components_.push_back(c);
   hooked_.push_back(0);
   const size_t words = (components_.size() + 63) / 64;
-  for (auto& bits : hookBits_)
-    if (bits.size() < words) bits.push_back(0);
+  for (size_t k = 0; k < hookBits_.size(); ++k) {
+    if (hookBits_[k].size() < words) hookBits_[k].push_back(0);
+    if (hookWords_[k].size() < (words + 63) / 64) hookWords_[k].push_back(0);
+  }
 }
 
 void World::setHooked(size_t index, uint8_t hooks) {
   hooked_[index] = hooks;
+  const size_t w = index / 64;
   const uint64_t bit = uint64_t{1} << (index % 64);
+  const uint64_t wordBit = uint64_t{1} << (w % 64);
   for (size_t k = 0; k < hookBits_.size(); ++k) {
-    uint64_t& word = hookBits_[k][index / 64];
+    uint64_t& word = hookBits_[k][w];
+    const uint64_t was = word;
     word = (hooks & (1u << k)) ? (word | bit) : (word & ~bit);
+    if (word != was) {
+      ++hookChanges_[k];
+      hookListStale_[k] = true;
+    }
+    uint64_t& above = hookWords_[k][w / 64];
+    above = word != 0 ? (above | wordBit) : (above & ~wordBit);
   }
 }
 
 void World::rebuildHookBits() {
-  for (auto& bits : hookBits_) bits.assign((components_.size() + 63) / 64, 0);
+  const size_t words = (components_.size() + 63) / 64;
+  for (size_t k = 0; k < hookBits_.size(); ++k) {
+    hookBits_[k].assign(words, 0);
+    hookWords_[k].assign((words + 63) / 64, 0);
+    ++hookChanges_[k];
+    hookListStale_[k] = true;
+  }
   for (size_t i = 0; i < hooked_.size(); ++i)
     for (size_t k = 0; k < hookBits_.size(); ++k)
-      if (hooked_[i] & (1u << k)) hookBits_[k][i / 64] |= uint64_t{1} << (i % 64);
+      if (hooked_[i] & (1u << k)) {
+        hookBits_[k][i / 64] |= uint64_t{1} << (i % 64);
+        hookWords_[k][i / 4096] |= uint64_t{1} << ((i / 64) % 64);
+      }
 }
 
 void World::updateHooked(Component* c) {
@@ -327,29 +347,108 @@ size_t World::countLeftFromUnloadedScenes() const {
 void World::addSystem(System* s) {
   if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
   systemCache_ = {};
+  rebuildStepSystems();
 }
 void World::removeSystem(System* s) {
   std::erase(systems_, s);
   systemCache_ = {};
+  rebuildStepSystems();
+}
+
+void World::rebuildStepSystems(bool found) {
+  if (found)
+    for (System* s : systems_) s->missingSteps_ |= s->lacking_;
+  for (size_t k = 0; k < stepSystems_.size(); ++k) {
+    stepSystems_[k].clear();
+    for (System* s : systems_)
+      if (!(s->missingSteps_ & (1u << k))) stepSystems_[k].push_back(s);
+  }
+  if (found) stepSystemsStale_ = false;
+}
+
+void System::lacksStep(World& w, Step s) {
+  lacking_ |= static_cast<uint8_t>(1u << s);
+  w.stepSystemsStale_ = true;
+}
+void System::pollInput(World& w) { lacksStep(w, kPollInput); }
+void System::physicsStep(World& w, float) { lacksStep(w, kPhysicsStep); }
+void System::animate(World& w) { lacksStep(w, kAnimate); }
+void System::visibility(World& w) { lacksStep(w, kVisibility); }
+void System::draw(World& w) { lacksStep(w, kDraw); }
+void System::endFrame(World& w) { lacksStep(w, kEndFrame); }
+
+// Calls one step on the systems that have it, in the order they were added. A system added or
+// removed meanwhile is seen as a walk over every system would see it; one found to lack the step
+// leaves the list once the step is over.
+template <System::Step S, class F>
+void World::eachSystem(F&& call) {
+  const std::vector<System*>& list = stepSystems_[S];
+  for (size_t i = 0; i < list.size(); ++i) call(*list[i]);
+  if (stepSystemsStale_) rebuildStepSystems(true);
 }
 
 // ---------------------------------------------------------------- the frame
 
-// Calls a frame hook on every component that gets it, in creation order. The walk runs over the
-// hook's bits alone. A hook may add, enable or disable components: after each call the rest of
-// the word is read again (and the word count), so every component whose bit is set when the walk
-// reaches it gets the call, as a walk over the components one by one would give.
+// Calls a frame hook on every component that gets it, in creation order. A hook may add, enable
+// or disable components: every component whose bit is set when the walk reaches it gets the call,
+// as a walk over the components one by one would give. While no bit changes, the walk goes down
+// the list made from the bits; after a change it goes on over the bits themselves, reading each
+// word again after each call (and the word count), from the component after the one it called.
 template <void (Component::*Hook)(), uint8_t Bit>
 void World::callHooked() {
   constexpr size_t k = Bit == kPhysicsStepHook ? 0 : Bit == kFrameHook ? 1 : 2;
   static_assert((1u << k) == Bit);
+  if (hookListStale_[k]) rebuildHookList(k);
+  const std::vector<uint32_t>& list = hookList_[k];
+  const uint64_t changes = hookChanges_[k];
+  for (size_t i = 0; i < list.size(); ++i) {
+    const uint32_t index = list[i];
+    (components_[index]->*Hook)();
+    if (hookChanges_[k] != changes) {
+      walkHookBits<Hook>(k, static_cast<size_t>(index) + 1);
+      return;
+    }
+  }
+}
+
+void World::rebuildHookList(size_t k) {
+  std::vector<uint32_t>& list = hookList_[k];
+  list.clear();
   const std::vector<uint64_t>& bits = hookBits_[k];
-  for (size_t w = 0; w < bits.size(); ++w) {
-    uint64_t word = bits[w];
+  const std::vector<uint64_t>& words = hookWords_[k];
+  for (size_t s = 0; s < words.size(); ++s)
+    for (uint64_t above = words[s]; above != 0; above &= above - 1) {
+      const size_t w = s * 64 + static_cast<size_t>(std::countr_zero(above));
+      for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+        list.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word))));
+    }
+  hookListStale_[k] = false;
+}
+
+// The walk over the bits of hook k from component `from` on. The words above them let it skip 64
+// words with no hook at a time.
+template <void (Component::*Hook)()>
+void World::walkHookBits(size_t k, size_t from) {
+  const std::vector<uint64_t>& bits = hookBits_[k];
+  const std::vector<uint64_t>& words = hookWords_[k];
+  auto walkWord = [&](size_t w, unsigned first) {
+    uint64_t word = bits[w] & (~uint64_t{0} << first);
     while (word != 0) {
       const unsigned b = static_cast<unsigned>(std::countr_zero(word));
       (components_[w * 64 + b]->*Hook)();
       word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
+    }
+  };
+  const size_t w0 = from / 64;
+  if (w0 < bits.size()) walkWord(w0, static_cast<unsigned>(from % 64));
+  const size_t next = w0 + 1;
+  for (size_t s = next / 64; s < words.size(); ++s) {
+    uint64_t above = words[s];
+    if (s == next / 64) above &= ~uint64_t{0} << (next % 64);
+    while (above != 0) {
+      const unsigned j = static_cast<unsigned>(std::countr_zero(above));
+      walkWord(s * 64 + j, 0);
+      above = j == 63 ? 0 : words[s] & (~uint64_t{0} << (j + 1));
     }
   }
 }
@@ -378,7 +477,7 @@ void World::frame(float realDt) {
   ++clock.frameCount_;
 
   // 1. input
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->pollInput(*this);
+  eachSystem<System::kPollInput>([this](System& s) { s.pollInput(*this); });
 
   // 2. physics at the fixed step (components made since the last frame start first)
   runStarts();
@@ -394,7 +493,7 @@ void World::frame(float realDt) {
     clock.fixedTime_ += fixed;
     clock.inFixedStep_ = true;
     callHooked<&Component::onPhysicsStep, kPhysicsStepHook>();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(*this, static_cast<float>(fixed));
+    eachSystem<System::kPhysicsStep>([this, fixed](System& s) { s.physicsStep(*this, static_cast<float>(fixed)); });
     clock.inFixedStep_ = false;
     ++steps;
   }
@@ -406,17 +505,17 @@ void World::frame(float realDt) {
   // 5. scheduler
   scheduler.tick();
   // 6. tweens and animation
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animate(*this);
+  eachSystem<System::kAnimate>([this](System& s) { s.animate(*this); });
   // 7. after frame
   callHooked<&Component::onAfterFrame, kAfterFrameHook>();
   // 8. visibility
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->visibility(*this);
+  eachSystem<System::kVisibility>([this](System& s) { s.visibility(*this); });
   // 9. draw
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
+  eachSystem<System::kDraw>([this](System& s) { s.draw(*this); });
   inFrame_ = false;
   // 10. end of frame
   flushEndOfFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
+  eachSystem<System::kEndFrame>([this](System& s) { s.endFrame(*this); });
 }
 
 void World::flushEndOfFrame() {

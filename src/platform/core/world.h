@@ -29,17 +29,26 @@
 namespace nb {
 
 // An engine facility that takes part in the frame (physics, tweens, rendering, a backend...).
+// A frame calls each step only on the systems whose class has it: the first call of one a class
+// does not override tells the world, which leaves that system out of the step from then on.
 class System {
  public:
   virtual ~System() = default;
-  virtual void pollInput(World&) {}
-  virtual void physicsStep(World&, float /*fixedDt*/) {}
-  virtual void animate(World&) {}
-  virtual void visibility(World&) {}
-  virtual void draw(World&) {}
-  virtual void endFrame(World&) {}
+  virtual void pollInput(World&);
+  virtual void physicsStep(World&, float fixedDt);
+  virtual void animate(World&);
+  virtual void visibility(World&);
+  virtual void draw(World&);
+  virtual void endFrame(World&);
   // Before a scene's objects are destroyed by a load.
   virtual void sceneUnloading(World&) {}
+
+ private:
+  friend class World;
+  enum Step : uint8_t { kPollInput, kPhysicsStep, kAnimate, kVisibility, kDraw, kEndFrame, kStepCount };
+  void lacksStep(World& w, Step s);
+  uint8_t missingSteps_ = 0;  // bit per Step the class turned out not to have, as the lists have it
+  uint8_t lacking_ = 0;       // the same, found during a step and taken in once the step is over
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -157,6 +166,7 @@ class World {
  private:
   friend class Object;
   friend class Component;
+  friend class System;
   // Marks engine code that calls out to hooks, so a load asked for inside them is deferred.
   struct CallGuard {
     explicit CallGuard(World& w) : w_(w) { ++w_.callDepth_; }
@@ -190,6 +200,18 @@ class World {
   // The same, one bit a component for each hook (bit i of word i / 64), so a frame's walk over
   // thousands of components that never get a hook reads a word per 64 of them.
   std::array<std::vector<uint64_t>, 3> hookBits_;
+  // Above each of those, bit j of word i set when word 64 * i + j of the hook's bits is not zero,
+  // so the walk skips runs of components with no hook 64 words at a time.
+  std::array<std::vector<uint64_t>, 3> hookWords_;
+  // The components each hook's bits name, in order, made again from the bits at the start of a
+  // walk after they changed; a walk goes down the list until a hook changes a bit, then on over
+  // the bits. hookChanges_ counts the changes of each hook's bits.
+  std::array<std::vector<uint32_t>, 3> hookList_;
+  std::array<bool, 3> hookListStale_{};
+  std::array<uint64_t, 3> hookChanges_{};
+  void rebuildHookList(size_t k);
+  template <void (Component::*Hook)()>
+  void walkHookBits(size_t k, size_t from);
   void setHooked(size_t index, uint8_t hooks);
   void rebuildHookBits();
   void updateHooked(Component* c);
@@ -206,6 +228,15 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<SceneEntry> scenes_;
   std::vector<System*> systems_;
+  // systems_ less those that lack the step, one list per System::Step, in the same order; made
+  // again after a step in which a system was found to lack it, and when systems come or go.
+  std::array<std::vector<System*>, System::kStepCount> stepSystems_;
+  bool stepSystemsStale_ = false;
+  // `found`: takes in what the systems were found to lack (only between steps, so that a list
+  // never loses an entry while it is being walked).
+  void rebuildStepSystems(bool found = false);
+  template <System::Step S, class F>
+  void eachSystem(F&& call);
   struct SystemCacheEntry {
     const void* key = nullptr;
     void* system = nullptr;  // the T* itself

@@ -36,9 +36,7 @@ struct FedEvent {
 };
 
 struct InputState {
-  InputState() { queue.reserve(kQueueCapacity); }
-
-  std::vector<FedEvent> queue;
+  std::vector<FedEvent> queue;  // reserved at the first event
 
   Vec3 acceleration{0.0f, 0.0f, -1.0f};
   Vec2 pointer{0.0f, 0.0f};
@@ -52,12 +50,18 @@ struct InputState {
   std::array<bool, kKeyCount> keyDown{};
   std::array<bool, kKeyCount> keyUp{};
   std::array<bool, kKeyCount> swallowed{};  // this press was taken by an overlay: its release is not seen
+  bool anyKeyDown = false;  // some key went down this frame
+
+  void noteKeysDown() {
+    anyKeyDown = false;
+    for (bool d : keyDown) anyKeyDown |= d;
+  }
 };
 
-InputState& state() {
-  static InputState s;
-  return s;
-}
+// Initialised before any code runs (constinit), so the readers that every frame ask about a
+// dozen keys need no first-use check.
+constinit InputState g_state;
+InputState& state() { return g_state; }
 
 // Events on one channel keep their order: the pointer, the accelerometer, and each key.
 constexpr int kChannels = kKeyCount + 2;
@@ -75,6 +79,7 @@ int index(Key k) { return static_cast<int>(k); }
 
 void push(const FedEvent& e) {
   auto& q = state().queue;
+  if (q.capacity() < kQueueCapacity) q.reserve(kQueueCapacity);
   if (q.size() >= kQueueCapacity) q.erase(q.begin());
   q.push_back(e);
 }
@@ -125,6 +130,7 @@ bool apply(InputState& s, const FedEvent& e) {
       if (!s.keyHeld[i]) {
         s.keyHeld[i] = true;
         s.keyDown[i] = true;
+        s.anyKeyDown = true;
       }
       return true;
     }
@@ -168,6 +174,7 @@ bool Input::pointerHeld() { return state().pointerHeld; }
 Vec2 Input::pointerPosition() { return state().pointer; }
 bool Input::dragging() { return state().dragging; }
 bool Input::keyWentDown(Key k) { return validKey(k) && state().keyDown[index(k)]; }
+bool Input::anyKeyWentDown() { return state().anyKeyDown; }
 bool Input::keyWentUp(Key k) { return validKey(k) && state().keyUp[index(k)]; }
 bool Input::keyHeld(Key k) { return validKey(k) && state().keyHeld[index(k)]; }
 
@@ -179,6 +186,7 @@ void Input::swallowKey(Key k) {
   s.keyHeld[i] = false;
   s.keyDown[i] = false;
   s.swallowed[i] = true;
+  s.noteKeysDown();
 }
 
 void Input::feedAcceleration(const Vec3& g) {
@@ -205,12 +213,14 @@ void Input::reset() {
   s.keyDown.fill(false);
   s.keyUp.fill(false);
   s.swallowed.fill(false);
+  s.anyKeyDown = false;
 }
 
 void Input::beginFrame() {
   auto& s = state();
   s.pointerDown = s.pointerUp = false;
   s.keyDown.fill(false);
+  s.anyKeyDown = false;
   s.keyUp.fill(false);
   // Events apply in the order they were fed. One that must wait holds back everything fed after
   // it on the same channel (the pointer, or that key), so a channel's order never changes; the

@@ -40,6 +40,8 @@ class Input {
   static Vec2 pointerPosition();       // pixels, origin top-left
   static bool dragging();              // held and moved more than a few pixels since it went down
   static bool keyWentDown(Key k);
+  // Whether any key went down this frame (so a reader of many keys can skip them all at once).
+  static bool anyKeyWentDown();
   static bool keyWentUp(Key k);
   static bool keyHeld(Key k);
   // Takes the key's current press for an overlay (an ad closed with Escape): from now on it reads

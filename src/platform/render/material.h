@@ -3,7 +3,6 @@
 // offsets ("_MainTex", which scrolling scenery moves) and an optional procedural texture. Materials
 // are shared: every renderer holding the same MaterialPtr sees a change at once, which is how the
 // road loop bends the whole world with one parameter.
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,12 +45,20 @@ class Material {
   void setTextureOffset(std::string_view tex, const Vec2& v);
   Vec2 getTextureScale(std::string_view tex) const;
   void setTextureScale(std::string_view tex, const Vec2& v);
-  const std::map<std::string, Vec4, std::less<>>& vectors() const { return vectors_; }
+  // Named values, in the order they were first set. A material has a handful, set and read every
+  // frame (the road loop sets the bend of a dozen materials each frame), so they are a short
+  // list looked through by name, which costs less than a tree and allocates nothing once set.
+  template <class V>
+  struct Named {
+    std::string name;
+    V value;
+  };
+  const std::vector<Named<Vec4>>& vectors() const { return vectors_; }
 
  private:
-  std::map<std::string, Vec4, std::less<>> vectors_;
-  std::map<std::string, Vec2, std::less<>> offsets_;
-  std::map<std::string, Vec2, std::less<>> scales_;
+  std::vector<Named<Vec4>> vectors_;
+  std::vector<Named<Vec2>> offsets_;
+  std::vector<Named<Vec2>> scales_;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 

@@ -36,25 +36,44 @@ bool hasOtherRenderer(const Object& o, const MeshRenderer* r) {
 
 RenderSystem::RenderSystem() {
   views_.reserve(8);
+  lenses_.reserve(8);
   leaving_.reserve(kScratchReserve);
 }
 
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem::View RenderSystem::prepare(const Mat4& view, const Frustum& frustum) {
-  View v{};
+void RenderSystem::prepareView(const Mat4& view, View& v) {
   for (int c = 0; c < 4; ++c)
     for (int k = 0; k < 4; ++k) {
       v.col[c][k] = view[c][k];
       if (c < 3) v.absCol[c][k] = std::fabs(view[c][k]);
     }
+}
+
+void RenderSystem::preparePlanes(const Frustum& frustum, View& v) {
+  std::memset(v.plane, 0, sizeof v.plane);
+  std::memset(v.absPlane, 0, sizeof v.absPlane);
   for (size_t i = 0; i < frustum.planes.size(); ++i) {
     const Vec4& p = frustum.planes[i];
     float* group[4] = {v.plane[i / 4][0], v.plane[i / 4][1], v.plane[i / 4][2], v.plane[i / 4][3]};
     for (int k = 0; k < 4; ++k) group[k][i % 4] = p[k];
     for (int k = 0; k < 3; ++k) v.absPlane[i / 4][k][i % 4] = std::fabs(p[k]);
   }
-  return v;
+}
+
+RenderSystem::Lens RenderSystem::Lens::of(const Camera& cam) {
+  Lens l;
+  l.v[0] = cam.fieldOfView;
+  l.v[1] = cam.nearClip;
+  l.v[2] = cam.farClip;
+  l.v[3] = cam.orthographicSize;
+  l.v[4] = cam.aspect();
+  l.orthographic = cam.orthographic;
+  return l;
+}
+
+bool RenderSystem::Lens::operator==(const Lens& o) const {
+  return std::memcmp(v, o.v, sizeof v) == 0 && orthographic == o.orthographic;
 }
 
 // The box is taken into view space (its centre through the view matrix, its half-size grown to
@@ -114,7 +133,19 @@ void RenderSystem::updateVisibility(World& w) {
   for (const Camera* cam : Camera::all()) {
     if (&cam->world() != &w || !cam->drawsWorld) continue;
     if (cam->rect.w <= 0.0f || cam->rect.h <= 0.0f || cam->farClip <= cam->nearClip) continue;
-    views_.push_back(prepare(cam->viewMatrix(), Frustum::fromMatrix(cam->projectionMatrix())));
+    // The frustum's planes come from the projection alone, which a camera seldom changes: they
+    // are worked out again only when what it is made from changed since the last pass.
+    const size_t slot = views_.size();
+    if (lenses_.size() == slot) lenses_.push_back({});
+    const Lens lens = Lens::of(*cam);
+    LensSeen& seen = lenses_[slot];
+    if (!seen.valid || !(seen.lens == lens)) {
+      preparePlanes(Frustum::fromMatrix(cam->projectionMatrix()), seen.planes);
+      seen.lens = lens;
+      seen.valid = true;
+    }
+    View& v = views_.emplace_back(seen.planes);
+    prepareView(cam->viewMatrix(), v);
   }
   stats_.cameras = views_.size();
   if (views_.empty()) return;

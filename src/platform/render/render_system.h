@@ -24,6 +24,7 @@
 
 namespace nb {
 
+class Camera;
 class Material;
 class MeshRenderer;
 
@@ -64,7 +65,22 @@ class RenderSystem : public System {
     alignas(16) float plane[2][4][4];  // [group][x, y, z, w][plane]
     alignas(16) float absPlane[2][3][4];
   };
-  static View prepare(const Mat4& view, const Frustum& frustum);
+  static void prepareView(const Mat4& view, View& v);
+  static void preparePlanes(const Frustum& frustum, View& v);
+  // What a camera's projection is made from (Camera::projectionMatrix), compared bit for bit.
+  struct Lens {
+    float v[5] = {};  // fieldOfView, nearClip, farClip, orthographicSize, aspect()
+    bool orthographic = false;
+    static Lens of(const Camera& cam);
+    bool operator==(const Lens& o) const;
+  };
+  // Per camera of the pass, in order: the planes of its last projection and what it came from.
+  struct LensSeen {
+    Lens lens;
+    bool valid = false;
+    View planes{};
+  };
+  std::vector<LensSeen> lenses_;
   // Whether the box of world centre c and half-size e, bent by `bend` (null: not bent), reaches
   // into the view.
   static bool seenBy(const View& v, const Vec4* bend, const Vec3& c, const Vec3& e);

@@ -41,6 +41,27 @@ std::vector<Button*>& scratch(int which) {
   return lists[which];
 }
 
+// Bumped whenever a page comes up or goes.
+uint64_t& pagesVersion() {
+  static uint64_t n = 0;
+  return n;
+}
+
+// The last input step's choice of the page that has the keys, and that page's reachable buttons.
+struct Choice {
+  const UISystem* ui = nullptr;
+  const World* world = nullptr;
+  uint64_t hitVersion = 0;
+  uint64_t pages = 0;
+  Handle<PageKeys> top;
+  std::vector<Button*> buttons;
+  Choice() { buttons.reserve(64); }
+};
+Choice& choice() {
+  static Choice c;
+  return c;
+}
+
 bool isUnder(const Object& o, const Object& root) {
   for (const Object* p = &o; p; p = p->parent())
     if (p == &root) return true;
@@ -74,11 +95,13 @@ bool PageKeys::tookKey(Key k) {
 void PageKeys::onEnabled() {
   focused_ = defaultButton;  // a page shown again starts on its default
   pages().push_back(this);
+  ++pagesVersion();
 }
 
 void PageKeys::onDisabled() {
   auto& p = pages();
   if (auto it = std::find(p.begin(), p.end(), this); it != p.end()) p.erase(it);
+  ++pagesVersion();
 }
 
 void PageKeys::inspect(Inspector& in) {
@@ -150,6 +173,7 @@ void PageKeys::validateFocus(const std::vector<Button*>& buttons) {
 }
 
 bool PageKeys::handleKeys(const std::vector<Button*>& buttons) {
+  if (!Input::anyKeyWentDown()) return false;  // every key below acts only on going down
   auto reachable = [&](const Button* b) { return b && std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
   auto click = [](Button& b, Key k) {
     taken().push_back(k);
@@ -198,21 +222,33 @@ bool PageKeys::handleKeys(const std::vector<Button*>& buttons) {
 
 Button* PageKeys::inputStep(World& w, const UISystem& ui) {
   taken().clear();
-  // The page with the topmost reachable button has the keys.
-  PageKeys* top = nullptr;
-  int topRank = -1;
-  std::vector<Button*>& mine = scratch(0);
-  std::vector<Button*>& look = scratch(1);
-  for (PageKeys* p : pages()) {
-    if (&p->world() != &w || !p->isActiveAndEnabled()) continue;
-    const int rank = p->reachableButtons(ui, look);
-    if (rank > topRank) {
-      topRank = rank;
-      top = p;
-      std::swap(mine, look);
+  // The page with the topmost reachable button has the keys. Which one that is, and its
+  // reachable buttons, stay as they were while the same pages are up and the layout gives the
+  // same hits (UISystem::hitVersion).
+  Choice& chosen = choice();
+  const uint64_t hitVersion = ui.hitVersion();
+  if (chosen.ui != &ui || chosen.world != &w || chosen.hitVersion != hitVersion || chosen.pages != pagesVersion()) {
+    chosen.ui = &ui;
+    chosen.world = &w;
+    chosen.hitVersion = hitVersion;
+    chosen.pages = pagesVersion();
+    chosen.top.reset();
+    int topRank = -1;
+    std::vector<Button*>& look = scratch(1);
+    for (PageKeys* p : pages()) {
+      if (&p->world() != &w || !p->isActiveAndEnabled()) continue;
+      const int rank = p->reachableButtons(ui, look);
+      if (rank > topRank) {
+        topRank = rank;
+        chosen.top = Handle<PageKeys>(p);
+        std::swap(chosen.buttons, look);
+      }
     }
   }
+  PageKeys* top = chosen.top.get();
   if (!top) return nullptr;
+  std::vector<Button*>& mine = scratch(0);
+  mine = chosen.buttons;  // handleKeys' click may lead to the choice being made again
   const Handle<PageKeys> self(top);
   top->validateFocus(mine);
   // The key's click may have closed or destroyed the page.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "page_keys.h"
@@ -25,22 +26,26 @@ struct UILayoutPass {
   // The hand-set fields of a RectTransform that place it, as a layout read them.
   // Compared bit for bit: any change at all places the rectangle again.
   struct RectInputs {
-    uint32_t v[10] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+    uint64_t v[5] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
     bool clipsChildren = false;
+    static void read(const RectTransform& rt, uint64_t (&out)[5]) {
+      const Vec2* fields[5] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.anchoredPosition, &rt.sizeDelta};
+      static_assert(sizeof(Vec2) == sizeof(uint64_t));
+      for (int i = 0; i < 5; ++i) std::memcpy(&out[i], fields[i], sizeof(uint64_t));
+    }
     static RectInputs of(const RectTransform& rt) {
       RectInputs in;
-      const Vec2* fields[5] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.anchoredPosition, &rt.sizeDelta};
-      for (int i = 0; i < 5; ++i) {
-        in.v[2 * i] = std::bit_cast<uint32_t>(fields[i]->x);
-        in.v[2 * i + 1] = std::bit_cast<uint32_t>(fields[i]->y);
-      }
+      read(rt, in.v);
       in.clipsChildren = rt.clipsChildren;
       return in;
     }
-    bool operator==(const RectInputs& o) const {
-      uint32_t diff = 0;
-      for (int i = 0; i < 10; ++i) diff |= v[i] ^ o.v[i];
-      return diff == 0 && clipsChildren == o.clipsChildren;
+    // Whether `rt` still has these values, bit for bit.
+    bool sameAs(const RectTransform& rt) const {
+      uint64_t now[5];
+      read(rt, now);
+      uint64_t diff = 0;
+      for (int i = 0; i < 5; ++i) diff |= now[i] ^ v[i];
+      return diff == 0 && clipsChildren == rt.clipsChildren;
     }
   };
 
@@ -70,6 +75,9 @@ struct UILayoutPass {
   float screenH = 0.0f;
   int canvasOrder = 0;
   uint64_t pass = 0;
+  bool hitsMoved = false;  // replace() moved a hit entry or a button's rectangle
+
+  static bool sameRect(const PixelRect& a, const PixelRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
   static uint64_t nextPass() {
     static uint64_t n = 0;
@@ -319,10 +327,15 @@ struct UILayoutPass {
       item.unit = at.n.unit;
     }
     for (uint32_t k = e.hit0; k < e.hit0 + e.hitCount; ++k) {
-      (*hits)[k].rect = at.px;
-      (*hits)[k].clip = p.clip;
+      UISystem::HitItem& h = (*hits)[k];
+      if (!sameRect(h.rect, at.px) || !sameRect(h.clip, p.clip)) hitsMoved = true;
+      h.rect = at.px;
+      h.clip = p.clip;
     }
-    for (uint32_t k = e.button0; k < e.button0 + e.buttonCount; ++k) (*buttons)[k]->rect_ = at.px;
+    for (uint32_t k = e.button0; k < e.button0 + e.buttonCount; ++k) {
+      if (!sameRect((*buttons)[k]->rect_, at.px)) hitsMoved = true;
+      (*buttons)[k]->rect_ = at.px;
+    }
     e.child = childNode(e.rt, p, at);
     e.pose = e.object->poseVersion();
     if (e.rt) e.inputs = RectInputs::of(*e.rt);
@@ -358,6 +371,11 @@ struct UILayoutPass {
 
 namespace {
 constexpr size_t kReserveItems = 512;
+// Hit versions are never reused, by any UI system of the process.
+uint64_t nextHitVersion() {
+  static uint64_t n = 0;
+  return ++n;
+}
 // The keys' focus frame: a warm yellow that reads on the pages' dark panels and on the sky.
 const Vec4 kFocusColor{1.0f, 0.82f, 0.18f, 1.0f};
 }
@@ -376,7 +394,19 @@ struct UISystem::LayoutRecord {
   struct CanvasSeen {
     const Canvas* canvas;
     int sortOrder;
-    float scale;
+    // What Canvas::pixelsPerUnit() works the scale out from, beside the screen size: the same
+    // values, bit for bit, on the same screen give the same scale.
+    struct Scaling {
+      CanvasScaleMode mode;
+      float reference[2], match, factor;
+      static Scaling of(const Canvas& c) {
+        return {c.scaleMode, {c.referenceResolution.x, c.referenceResolution.y}, c.matchWidthOrHeight, c.scaleFactor};
+      }
+      bool operator==(const Scaling& o) const {
+        return mode == o.mode && std::memcmp(reference, o.reference, sizeof reference) == 0 &&
+               std::memcmp(&match, &o.match, sizeof match) == 0 && std::memcmp(&factor, &o.factor, sizeof factor) == 0;
+      }
+    } scaling;
   };
   std::vector<CanvasSeen> canvases;  // root canvases of the world, in Canvas::all() order
   std::vector<uint8_t> interactable;  // beside buttons_
@@ -417,10 +447,11 @@ void UISystem::layout(World& w) {
     r.pass = pass.pass;
     r.canvases.clear();
     for (const Canvas* c : Canvas::all())
-      if (&c->world() == &w && c->isRootCanvas()) r.canvases.push_back({c, c->sortOrder, c->pixelsPerUnit()});
+      if (&c->world() == &w && c->isRootCanvas()) r.canvases.push_back({c, c->sortOrder, LayoutRecord::CanvasSeen::Scaling::of(*c)});
     r.interactable.clear();
     for (const Button* b : buttons_) r.interactable.push_back(b->interactable);
     r.focusShown = keepDrawList_ && addFocusFrame();
+    hitVersion_ = nextHitVersion();
   }
   laidOut_ = {&w, Object::changeCount(), Screen::width(), Screen::height()};
 }
@@ -440,7 +471,8 @@ bool UISystem::relayoutInPlace(World& w) {
     if (&c->world() != &w || !c->isRootCanvas()) continue;
     if (n == r.canvases.size()) return false;
     const LayoutRecord::CanvasSeen& seen = r.canvases[n++];
-    if (seen.canvas != c || seen.sortOrder != c->sortOrder || seen.scale != c->pixelsPerUnit()) return false;
+    if (seen.canvas != c || seen.sortOrder != c->sortOrder || !(seen.scaling == LayoutRecord::CanvasSeen::Scaling::of(*c)))
+      return false;
   }
   if (n != r.canvases.size()) return false;
   for (size_t i = 0; i < buttons_.size(); ++i)
@@ -457,10 +489,14 @@ bool UISystem::relayoutInPlace(World& w) {
   for (size_t i = 0; i < list.size();) {
     const UILayoutPass::Placed& e = list[i];
     if (!e.canvas && (e.object->poseVersion() != e.pose ||
-                      (e.rt && !(UILayoutPass::RectInputs::of(*e.rt) == e.inputs)))) {
+                      (e.rt && !e.inputs.sameAs(*e.rt)))) {
       const size_t end = e.end;
       for (size_t j = i; j < end; ++j) pass.replace(list, j);
       i = end;
+      if (pass.hitsMoved) {
+        hitVersion_ = nextHitVersion();
+        pass.hitsMoved = false;
+      }
     } else {
       ++i;
     }
@@ -501,6 +537,16 @@ bool UISystem::layoutStillHolds(const World& w) const {
   for (const Scrollbar* s : Scrollbar::all())
     if (&s->world() == &w) return false;
   return true;
+}
+
+uint64_t UISystem::hitVersion() const {
+  // A button's interactable may be set with nothing else changing, and a layout that still holds
+  // is not made again for it: the answers move with it all the same.
+  const LayoutRecord& r = *record_;
+  if (r.interactable.size() != buttons_.size()) return hitVersion_ = nextHitVersion();
+  for (size_t i = 0; i < buttons_.size(); ++i)
+    if (buttons_[i]->interactable != static_cast<bool>(r.interactable[i])) return hitVersion_ = nextHitVersion();
+  return hitVersion_;
 }
 
 const UISystem::HitItem* UISystem::hitAt(const Vec2& pixel) const {
@@ -557,7 +603,14 @@ void UISystem::pollInput(World& w) {
   // object has moved, switched or changed since: the pointer test then runs on it as it stands.
   if (!layoutStillHolds(w)) layout(w);
   const Vec2 p = Input::pointerPosition();
-  Button* over = buttonAt(p);
+  // The pointer test is made again only when the pointer moved or the hits may have changed.
+  const uint64_t version = hitVersion();
+  if (pointerTest_.version != version || std::memcmp(&pointerTest_.at, &p, sizeof p) != 0) {
+    pointerTest_.version = version;
+    pointerTest_.at = p;
+    pointerTest_.over = Handle<Button>(buttonAt(p));
+  }
+  Button* over = pointerTest_.over.get();
   setHovered(over);
 
   if (Input::pointerWentDown()) {
@@ -595,6 +648,7 @@ void UISystem::pollInput(World& w) {
 }
 
 void UISystem::sceneUnloading(World&) {
+  hitVersion_ = nextHitVersion();
   laidOut_.world = nullptr;
   record_->world = nullptr;
   setHovered(nullptr);

@@ -92,6 +92,13 @@ class UISystem : public System {
   Button* buttonAt(const Vec2& pixel) const;
   // As of the last layout: whether a tap at the centre of `b` would click it.
   bool reachable(const Button& b) const { return b.clickable() && buttonAt(b.screenCenter()) == &b; }
+  // A number that stays the same while buttonAt() and reachable(), asked right after a layout,
+  // give the answers they gave: it moves with every layout that went over the canvases afresh
+  // (anything switched on or off, enabled, disabled, added, removed or reparented under a canvas
+  // takes one), that moved the rectangle or clip of something the pointer can hit or of a
+  // button, or that came after a scene unloaded; and while a laid-out button's interactable is
+  // not what the last layout saw. The input step lays out before it asks.
+  uint64_t hitVersion() const;
   // The button the keys' focus is on (page_keys.h), as of the last input step; null for none.
   Button* keyFocus() const { return keyFocus_.get(); }
   Button* hoveredButton() const { return hovered_.get(); }
@@ -142,6 +149,7 @@ class UISystem : public System {
   } laidOut_;
   bool keepDrawList_ = true;
   uint64_t fullLayouts_ = 0;
+  mutable uint64_t hitVersion_ = 0;  // 0: none yet
   std::vector<Canvas*> canvases_;  // scratch: root canvases in draw order
   std::vector<Button*> buttons_;   // buttons laid out, for their tints
   struct LayoutRecord;
@@ -151,6 +159,12 @@ class UISystem : public System {
   Handle<Button> pressedShown_;  // the one whose pressed state is shown
   Handle<Scrollbar> dragged_;
   Handle<Button> keyFocus_;
+  // The last pointer test: the button over the pointer at `at`, as of hit version `version`.
+  struct PointerTest {
+    uint64_t version = 0;
+    Vec2 at{0.0f};
+    Handle<Button> over;
+  } pointerTest_;
 };
 
 }  // namespace nb

@@ -2,6 +2,7 @@
 // of the frame, delayed destruction, and finding objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -253,19 +254,21 @@ TEST_F(LifecycleTest, FrameHooksReachExactlyTheLiveComponentsAmongMany) {
   }
 }
 
+// Counts its frame hooks and runs `during` in each.
+struct Tally : Component {
+  int frames = 0;
+  std::function<void()> during;
+  void onFrame() override {
+    ++frames;
+    if (during) during();
+  }
+};
+
 // A hook that switches other components off or on decides whether they get this frame's call, as
 // a walk over the components one at a time would: one later in the walk is called if it is on
 // when the walk reaches it, one earlier has had its call. Across the groups of 64 the world walks
 // in, too.
 TEST_F(LifecycleTest, AHookSwitchingOtherComponentsDecidesWhetherTheyAreCalledThisFrame) {
-  struct Tally : Component {
-    int frames = 0;
-    std::function<void()> during;
-    void onFrame() override {
-      ++frames;
-      if (during) during();
-    }
-  };
   std::vector<Tally*> t;
   for (int i = 0; i < 130; ++i) t.push_back(&world.create("t").add<Tally>());
   step();  // all started
@@ -291,6 +294,91 @@ TEST_F(LifecycleTest, AHookSwitchingOtherComponentsDecidesWhetherTheyAreCalledTh
     const bool skipped = i == 20 || i == 64;
     EXPECT_EQ(t[static_cast<size_t>(i)]->frames - before[static_cast<size_t>(i)], skipped ? 0 : 1);
   }
+}
+
+// The walk steps over runs of 4096 components with no hook at all, a word at a time: a component
+// switched on far ahead, past such a run, still gets its call in the same walk, and one switched
+// on behind the walk waits for the next frame.
+TEST_F(LifecycleTest, AHookReachesComponentsSwitchedOnFarAheadPastRunsWithNoHook) {
+  constexpr size_t kCount = 9000;
+  std::vector<Tally*> t;
+  for (size_t i = 0; i < kCount; ++i) t.push_back(&world.create("t").add<Tally>());
+  step();  // all started
+  const std::vector<size_t> kept = {0, 5000, 8999};
+  for (size_t i = 0; i < kCount; ++i)
+    if (std::find(kept.begin(), kept.end(), i) == kept.end()) t[i]->setEnabled(false);
+  t[0]->during = [&] {
+    t[4100]->setEnabled(true);  // past a run of words with no hook
+    t[8998]->setEnabled(true);
+  };
+  t[5000]->during = [&] {
+    t[10]->setEnabled(true);     // behind: next frame
+    t[8999]->setEnabled(false);  // ahead: not this frame
+  };
+  std::vector<int> before;
+  for (Tally* c : t) before.push_back(c->frames);
+  step();
+  const std::vector<size_t> called = {0, 4100, 5000, 8998};
+  for (size_t i = 0; i < kCount; ++i) {
+    const bool want = std::find(called.begin(), called.end(), i) != called.end();
+    if ((t[i]->frames - before[i] == 1) != want) ADD_FAILURE() << "component " << i << " called " << t[i]->frames - before[i];
+  }
+  t[0]->during = nullptr;
+  t[5000]->during = nullptr;
+  step();
+  EXPECT_EQ(t[10]->frames - before[10], 1);
+  EXPECT_EQ(t[8999]->frames - before[8999], 0);
+  EXPECT_EQ(t[4100]->frames - before[4100], 2);
+}
+
+// Each step of a frame reaches the systems that have it, in the order they were added, however
+// many lack it; a system added during a step gets that step, one removed gets no more.
+TEST_F(LifecycleTest, FrameStepsReachTheSystemsThatHaveThemInOrder) {
+  struct Poller : System {
+    void pollInput(World&) override { g_calls.push_back("input:poll"); }
+    void endFrame(World&) override { g_calls.push_back("input:end"); }
+  };
+  struct Late : System {
+    void animate(World&) override { g_calls.push_back("late:animate"); }
+    void visibility(World&) override { g_calls.push_back("late:visibility"); }
+  };
+  struct Adder : System {
+    Late* late = nullptr;
+    System* gone = nullptr;
+    void animate(World& w) override {
+      g_calls.push_back("adder:animate");
+      if (late) w.addSystem(late);
+      if (gone) w.removeSystem(gone);
+      late = nullptr;
+      gone = nullptr;
+    }
+    void draw(World&) override { g_calls.push_back("adder:draw"); }
+  };
+  struct Idle : System {};  // lacks every step
+  Idle idle1, idle2;
+  Poller input;
+  Adder adder;
+  Late late;
+  world.addSystem(&idle1);
+  world.addSystem(&input);
+  world.addSystem(&idle2);
+  world.addSystem(&adder);
+  step();
+  EXPECT_EQ(take(), (Calls{"input:poll", "adder:animate", "adder:draw", "input:end"}));
+  step();  // the same, with the idle ones left out now
+  EXPECT_EQ(take(), (Calls{"input:poll", "adder:animate", "adder:draw", "input:end"}));
+  adder.late = &late;
+  adder.gone = &input;
+  step();
+  EXPECT_EQ(take(), (Calls{"input:poll", "adder:animate", "late:animate", "late:visibility", "adder:draw"}));
+  world.addSystem(&input);
+  step();
+  EXPECT_EQ(take(), (Calls{"input:poll", "adder:animate", "late:animate", "late:visibility", "adder:draw", "input:end"}));
+  world.removeSystem(&input);
+  world.removeSystem(&late);
+  world.removeSystem(&adder);
+  world.removeSystem(&idle1);
+  world.removeSystem(&idle2);
 }
 
 // The world stops calling a frame hook on a component whose class turned out not to have it; the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,42 @@ TEST_F(VisibilityTest, WhereTheBoxIsDecidesWhetherItIsSeen) {
     world.destroy(p.object());
     frame();
   }
+}
+
+// A still camera whose projection changes between frames (a zoom, a shorter far plane, a switch
+// to orthographic, another screen shape) sees by its new frustum from the next pass on.
+TEST_F(VisibilityTest, AStillCameraSeesByItsProjectionAsItIsNow) {
+  struct Case {
+    const char* what;
+    std::function<void(Camera&)> change;
+    Vec3 at;  // a box placed here is seen before the change and not after
+  } cases[] = {
+      {"zoomed in", [](Camera& c) { c.fieldOfView = 20.0f; }, {8, 0, 20}},
+      {"the far plane brought in", [](Camera& c) { c.farClip = 100.0f; }, {0, 0, 400}},
+      {"the near plane pushed out", [](Camera& c) { c.nearClip = 30.0f; }, {0, 0, 20}},
+      {"orthographic and small", [](Camera& c) {
+         c.orthographic = true;
+         c.orthographicSize = 2.0f;
+       }, {8, 0, 20}},
+      {"a narrow slice of the screen", [](Camera& c) { c.rect.w = 0.2f; }, {15, 0, 20}},
+      {"a tall screen", [](Camera&) { Screen::setSize(400, 1600); }, {15, 0, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::setSize(1280, 720);
+    Camera& cam = camera(Vec3(0));
+    LeftViewProbe& p = thing(c.at);
+    frame();
+    ASSERT_TRUE(p.object().get<MeshRenderer>()->isVisible());
+    c.change(cam);
+    frame();
+    EXPECT_FALSE(p.object().get<MeshRenderer>()->isVisible());
+    EXPECT_EQ(p.told, 1);
+    world.destroy(cam.object());
+    world.destroy(p.object());
+    frame();
+  }
+  Screen::setSize(1280, 720);
 }
 
 TEST_F(VisibilityTest, NeverSeenIsNeverTold) {

@@ -140,6 +140,7 @@ TEST(ButtonHitTest, WhatChangedBetweenFramesCountsForTheNextPointerTest) {
       {"A moved away", [](ButtonPair& s, Object&) { s.A->object().setLocalPosition(Vec3(500, 0, 0)); }, ""},
       {"A switched off", [](ButtonPair& s, Object&) { s.A->object().setActive(false); }, ""},
       {"A's button disabled", [](ButtonPair& s, Object&) { s.A->setEnabled(false); }, ""},
+      {"A no longer interactable", [](ButtonPair& s, Object&) { s.A->interactable = false; }, ""},
       {"a page over it", [](ButtonPair&, Object& cover) { cover.setActive(true); }, ""},
       {"B moved over it", [](ButtonPair& s, Object&) { s.B->object().setLocalPosition(Vec3(-150, 0, 0)); }, "B"},
       {"screen resized", [](ButtonPair&, Object&) { Screen::setSize(2560, 1440); }, ""},
@@ -160,6 +161,43 @@ TEST(ButtonHitTest, WhatChangedBetweenFramesCountsForTheNextPointerTest) {
     s.frame();
     EXPECT_EQ(probe.seen ? probe.seen->object().name : "", c.button);
     EXPECT_EQ(s.A->isHovered(), std::string(c.button) == "A");
+  }
+}
+
+// A rectangle field set by hand reaches the pointer test through the visibility step's layout:
+// the frame after, the still pointer is over whatever is there now.
+TEST(ButtonHitTest, AStillPointerFollowsRectanglesSetByHand) {
+  struct Case {
+    const char* what;
+    std::function<void(ButtonPair&)> change;
+    const char* hovered;  // "" for none
+  } cases[] = {
+      {"A shrunk away from the pointer", [](ButtonPair& s) { s.A->object().get<RectTransform>()->sizeDelta = Vec2(4, 4); },
+       ""},
+      {"B slid over the pointer", [](ButtonPair& s) { s.B->object().get<RectTransform>()->anchoredPosition = Vec2(130, 200); },
+       "B"},
+      {"A's anchors stretched over the screen, B moved off",
+       [](ButtonPair& s) {
+         s.B->object().get<RectTransform>()->anchoredPosition = Vec2(1000, 600);
+         RectTransform& rt = *s.A->object().get<RectTransform>();
+         rt.anchorMin = Vec2(0.0f);
+         rt.anchorMax = Vec2(1.0f);
+         rt.sizeDelta = Vec2(0.0f);
+         rt.anchoredPosition = Vec2(0.0f);
+       },
+       "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonPair s;
+    const Vec2 at = c.hovered == std::string("A") ? kNowhere : kOnlyA;
+    s.move(at);
+    s.frame();
+    c.change(s);
+    s.frame();
+    s.frame();
+    const Button* h = s.ui.hoveredButton();
+    EXPECT_EQ(h ? h->object().name : "", c.hovered);
   }
 }
 

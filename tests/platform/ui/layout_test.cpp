@@ -295,6 +295,14 @@ TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
          world.destroy(side);
          world.flushEndOfFrame();
        }},
+      {"the overlay's reference resolution", false, [&] { overlayCanvas.referenceResolution = Vec2(1920, 1080); }},
+      {"the overlay follows the width instead", false, [&] { overlayCanvas.matchWidthOrHeight = 0.0f; }},
+      {"the overlay keeps a constant pixel size", false,
+       [&] {
+         overlayCanvas.scaleMode = CanvasScaleMode::ConstantPixelSize;
+         overlayCanvas.scaleFactor = 1.5f;
+       }},
+      {"the overlay's constant scale", false, [&] { overlayCanvas.scaleFactor = 0.75f; }},
       {"the overlay's sort order", false, [&] { overlayCanvas.sortOrder = -1; }},
       {"another screen size", false, [] { Screen::setSize(1920, 1080); }},
       {"the overlay canvas switched off", false, [&] { overlay.setActive(false); }},

@@ -302,6 +302,50 @@ TEST(PageKeysTest, AFocusedButtonThatGoesHandsTheFocusBackToTheDefault) {
   EXPECT_EQ(p.focusName(), "TL");
 }
 
+// Which page has the keys, and which of its buttons they can reach, follow whatever changed
+// since the last frame, alone: a field set by hand, a page's keys switched, a page coming up.
+TEST(PageKeysTest, TheKeysFollowChangesMadeBetweenFrames) {
+  struct Case {
+    const char* what;
+    std::function<void(GridPage&)> change;
+    int frames;          // a rectangle set by hand is laid out by the visibility step, a frame on
+    std::string focus;   // afterwards
+    std::string clicks;  // after Return
+  } cases[] = {
+      {"nothing", [](GridPage&) {}, 1, "TL", "10000"},
+      {"the default no longer interactable", [](GridPage& p) { p.TL->interactable = false; }, 1, "TR", "01000"},
+      {"the default shrunk to nothing", [](GridPage& p) { p.TL->object().setLocalScale(Vec3(0.0f)); }, 1, "TR", "01000"},
+      {"TR slid by hand over the default",
+       [](GridPage& p) { p.TR->object().get<RectTransform>()->anchoredPosition = Vec2(500, 500); }, 2, "TR", "01000"},
+      {"the page's keys switched off", [](GridPage& p) { p.keys->setEnabled(false); }, 1, "none", "00000"},
+      {"the keys of a page above its own canvas, drawn over this one, switched on",
+       [](GridPage& p) {
+         Object& other = p.world.create("Other");
+         Object& canvas = p.world.create("OtherCanvas", &other);
+         canvas.add<Canvas>().sortOrder = 1;
+         static int otherClicks = 0;
+         Button& b = p.button("OtherOk", Vec2(100, 100), Vec2(80, 40), otherClicks, &canvas);
+         PageKeys& k = other.add<PageKeys>();
+         k.setEnabled(false);
+         k.defaultButton = Handle<Button>(&b);
+         p.frame();
+         k.setEnabled(true);
+       },
+       1, "OtherOk", "00000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridPage p;
+    p.frame();
+    ASSERT_EQ(p.focusName(), "TL");
+    c.change(p);
+    for (int i = 0; i < c.frames; ++i) p.frame();
+    EXPECT_EQ(p.focusName(), c.focus);
+    p.press(Key::Return);
+    EXPECT_EQ(p.clicks(), c.clicks);
+  }
+}
+
 TEST(PageKeysTest, AClickThatDestroysThePageIsSafe) {
   GridPage p;
   p.TL->onClick([&p] { p.world.destroy(*p.page); });
