@@ -170,6 +170,7 @@ void buildLevelChooser(World& world, Camera& uiCamera, Object& menuRoot, Object&
   cornerButtons(root, canvas);
   skyToys(root);
   // The keys: the focus starts on "play"; the environments, and the corners, are an arrow away.
+  // The sun and the cloud only bounce: they are left to the pointer.
   screen3d::ScreenKeys& keys = screen3d::addScreenKeys(root, uiCamera, chooser);
   keys.add(*root.findChild("play"), true);
   for (const levelSelection::Environment& e : levelSelection::kEnvironments) keys.add(*root.findChild(e.button));
