@@ -174,10 +174,13 @@ Autopilot::Parts* Autopilot::partsOf(Object& o) {
 void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
   boxCount_ = riderCount_ = pickupCount_ = 0;
   const bool trafficStands = playerBIKEControl::IsBikerDead || RaceRecord::isMissionComplete;
+  // Only what is active and not on its way out is read; the second test waits until the object is
+  // known to be something the autopilot reads, as most roots are road and scenery.
   for (Object* o : w.roots()) {
-    if (!o->activeInHierarchy() || o->isDestroying()) continue;
+    if (!o->activeInHierarchy()) continue;
     const std::string_view tag = o->tag;
     if (tag == kTrafficTag) {
+      if (o->isDestroying()) continue;
       const float dz = o->position().z - bike.z;
       if (dz < -kLookBehind || dz > kLookAhead || boxCount_ == kMaxBoxes) continue;
       const Parts* parts = partsOf(*o);
@@ -188,6 +191,7 @@ void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
       boxes_[boxCount_++] = Box{b.center.x, b.center.z, b.extents.x, b.extents.z,
                                 (car && !trafficStands) ? car->speed : 0.0f};
     } else if (tag == kEnemyTag) {
+      if (o->isDestroying()) continue;
       const Vec3 p = o->position();
       if (p.z - bike.z < -kLookBehind || p.z - bike.z > kLookAhead) continue;
       const Parts* parts = partsOf(*o);
@@ -201,10 +205,12 @@ void Autopilot::readRoad(World& w, const autopilot::Bike& bike) {
     } else {
       const std::string_view name = o->name;
       if (name == kMagnetName || name == kNitrousName) {
+        if (o->isDestroying()) continue;
         const Vec3 p = o->position();
         if (p.z < bike.z || p.z - bike.z > kLookAhead || pickupCount_ == kMaxPickups) continue;
         pickups_[pickupCount_++] = Pickup{p.x, p.z, name == kMagnetName ? Pickup::Kind::Magnet : Pickup::Kind::Nitrous};
       } else if (starts(name, "Coin")) {
+        if (o->isDestroying()) continue;
         const float dz = o->position().z - bike.z;
         if (dz < -kCoinSetLength || dz > kLookAhead) continue;
         for (const Object* c : o->children()) {

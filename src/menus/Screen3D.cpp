@@ -110,6 +110,11 @@ void PressLight::release() {
 
 bool backKeyWentUp() { return Input::keyWentUp(Key::Escape) || Input::keyWentUp(Key::PadB); }
 
+Object* backKeyButton(const Object& screen, const OpenedFrame& opened) {
+  if (!screen.activeInHierarchy() || opened.isNow(screen.world()) || !backKeyWentUp()) return nullptr;
+  return screen.findChild("back");
+}
+
 namespace {
 // A stand-in moves only when its rectangle moved by more than this (pixels): a still screen
 // leaves the UI's layout alone.

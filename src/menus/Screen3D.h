@@ -116,6 +116,9 @@ class PressLight {
 
 // Whether the back key (Escape, or a controller's B) came up this frame: the screens' back action.
 bool backKeyWentUp();
+// The choosers' back: their button "back", when the back key came up this frame on `screen` (shown,
+// and not opened in this frame); else null.
+Object* backKeyButton(const Object& screen, const OpenedFrame& opened);
 
 // Keys on a 3D screen, through the pages' own mechanism (platform/ui/page_keys.h): each of the
 // screen's 3D buttons has a stand-in, an empty UI button of the same name that covers the

@@ -34,8 +34,7 @@ void SubLevelSelection::onEnabled() { opened_.mark(world()); }
 void SubLevelSelection::onFrame() {
   if (Input::pointerWentDown()) MouseDown();
   if (Input::pointerWentUp()) MouseUp();
-  if (object().activeInHierarchy() && !opened_.isNow(world()) && screen3d::backKeyWentUp())
-    if (Object* back = object().findChild("back")) KeyPress(*back);
+  if (Object* back = screen3d::backKeyButton(object(), opened_)) KeyPress(*back);
   unlockPass();
 }
 

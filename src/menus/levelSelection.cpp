@@ -25,9 +25,7 @@ void levelSelection::onEnabled() { opened_.mark(world()); }
 void levelSelection::onFrame() {
   if (Input::pointerWentDown()) MouseDown();
   if (Input::pointerWentUp()) MouseUp();
-  if (!object().activeInHierarchy() || opened_.isNow(world())) return;
-  if (screen3d::backKeyWentUp())
-    if (Object* back = object().findChild("back")) KeyPress(*back);
+  if (Object* back = screen3d::backKeyButton(object(), opened_)) KeyPress(*back);
 }
 
 void levelSelection::showPreview(size_t index) {

@@ -117,9 +117,10 @@ TEST_F(AutopilotTest, EachVehicleIsReadWithItsOwnPartsAfterOthersHaveGone) {
   bike();
   Autopilot::enabled = true;
   // One vehicle after another where the one before was, each of another type: the parts looked up
-  // for a gone vehicle (its box, its speed) must never be read for the next one.
+  // for a gone vehicle (its box, its speed) must never be read for the next one. (Cars only: a
+  // heavy vehicle made while another heavy one was on the road is removed at once.)
   const auto traffic = content::trafficTemplates();
-  for (int type : {1, 9, 10, 8, 1}) {
+  for (int type : {1, 10, 5, 2, 1}) {
     SCOPED_TRACE(type);
     Object& car = world.instantiate(traffic[static_cast<size_t>(type)], Vec3(2.0f, 4.2f, 80.0f));
     frames(1);

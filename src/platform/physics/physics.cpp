@@ -19,14 +19,12 @@ namespace {
 // (see refresh).
 constexpr uint32_t kStampEvery = 16;
 
-Vec3 positionFree(Freeze f) {
-  return {has(f, Freeze::PositionX) ? 0.0f : 1.0f, has(f, Freeze::PositionY) ? 0.0f : 1.0f,
-          has(f, Freeze::PositionZ) ? 0.0f : 1.0f};
-}
-Vec3 rotationFree(Freeze f) {
-  return {has(f, Freeze::RotationX) ? 0.0f : 1.0f, has(f, Freeze::RotationY) ? 0.0f : 1.0f,
-          has(f, Freeze::RotationZ) ? 0.0f : 1.0f};
-}
+// 1 along each axis a body may move along (or turn about), 0 along a frozen one, by the three
+// bits of those axes.
+constexpr Vec3 kFree[8] = {Vec3(1, 1, 1), Vec3(0, 1, 1), Vec3(1, 0, 1), Vec3(0, 0, 1),
+                           Vec3(1, 1, 0), Vec3(0, 1, 0), Vec3(1, 0, 0), Vec3(0, 0, 0)};
+Vec3 positionFree(Freeze f) { return kFree[static_cast<uint8_t>(f) & 7u]; }
+Vec3 rotationFree(Freeze f) { return kFree[(static_cast<uint8_t>(f) >> 3) & 7u]; }
 
 // Whether two values are the same to the bit (0 and -0 differ; a NaN equals itself).
 template <class T>
@@ -198,7 +196,7 @@ void Physics::addCollider(Collider& c) {
   } else {
     slot = static_cast<uint32_t>(proxies_.size());
     proxies_.emplace_back();
-    slotBoxes_.emplace_back();
+    entryOf_.emplace_back();
     boxes_.emplace_back();
     poses_.emplace_back();
   }
@@ -208,6 +206,7 @@ void Physics::addCollider(Collider& c) {
   p.collider = &c;
   p.body = nullptr;
   p.id = ++nextColliderId_;
+  p.box = dynamic_cast<const BoxCollider*>(&c);
   poses_[slot] = PoseCache{};
   reattach(p);
   Obb& box = boxes_[slot];
@@ -215,8 +214,8 @@ void Physics::addCollider(Collider& c) {
   p.boxStamp = 0;  // its first step works the box out again, from the pose it has then
   const Vec3 h = phys::aabbHalf(box);
   const Vec3 lo = box.center - h, hi = box.center + h;
+  entryOf_[slot] = static_cast<uint32_t>(entries_.size());
   entries_.push_back({lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, slot, p.id, 0, 0, nullptr});
-  slotBoxes_[slot] = {lo.z, hi.z, lo.x, hi.x, lo.y, hi.y, p.id, 0, 0, nullptr};
   ++colliderCount_;
 }
 
@@ -224,12 +223,15 @@ void Physics::removeCollider(Collider& c) {
   if (c.physics_ != this) return;
   Proxy& p = proxies_[c.slot_];
   if (p.body) unlinkFromBody(c.slot_);
+  if (p.chain != kNoSlot) freeChains_.push_back(p.chain);
   p = Proxy{};
-  slotBoxes_[c.slot_].id = 0;
+  entries_[entryOf_[c.slot_]].id = 0;
+  entryOf_[c.slot_] = kNoSlot;
+  entriesGone_ = true;
   freeSlots_.push_back(c.slot_);
   c.physics_ = nullptr;
   --colliderCount_;
-  // Its sweep entry and pairs go at the next step: their ids no longer match a proxy.
+  // Its sweep entry goes at the next step, and its pairs: their ids no longer match a proxy.
 }
 
 void Physics::addBody(Rigidbody& b) {
@@ -286,85 +288,183 @@ void Physics::integrate(float dt) {
   }
 }
 
-void Physics::refresh() {
-  // One pass over the slots: the proxies lie side by side, and the colliders and objects they
-  // point to are asked for a few slots ahead.
-  const size_t n = proxies_.size();
-  const bool many = n >= 256;  // a few fit the cache anyway
-  for (size_t s = 0; s < n; ++s) {
-    if (many && s + 8 < n)
-      if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
-    if (many && s + 4 < n)
-      if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
-    Proxy& p = proxies_[s];
-    if (!p.collider) continue;
-    SlotBox& out = slotBoxes_[s];
-    Collider& c = *p.collider;
-    const Object& o = c.object();
-    if (o.parent() != p.parentSeen) reattach(p);
-    if (c.isDestroying()) {
-      out.flags = kOut;
-      continue;
+inline void Physics::poseOf(const Object& o, Proxy& p, Vec3& position, Quat& rotation, Vec3& scale, bool& same) {
+  same = false;
+  if (p.chain == kNoSlot) {
+    if (!freeChains_.empty()) {
+      p.chain = freeChains_.back();
+      freeChains_.pop_back();
+    } else {
+      p.chain = static_cast<uint32_t>(chains_.size());
+      chains_.emplace_back();
     }
-    // The box comes from the local poses up the chain, not from the world matrix, so a collider
-    // that keeps moving (a body, every step) has its box worked out without building a matrix
-    // nobody may read; once in a while the matrix is built for its stamp, so one that has
-    // stopped keeps its box from then on.
-    uint64_t stamp = o.builtWorldStamp();
-    if (stamp != 0) {
-      p.movingSteps = 0;
-    } else if (++p.movingSteps >= kStampEvery) {
-      p.movingSteps = 0;
-      stamp = o.worldStamp();
+    chains_[p.chain].levels = 0;
+  }
+  ChainCache& chain = chains_[p.chain];
+  // The chain still holds while every object below the root keeps its local pose and the root
+  // (still a root) its rotation and scale.
+  if (chain.levels != 0) {
+    const Object* up = &o;
+    uint32_t at = 0;
+    for (; at < chain.levels && up->parent(); ++at, up = up->parent()) {
+      ChainLevel& l = chain.level[at];
+      if (up->poseVersion() == l.version) continue;
+      if (!sameBits(up->localPosition(), l.position) || !sameBits(up->localRotation(), l.rotation) ||
+          !sameBits(up->localScale(), l.scale))
+        break;
+      l.version = up->poseVersion();  // set again as it was
     }
-    Vec3 center, size;
-    c.localBox(center, size);
-    if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
-      const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
-      p.boxStamp = stamp;
-      p.boxCenter = center;
-      p.boxSize = size;
-      // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
-      // centre offset as last time; then only the position is new.
-      PoseCache& pc = poses_[s];
-      Obb& box = boxes_[s];
-      Vec3 position, scale;
-      Quat rotation;
+    if (at == chain.levels && !up->parent() && sameBits(up->localRotation(), chain.rootRotation) &&
+        sameBits(up->localScale(), chain.rootScale)) {
+      Vec3 sum = up->localPosition();
+      for (uint32_t i = chain.levels; i-- > 0;) sum = sum + chain.level[i].term;
+      position = sum;
+      rotation = chain.rotation;
+      scale = chain.scale;
+      same = true;
+      return;
+    }
+  }
+  composePose(o, chain, position, rotation, scale);
+}
+
+void Physics::composePose(const Object& o, ChainCache& chain, Vec3& position, Quat& rotation, Vec3& scale) {
+  // From the root down as phys::worldPose does it, term for term.
+  const Object* path[kChainLevels];
+  uint32_t levels = 0;
+  const Object* root = &o;
+  for (; root->parent(); root = root->parent()) {
+    if (levels == kChainLevels) {  // too deep to keep
+      chain.levels = 0;
       phys::worldPose(o, position, rotation, scale);
-      if (pc.known && sameLocalBox && sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale)) {
-        box.center = position + pc.offset;
-      } else {
-        box = phys::makeObb(position, rotation, scale, center, size);
-        pc.known = true;
-        pc.rotation = rotation;
-        pc.scale = scale;
-        pc.offset = phys::centerOffset(rotation, scale, center);
-        pc.reach = phys::aabbHalf(box);
-      }
-      const Vec3 h = pc.reach;
-      const Vec3 lo = box.center - h, hi = box.center + h;
-      out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
+      return;
     }
-    out.bodyId = p.bodyId;
-    out.body = p.body;
-    const bool hears = o.hearsTriggerStay() || (p.bodyObject && p.bodyObject->hearsTriggerStay());
-    out.flags = (c.isTrigger ? uint32_t{kTrigger} : 0u) | (hears ? uint32_t{kHearsStay} : 0u) |
-                (p.body ? static_cast<uint32_t>(p.body->constraints) << kFreezeShift : 0u);
+    path[levels++] = root;
   }
-  // The sweep's entries, in their z order of the last step, take their slots' bounds; those of
-  // colliders removed since go.
-  size_t kept = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
-    const SlotBox& b = slotBoxes_[e.slot];
-    if (b.id != e.id) continue;
-    e.minZ = b.minZ, e.maxZ = b.maxZ, e.minX = b.minX, e.maxX = b.maxX, e.minY = b.minY, e.maxY = b.maxY;
-    e.bodyId = b.bodyId;
-    e.flags = b.flags;
-    e.body = b.body;
-    entries_[kept++] = e;
+  Vec3 sum = root->localPosition();
+  Quat r = root->localRotation();
+  Vec3 sc = root->localScale();
+  chain.rootRotation = r;
+  chain.rootScale = sc;
+  for (uint32_t i = levels; i-- > 0;) {
+    const Object& down = *path[i];
+    ChainLevel& l = chain.level[i];
+    l.version = down.poseVersion();
+    l.position = down.localPosition();
+    l.rotation = down.localRotation();
+    l.scale = down.localScale();
+    l.term = r * (sc * l.position);
+    sum = sum + l.term;
+    r = r * l.rotation;
+    sc = sc * l.scale;
   }
-  entries_.resize(kept);
+  chain.levels = levels;
+  chain.rotation = r;
+  chain.scale = sc;
+  position = sum;
+  rotation = r;
+  scale = sc;
+}
+
+__attribute__((always_inline)) inline void Physics::refreshSlot(uint32_t s) {
+  Proxy& p = proxies_[s];
+  Entry& out = entries_[entryOf_[s]];
+  Collider& c = *p.collider;
+  const Object& o = c.object();
+  if (o.parent() != p.parentSeen) reattach(p);
+  if (c.isDestroying()) {
+    out.flags = kOut;
+    return;
+  }
+  // The box comes from the local poses up the chain, not from the world matrix, so a collider
+  // that keeps moving (a body, every step) has its box worked out without building a matrix
+  // nobody may read; once in a while the matrix is built for its stamp, so one that has
+  // stopped keeps its box from then on.
+  uint64_t stamp = o.builtWorldStamp();
+  if (stamp != 0) {
+    p.movingSteps = 0;
+  } else if (++p.movingSteps >= kStampEvery) {
+    p.movingSteps = 0;
+    stamp = o.worldStamp();
+  }
+  Vec3 center, size;
+  if (p.box) {
+    center = p.box->center;
+    size = p.box->size;
+  } else {
+    c.localBox(center, size);
+  }
+  if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
+    const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
+    p.boxStamp = stamp;
+    p.boxCenter = center;
+    p.boxSize = size;
+    // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
+    // centre offset as last time; then only the position is new.
+    PoseCache& pc = poses_[s];
+    Obb& box = boxes_[s];
+    Vec3 position, scale;
+    Quat rotation;
+    bool samePose = false;
+    if (!o.parent()) {
+      position = o.localPosition();
+      rotation = o.localRotation();
+      scale = o.localScale();
+    } else {
+      poseOf(o, p, position, rotation, scale, samePose);
+    }
+    if (pc.known && sameLocalBox && (samePose || (sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale)))) {
+      box.center = position + pc.offset;
+    } else {
+      box = phys::makeObb(position, rotation, scale, center, size);
+      pc.known = true;
+      pc.rotation = rotation;
+      pc.scale = scale;
+      pc.offset = phys::centerOffset(rotation, scale, center);
+      pc.reach = phys::aabbHalf(box);
+    }
+    const Vec3 h = pc.reach;
+    const Vec3 lo = box.center - h, hi = box.center + h;
+    out.minZ = lo.z, out.maxZ = hi.z, out.minX = lo.x, out.maxX = hi.x, out.minY = lo.y, out.maxY = hi.y;
+  }
+  out.bodyId = p.bodyId;
+  out.body = p.body;
+  const bool hears = o.hearsTriggerStay() || (p.bodyObject && p.bodyObject->hearsTriggerStay());
+  out.flags = (c.isTrigger ? uint32_t{kTrigger} : 0u) | (hears ? uint32_t{kHearsStay} : 0u) |
+              (p.body ? static_cast<uint32_t>(p.body->constraints) << kFreezeShift : 0u);
+}
+
+void Physics::refresh() {
+  // One pass over the slots: the proxies lie side by side; with many of them, the colliders and
+  // objects they point to are asked for a few slots ahead (a few fit the cache anyway).
+  const size_t n = proxies_.size();
+  if (n >= 256) {
+    for (size_t s = 0; s < n; ++s) {
+      if (s + 8 < n)
+        if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
+      if (s + 4 < n)
+        if (const Collider* ahead = proxies_[s + 4].collider) prefetchObject(ahead->object());
+      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+    }
+  } else {
+    for (size_t s = 0; s < n; ++s)
+      if (proxies_[s].collider) refreshSlot(static_cast<uint32_t>(s));
+  }
+  // The entries of colliders removed since the last step go; the rest keep their order.
+  if (entriesGone_) {
+    entriesGone_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].id == 0) continue;
+      entryOf_[entries_[i].slot] = static_cast<uint32_t>(kept);
+      entries_[kept++] = entries_[i];
+    }
+    entries_.resize(kept);
+  }
+}
+
+void Physics::indexEntries() {
+  for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].slot] = static_cast<uint32_t>(i);
 }
 
 void Physics::sortEntries() {
@@ -377,12 +477,15 @@ void Physics::sortEntries() {
     size_t j = i;
     while (j > 0 && entries_[j - 1].minZ > e.minZ) {
       entries_[j] = entries_[j - 1];
+      entryOf_[entries_[j].slot] = static_cast<uint32_t>(j);
       --j;
     }
     entries_[j] = e;
+    entryOf_[e.slot] = static_cast<uint32_t>(j);
     moves += i - j;
     if (moves > 8 * n + 64) {
       std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.minZ < b.minZ; });
+      indexEntries();
       return;
     }
   }
@@ -560,6 +663,7 @@ void Physics::orderByCube() {
   entryScratch_.resize(n);
   for (size_t i = 0; i < n; ++i) entryScratch_[i] = entries_[keyed_[i].index];
   entries_.swap(entryScratch_);
+  indexEntries();
   cellScratch_.resize(n);
   for (size_t i = 0; i < n; ++i) cellScratch_[i] = cellLo_[keyed_[i].index];
   cellLo_.swap(cellScratch_);
@@ -843,6 +947,8 @@ void Physics::deliver(const Event& e, bool sideA) {
   // first call may destroy the second object, so that one is held by a handle.
   Object* first = &proxies_[selfSlot].collider->object();
   Rigidbody* body = proxies_[selfSlot].body;
+  if (e.type == EventType::Stay && !first->hearsTriggerStay() && !(body && body->object().hearsTriggerStay()))
+    return;  // neither would do anything with it
   const Handle<Object> second(body && &body->object() != first ? &body->object() : nullptr);
   send(e, sideA, *first);
   if (!second) return;

@@ -140,6 +140,8 @@ class Physics final : public System {
     // it), so removing a body visits only its own colliders.
     uint32_t bodyPrev = kNoSlot, bodyNext = kNoSlot;
     const Object* bodyObject = nullptr;  // the body's object, while there is a body
+    const BoxCollider* box = nullptr;    // the collider, when it is a box (read without a call)
+    uint32_t chain = kNoSlot;  // its ChainCache, once its object has been seen below a root
   };
   // What a collider's box was last built from, by slot, so that a box whose object only moved is
   // moved with it instead of built again: the world rotation and scale, the centre's offset from
@@ -150,13 +152,27 @@ class Physics final : public System {
     Quat rotation{kIdentityQuat};
     Vec3 scale{1.0f}, offset{0.0f}, reach{0.0f};
   };
-  // A collider's world bounds and what the sweep needs of it, by slot: the step's refresh writes
-  // them in one pass over the slots, and the sweep's entries copy them from here.
-  struct SlotBox {
-    float minZ, maxZ, minX, maxX, minY, maxY;
-    uint32_t id;  // the proxy's id; 0 while the slot is free
-    uint32_t bodyId, flags;
-    Rigidbody* body;
+  // How a collider's object's world position was put together, for an object below a root: what
+  // each level of the parent chain added to the position (its rotated, scaled local position),
+  // worked out from the root's rotation and scale and the local poses below it. While the root's
+  // rotation and scale and every local pose below the root stay as they were (to the bit: an
+  // animation sets the same pose again every frame), the world rotation and scale are the same
+  // and the position is the root's plus the same terms, added in the same order: a car's
+  // close-call zones follow the car without a rotation worked out.
+  static constexpr uint32_t kChainLevels = 6;
+  struct ChainLevel {
+    uint32_t version;  // the object's pose version when its pose below was last seen
+    Vec3 position, scale;
+    Quat rotation;
+    Vec3 term;  // what it adds to the world position
+  };
+  struct ChainCache {
+    uint32_t levels = 0;  // below the root; 0: not worked out
+    Quat rootRotation{kIdentityQuat};
+    Vec3 rootScale{1.0f};
+    Quat rotation{kIdentityQuat};  // the world rotation and scale they gave
+    Vec3 scale{1.0f};
+    ChainLevel level[kChainLevels];  // the collider's object first, then up
   };
   // One collider in the sweep, in z order, with its world bounds.
   struct Entry {
@@ -202,6 +218,7 @@ class Physics final : public System {
 
   void integrate(float dt);
   void refresh();
+  void refreshSlot(uint32_t slot);
   void sortEntries();
   void findPairs();
   bool crowded() const;
@@ -223,11 +240,23 @@ class Physics final : public System {
 
   World* world_;
   std::vector<Proxy> proxies_;
-  std::vector<SlotBox> slotBoxes_;  // beside proxies_, slot for slot
+  std::vector<uint32_t> entryOf_;   // each slot's entry, kNoSlot while the slot is free
   std::vector<phys::Obb> boxes_;    // each collider's world box, slot for slot
   std::vector<PoseCache> poses_;    // slot for slot
+  std::vector<ChainCache> chains_;  // of the colliders below a root, by Proxy::chain
+  std::vector<uint32_t> freeChains_;
+  // The world pose of a collider's object, as phys::worldPose gives it, from the slot's chain
+  // when that still holds (then `same` is true: rotation and scale are the chain's, unchanged
+  // since it was made), otherwise composed afresh and kept in the chain.
+  void poseOf(const Object& o, Proxy& p, Vec3& position, Quat& rotation, Vec3& scale, bool& same);
+  __attribute__((noinline)) static void composePose(const Object& o, ChainCache& chain, Vec3& position,
+                                                    Quat& rotation, Vec3& scale);
   std::vector<uint32_t> freeSlots_;
+  // The step's refresh writes each collider's bounds into its entry; an entry whose collider went
+  // has id 0 and goes at the next refresh.
   std::vector<Entry> entries_;
+  bool entriesGone_ = false;  // an entry has id 0
+  void indexEntries();        // entryOf_ from entries_, after they were put in another order
   std::vector<phys::Obb> entryBoxes_;  // each entry's world box, entry for entry (see takeBoxes)
   std::vector<Rigidbody*> bodies_;
   std::vector<Pair> pairs_;  // as of the last step, sorted by key
