@@ -16,7 +16,7 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 void BikeBody::spinWheels(const std::vector<Handle<Object>>& wheels, float degreesPerSecond, float dt) {
   const Quat spin = glm::angleAxis(-(degreesPerSecond * dt) * kDeg2Rad, Vec3(1, 0, 0));
   for (const Handle<Object>& w : wheels)
-    if (Object* o = w.get()) o->setLocalRotation(quatProduct(o->localRotation(), spin));
+    if (w) w->setLocalRotation(w->localRotation() * spin);
 }
 
 void BikeBody::ride(Rigidbody& body, const Vec3& velocity, const std::array<float, 2>& limits) {

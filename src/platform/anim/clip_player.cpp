@@ -75,6 +75,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeSeconds) {
     s->finished_ = false;
   }
   s->active_ = true;
+  activeChanged_ = true;
   target_ = s;
   if (fadeSeconds <= 0.0f) {
     for (auto& st : states_) {
@@ -92,6 +93,7 @@ bool ClipPlayer::crossFade(std::string_view name, float fadeSeconds) {
 }
 
 void ClipPlayer::stop() {
+  activeChanged_ = true;
   for (auto& st : states_) {
     st->weight_ = 0.0f;
     st->active_ = false;
@@ -136,6 +138,7 @@ void ClipPlayer::advance(float dt) {
     }
     if (u >= 1.0f) {
       fading_ = false;
+      activeChanged_ = true;
       for (auto& st : states_) {
         const bool isTarget = st.get() == target_;
         st->weight_ = isTarget ? 1.0f : 0.0f;
@@ -143,9 +146,9 @@ void ClipPlayer::advance(float dt) {
       }
     }
   }
-  for (auto& sp : states_) {
+  for (ClipState* sp : activeStates()) {
     ClipState& s = *sp;
-    if (!s.active_ || s.finished_) continue;
+    if (s.finished_) continue;
     const float len = s.length();
     s.time_ += dt * s.speed;
     if (len <= 0.0f) {
@@ -162,6 +165,16 @@ void ClipPlayer::advance(float dt) {
       s.finished_ = true;
     }
   }
+}
+
+const std::vector<ClipState*>& ClipPlayer::activeStates() {
+  if (activeChanged_) {
+    activeChanged_ = false;
+    activeList_.clear();
+    for (auto& st : states_)
+      if (st->active_) activeList_.push_back(st.get());
+  }
+  return activeList_;
 }
 
 // ---------------------------------------------------------------- the pose
@@ -218,9 +231,8 @@ void ClipPlayer::applyPose() {
   if (!bound_) bind();
   const uint64_t pose = ++poses_;
   float total = 0.0f;
-  for (auto& sp : states_) {
+  for (ClipState* sp : activeStates()) {
     ClipState& s = *sp;
-    if (!s.active_) continue;
     const float w = s.weight_;
     total += w;
     if (w <= 0.0f || !s.clip_) continue;

@@ -133,6 +133,11 @@ class ClipPlayer : public Component {
   static void bindPart(Part& p, Object* o);
 
   std::vector<std::unique_ptr<ClipState>> states_;
+  // The active states in the order of states_, made again after activeChanged_ was set (by every
+  // change of a state's active flag).
+  const std::vector<ClipState*>& activeStates();
+  std::vector<ClipState*> activeList_;
+  bool activeChanged_ = true;
   std::vector<Part> parts_;
   ClipState* target_ = nullptr;
   float fadeLength_ = 0.0f;

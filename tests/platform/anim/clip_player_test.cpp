@@ -191,6 +191,25 @@ TEST_F(ClipPlayerTest, AHeldPoseIsNotRewrittenButAPartMovedMeanwhileGetsItBack) 
   }
 }
 
+// Stopping leaves every state still and the parts where they were; what plays next is the only
+// state that moves on and poses them.
+TEST_F(ClipPlayerTest, AfterAStopOnlyTheStatePlayedNextMovesOn) {
+  player->play("Kick");
+  steps(2);
+  player->stop();
+  const Vec3 legStopped = leg->localPosition();
+  steps(2);
+  EXPECT_NEAR(player->normalizedTime("Kick"), 0.25f, 1e-5f);
+  EXPECT_EQ(leg->localPosition(), legStopped);
+  EXPECT_FALSE(player->isPlaying());
+  player->play("jump");
+  steps(2);
+  EXPECT_NEAR(player->normalizedTime("jump"), 0.25f, 1e-5f);
+  EXPECT_NEAR(player->normalizedTime("Kick"), 0.25f, 1e-5f);
+  EXPECT_NEAR(head->localPosition().y, -2.5f, 1e-5f);
+  EXPECT_NEAR(leg->localPosition().y, -1.0f, 1e-5f);  // the jump leaves the leg at rest
+}
+
 TEST_F(ClipPlayerTest, ADisabledPlayerStandsStill) {
   player->play("Kick");
   steps(1);
