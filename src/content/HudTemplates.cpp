@@ -360,10 +360,6 @@ SoundController& buildSoundController(World& world) {
 // ---------------------------------------------------------------- close-call zones
 
 void addCloseCallZones(Object& vehicle) {
-  // A vehicle that already has its zones keeps them: a second pair over the first would be met
-  // twice on every pass (the second award swallowed by the first's message) for nothing.
-  for (Object* child : vehicle.children())
-    if (child->get<CloseCall>()) return;
   BoxCollider* solid = nullptr;
   for (size_t i = 0; i < vehicle.componentCount() && !solid; ++i)
     if (auto* b = dynamic_cast<BoxCollider*>(vehicle.component(i)); b && !b->isTrigger) solid = b;
@@ -379,17 +375,6 @@ void addCloseCallZones(Object& vehicle) {
     box.size = Vec3(kCloseCallZoneWidth, s.y, s.z + 2.0f * kCloseCallZoneOverhang);
     zone.add<CloseCall>();
   }
-}
-
-std::vector<Template> withCloseCallZones(std::vector<Template> traffic) {
-  for (Template& t : traffic) {
-    if (!t) continue;
-    t = [inner = std::move(t)](Object& root) {
-      inner(root);
-      addCloseCallZones(root);
-    };
-  }
-  return traffic;
 }
 
 }  // namespace nb::content

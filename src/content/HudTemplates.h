@@ -114,7 +114,5 @@ SoundController& buildSoundController(World& world);
 
 // Two close-call zones ("CloseCall") beside the vehicle's solid box on its root.
 void addCloseCallZones(Object& vehicle);
-// The same templates, each vehicle with its close-call zones (for vehicles made elsewhere).
-std::vector<Template> withCloseCallZones(std::vector<Template> traffic);
 
 }  // namespace nb::content

@@ -69,7 +69,7 @@ void buildLevelRace(World& world) {
   InGameUIManager& m = managerObj.add<InGameUIManager>();
   m.Player = playerBikeTemplate();
   m.playerPosi = env.PlayerPosi;
-  m.Traffic = withCloseCallZones(trafficTemplates());
+  m.Traffic = trafficTemplates();  // each vehicle carries its close-call zones
   m.CoisSet = coinSetTemplates();
   m.PowerPickups = powerupTemplates();
   m.AiBikes = enemyBikerTemplates();

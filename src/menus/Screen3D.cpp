@@ -122,6 +122,13 @@ constexpr float kPlaceSlack = 0.25f;
 bool near(float a, float b) { return std::fabs(a - b) <= kPlaceSlack; }
 }  // namespace
 
+void ScreenKeys::cover(RectTransform& rt, const Object& button, const Camera& cam) {
+  PixelRect r;
+  if (!screenRectOf(button, cam, r)) return;
+  if (!near(rt.anchoredPosition.x, r.x) || !near(rt.anchoredPosition.y, -r.y)) rt.anchoredPosition = Vec2(r.x, -r.y);
+  if (!near(rt.sizeDelta.x, r.w) || !near(rt.sizeDelta.y, r.h)) rt.sizeDelta = Vec2(r.w, r.h);
+}
+
 Button& ScreenKeys::add(Object& button, bool isDefault) {
   Object& o = object().addChild(button.name);
   RectTransform& rt = o.add<RectTransform>();
@@ -130,13 +137,7 @@ Button& ScreenKeys::add(Object& button, bool isDefault) {
   rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.0f, 1.0f);
   Button& b = o.add<Button>();
   targets.push_back({Handle<Object>(&button), Handle<Button>(&b), isDefault});
-  if (Camera* cam = camera.get()) {
-    PixelRect r;
-    if (screenRectOf(button, *cam, r)) {
-      rt.anchoredPosition = Vec2(r.x, -r.y);
-      rt.sizeDelta = Vec2(r.w, r.h);
-    }
-  }
+  if (const Camera* cam = camera.get()) cover(rt, button, *cam);
   o.setActive(button.activeInHierarchy());
   return b;
 }
@@ -188,12 +189,7 @@ void ScreenKeys::place() {
       defaultSet = true;
       if (k->defaultButton.get() != b) k->defaultButton = Handle<Button>(b);
     }
-    PixelRect r;
-    if (!cam || !screenRectOf(*button, *cam, r)) continue;
-    RectTransform* rt = o.get<RectTransform>();
-    if (!rt) continue;
-    if (!near(rt->anchoredPosition.x, r.x) || !near(rt->anchoredPosition.y, -r.y)) rt->anchoredPosition = Vec2(r.x, -r.y);
-    if (!near(rt->sizeDelta.x, r.w) || !near(rt->sizeDelta.y, r.h)) rt->sizeDelta = Vec2(r.w, r.h);
+    if (RectTransform* rt = o.get<RectTransform>(); rt && cam) cover(*rt, *button, *cam);
   }
 }
 

@@ -27,6 +27,7 @@ class Button;
 class Camera;
 class MeshRenderer;
 class PageKeys;
+class RectTransform;
 
 namespace screen3d {
 
@@ -159,6 +160,9 @@ class ScreenKeys : public Component {
 
  private:
   void place();
+  // Moves `rt` over where `button` shows through `cam`, unless it is there already (or the
+  // button's box is not wholly in front of the camera).
+  static void cover(RectTransform& rt, const Object& button, const Camera& cam);
 };
 
 // A canvas "<screen name>Keys" under `screen` with the PageKeys and the ScreenKeys, which it

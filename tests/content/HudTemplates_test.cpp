@@ -161,16 +161,15 @@ TEST_F(HudTest, TheSoundControllerHasTheGamesClipsAndTheSilentBoostLoop) {
 
 TEST_F(HudTest, TrafficGetsANarrowZoneBesideEachLongSide) {
   const Vec3 body{2.0f, 1.6f, 5.0f};
-  std::vector<Template> traffic = withCloseCallZones({[body](Object& root) {
-                                                        root.tag = "trafficCar";
-                                                        auto& box = root.add<BoxCollider>();
-                                                        box.center = Vec3(0.0f, 0.8f, 0.0f);
-                                                        box.size = body;
-                                                      },
-                                                      nullptr});
-  ASSERT_EQ(traffic.size(), 2u);
-  EXPECT_FALSE(traffic[1]) << "an empty entry stays empty";
-  Object& car = world.instantiate(traffic[0], Vec3(3.0f, 4.2f, 100.0f));
+  Object& car = world.instantiate(
+      [body](Object& root) {
+        root.tag = "trafficCar";
+        auto& box = root.add<BoxCollider>();
+        box.center = Vec3(0.0f, 0.8f, 0.0f);
+        box.size = body;
+        addCloseCallZones(root);
+      },
+      Vec3(3.0f, 4.2f, 100.0f));
   const ColliderBounds carBox = car.get<BoxCollider>()->bounds();
   int zones = 0;
   for (Object* child : car.children()) {
@@ -192,14 +191,12 @@ TEST_F(HudTest, TrafficGetsANarrowZoneBesideEachLongSide) {
 }
 
 TEST_F(HudTest, EveryTrafficVehicleOfTheRaceCarriesItsZones) {
-  // The level race wraps the traffic templates, which carry their zones already: still one pair.
-  for (const std::vector<Template>& traffic : {trafficTemplates(), withCloseCallZones(trafficTemplates())})
-    for (const Template& t : traffic) {
-      Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
-      size_t zones = 0;
-      for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
-      EXPECT_EQ(zones, 2u) << car.name;
-    }
+  for (const Template& t : trafficTemplates()) {
+    Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
+    size_t zones = 0;
+    for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
+    EXPECT_EQ(zones, 2u) << car.name;
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/ui/rect_transform.h"
+#include "riding/CloseCall.h"
 #include "riding/PlayerHealth.h"
 #include "riding/playerBIKEControl.h"
 
@@ -50,6 +51,18 @@ struct LevelRaceTest : test::RaceSceneTest {
   }
   static bool shown(const Component* c) { return c && c->object().activeInHierarchy(); }
 };
+
+// Each traffic vehicle the race spawns has one pair of close-call zones: a second pair over the
+// first would be crossed twice on every pass.
+TEST_F(LevelRaceTest, EachTrafficVehicleHasOnePairOfCloseCallZones) {
+  load(1);
+  for (const Template& t : manager->Traffic) {
+    Object& car = world.instantiate(t, Vec3(0.0f, 4.2f, 500.0f));
+    size_t zones = 0;
+    for (Object* child : car.children()) zones += child->get<CloseCall>() ? 1 : 0;
+    EXPECT_EQ(zones, 2u) << car.name;
+  }
+}
 
 TEST_F(LevelRaceTest, TheManagerHasItsPagesMarkersTemplatesAndSounds) {
   load(12);
