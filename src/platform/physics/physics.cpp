@@ -438,7 +438,12 @@ void Physics::refresh() {
   // One pass over the slots: the proxies lie side by side; with many of them, the colliders and
   // objects they point to are asked for a few slots ahead (a few fit the cache anyway).
   const size_t n = proxies_.size();
-  if (n >= 256) {
+  if (2 * colliderCount_ < n) {
+    // Most slots lie free (a crowd that came and went): the sweep entries list the colliders
+    // there are, without the gaps. The order does not matter: each slot's box is its own.
+    for (const Entry& e : entries_)
+      if (e.id != 0) refreshSlot(e.slot);
+  } else if (n >= 256) {
     for (size_t s = 0; s < n; ++s) {
       if (s + 8 < n)
         if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
