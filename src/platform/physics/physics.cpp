@@ -60,6 +60,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 ColliderBounds Collider::bounds() const {
+  if (physics_) return physics_->boundsOf(*this);
   const Obb b = Physics::worldBox(*this);
   return {b.center, phys::aabbHalf(b)};
 }
@@ -133,6 +134,23 @@ Obb Physics::worldBox(const Collider& c) {
   phys::worldPose(c.object(), pos, rot, scale);
   c.localBox(center, size);
   return phys::makeObb(pos, rot, scale, center, size);
+}
+
+ColliderBounds Physics::boundsOf(const Collider& c) const {
+  // The last step's box of this collider knows its centre's offset from the object and its reach
+  // for the rotation, scale and local box it was made from; while they are the same to the bit,
+  // those are what making the box again would give, and only the position is taken afresh.
+  Vec3 position, scale, center, size;
+  Quat rotation;
+  phys::worldPose(c.object(), position, rotation, scale);
+  c.localBox(center, size);
+  const PoseCache& pc = poses_[c.slot_];
+  const Proxy& p = proxies_[c.slot_];
+  if (pc.known && sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale) && sameBits(center, p.boxCenter) &&
+      sameBits(size, p.boxSize))
+    return {position + pc.offset, pc.reach};
+  const Obb b = phys::makeObb(position, rotation, scale, center, size);
+  return {b.center, phys::aabbHalf(b)};
 }
 
 // ---------------------------------------------------------------- registration

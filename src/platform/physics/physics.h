@@ -106,6 +106,9 @@ class Physics final : public System {
   static bool tapTarget(World& w, std::string_view name, Vec2& pixel);
   // A collider's box in world space from its current transform.
   static phys::Obb worldBox(const Collider& collider);
+  // Collider::bounds() of a collider of this physics: the same values, from what the last step
+  // worked out when the collider has only moved since.
+  ColliderBounds boundsOf(const Collider& collider) const;
 
   // --- counts, for tests and the inspector
   size_t colliderCount() const { return colliderCount_; }
