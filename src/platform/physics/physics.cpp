@@ -608,19 +608,19 @@ bool Physics::crowded() const {
 }
 
 void Physics::sweepPairs() {
-  const size_t n = entries_.size();
   const float off = kContactOffset;
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& a = entries_[i];
-    if (a.flags & kOut) continue;
-    const float limit = a.maxZ + off;
-    for (size_t j = i + 1; j < n && entries_[j].minZ <= limit; ++j) {
-      const Entry& b = entries_[j];
-      if (b.flags & kOut) continue;
-      if (a.bodyId == b.bodyId) continue;  // both scenery, or parts of one body
-      if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
-      if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
-      narrow(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+  const Entry* const first = entries_.data();
+  const Entry* const end = first + entries_.size();
+  for (const Entry* a = first; a != end; ++a) {
+    if (a->flags & kOut) continue;
+    const float limit = a->maxZ + off;
+    for (const Entry* b = a + 1; b != end && b->minZ <= limit; ++b) {
+      if (b->flags & kOut) continue;
+      if (a->bodyId == b->bodyId) continue;  // both scenery, or parts of one body
+      if (b->minX > a->maxX + off || a->minX > b->maxX + off) continue;
+      if (b->minY > a->maxY + off || a->minY > b->maxY + off) continue;
+      // narrow() adds to the pairs, never to the entries: the pointers stay good.
+      narrow(static_cast<uint32_t>(a - first), static_cast<uint32_t>(b - first));
     }
   }
 }
