@@ -106,24 +106,42 @@ inline float wrapDegrees180(float a) {
 // The inverse of euler(): angles in 0..360, as an editor would show them, with the pitch x in
 // -90..90 (shown as 270..360 and 0..90), so euler(toEuler(q)) is q as a rotation. At a pitch of
 // +-90 (gimbal lock) yaw and roll turn about the same axis: all of it is put in the yaw, roll 0.
-inline Vec3 toEuler(const Quat& qIn) {
+namespace detail {
+// Rotation matrix of q = Ry * Rx * Rz (m[col][row]) and |cos x|, as toEuler works them out.
+inline glm::dmat3 eulerMatrix(const Quat& qIn, double& cx) {
   const glm::dquat q = glm::normalize(glm::dquat(qIn.w, qIn.x, qIn.y, qIn.z));
-  // Rotation matrix of q = Ry * Rx * Rz; m[col][row].
   const glm::dmat3 m = glm::mat3_cast(q);
-  const double sx = -m[2][1];                                 // (row 1, col 2) = -sin x
-  const double cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);  // |cos x|
+  cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+  return m;
+}
+constexpr double kEulerDegrees = 180.0 / 3.14159265358979323846;
+constexpr double kEulerLocked = 1e-6;  // |cos x| within about 0.0001 degrees of +-90 counts as locked
+}  // namespace detail
+
+inline Vec3 toEuler(const Quat& qIn) {
+  double cx;
+  const glm::dmat3 m = detail::eulerMatrix(qIn, cx);
+  const double sx = -m[2][1];  // (row 1, col 2) = -sin x
   const double x = std::atan2(sx, cx);
   double y, z;
-  if (cx > 1e-6) {  // within about 0.0001 degrees of +-90 counts as locked
+  if (cx > detail::kEulerLocked) {
     y = std::atan2(m[2][0], m[2][2]);  // sin y cos x, cos y cos x
     z = std::atan2(m[0][1], m[1][1]);  // cos x sin z, cos x cos z
   } else {
     y = std::atan2(-m[0][2], m[0][0]);
     z = 0.0;
   }
-  constexpr double k = 180.0 / 3.14159265358979323846;
+  constexpr double k = detail::kEulerDegrees;
   return {wrapDegrees360(static_cast<float>(x * k)), wrapDegrees360(static_cast<float>(y * k)),
           wrapDegrees360(static_cast<float>(z * k))};
+}
+
+// toEuler(q).z alone, to the same bits, without the other two angles (a UI object's turn).
+inline float toEulerZ(const Quat& qIn) {
+  double cx;
+  const glm::dmat3 m = detail::eulerMatrix(qIn, cx);
+  const double z = cx > detail::kEulerLocked ? std::atan2(m[0][1], m[1][1]) : 0.0;
+  return wrapDegrees360(static_cast<float>(z * detail::kEulerDegrees));
 }
 
 inline Vec3 rotate(const Quat& q, const Vec3& v) { return q * v; }

@@ -181,7 +181,7 @@ struct UILayoutPass {
     n.unit = p.unit * k;
     n.angle = p.angle;
     const Quat q = o.localRotation();
-    if (q.w < 1.0f) n.angle += wrapDegrees180(toEuler(q).z);
+    if (q.w < 1.0f) n.angle += wrapDegrees180(toEulerZ(q));
     if (rt) scroll(*rt, p, n);
     const PixelRect px = toPixels(n);
     return {n, px, Vec2(px.x + px.w * pivot.x, px.y + px.h * (1.0f - pivot.y))};

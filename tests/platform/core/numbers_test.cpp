@@ -2,8 +2,10 @@
 // interpolation, Euler angles in degrees.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -170,6 +172,9 @@ TEST(EulerTest, ToEulerRoundTripsAnglesAndRotations) {
     SCOPED_TRACE(testing::Message() << c.angles.x << " " << c.angles.y << " " << c.angles.z);
     const Quat q = euler(c.angles);
     const Vec3 back = toEuler(q);
+    // The roll alone comes out to the same bits, of this rotation and of a longer quaternion.
+    EXPECT_EQ(std::bit_cast<uint32_t>(toEulerZ(q)), std::bit_cast<uint32_t>(back.z));
+    EXPECT_EQ(std::bit_cast<uint32_t>(toEulerZ(q * 2.5f)), std::bit_cast<uint32_t>(toEuler(q * 2.5f).z));
     for (int i = 0; i < 3; ++i) {
       EXPECT_GE(back[i], 0.0f);
       EXPECT_LT(back[i], 360.0f);
