@@ -299,8 +299,9 @@ void GlRenderer::drawItem(const DrawItem& d, bool blended) {
   const Material& m = *d.material;
   const GLuint tex = d.texture ? d.texture->id : 0;
   const ProgramKind kind = tex ? kTextured : (blended ? kPlainBlended : kPlainOpaque);
-  // Ink pieces and fog quads are streamed as they are, four corners a quad.
-  const bool flat = d.mesh->flatFaces && d.sparseVertex < 0;
+  // A flat mesh's ink pieces and fog quads are flat too: every corner of a piece or a quad of one
+  // carries the same normal and colour.
+  const bool flat = d.mesh->flatFaces;
   useProgram(kind, flat);
   if (tex) bindTexture(tex);
   const Program& p = programs_[kind * kVariants + (flat ? 1 : 0)];

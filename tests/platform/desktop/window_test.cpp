@@ -684,11 +684,21 @@ TEST_F(Window, FacesKeepTheirOwnColoursWhereTheyShareCorners) {
       }
       // The floor: unfogged before the fog's start, then toward the fog's colour as far as
       // it is from the eye, all fog past its end.
+      // Far off a pixel spans metres of the floor, so the fog is reckoned where the ray through
+      // the pixel's centre meets it.
       const Vec3 lit = pixel(im, {0, -1, 20});
       for (const float z : {40.0f, 55.0f, 70.0f, 120.0f}) {
-        const float f = std::clamp((glm::length(Vec3(0, -1, z)) - rs.fogStart) / (rs.fogEnd - rs.fogStart), 0.0f, 1.0f);
+        const float row = std::floor(cam->worldToScreenPoint({0, -1, z}).y) + 0.5f;
+        float lo = 4.0f, hi = 150.0f;
+        const bool upward = cam->worldToScreenPoint({0, -1, hi}).y > cam->worldToScreenPoint({0, -1, lo}).y;
+        for (int i = 0; i < 60; ++i) {
+          const float mid = (lo + hi) * 0.5f;
+          ((cam->worldToScreenPoint({0, -1, mid}).y < row) == upward ? lo : hi) = mid;
+        }
+        const float f = std::clamp((glm::length(Vec3(0, -1, lo)) - rs.fogStart) / (rs.fogEnd - rs.fogStart), 0.0f, 1.0f);
         const Vec3 want = glm::mix(lit, Vec3(rs.fogColor), f);
-        EXPECT_LT(glm::length(pixel(im, {0, -1, z}) - want), 0.03f) << "fog at " << z;
+        const Vec3 s = cam->worldToScreenPoint({0, -1, z});
+        EXPECT_LT(glm::length(im.at(static_cast<int>(s.x), static_cast<int>(row)) - want), 0.03f) << "fog at " << z;
       }
       EXPECT_EQ(loop.renderer()->stats().glDraws, 2) << "the cubes were meant to share a draw";
       if (pass == 0) {
