@@ -135,6 +135,12 @@ namespace {
 // Whether the point `d` (from the box's centre) lies inside `box` by more than `margin` along each
 // of its axes, and the axes are square to each other and of unit length (to a part in 100,000, as
 // a rotation's are; the reasoning in boxesOverlap needs that). False for NaN.
+// Whether every coordinate of the three is finite (x - x is 0 only then).
+inline bool allFinite(const Vec3& p, const Vec3& q, const Vec3& r) {
+  const Vec3 z = (p - p) + (q - q) + (r - r);
+  return z.x == 0.0f && z.y == 0.0f && z.z == 0.0f;
+}
+
 inline bool deepInside(const Obb& box, const Vec3& d, float margin) {
   for (int i = 0; i < 3; ++i)
     if (!(std::fabs(glm::dot(d, box.axis[i])) + margin < box.half[i])) return false;
@@ -157,6 +163,14 @@ bool boxesOverlap(const Obb& a, const Obb& b) {
   const float margin = 1e-4f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + a.half.x + a.half.y + a.half.z +
                                 b.half.x + b.half.y + b.half.z);
   if (deepInside(a, d, margin) || deepInside(b, -d, margin)) return true;
+  // Both square to the world, with finite values: the full test's dot products are exactly the
+  // coordinates and half sizes, its first three axes decide, and they part the boxes exactly when
+  // one of these gaps is not below zero.
+  if (worldAligned(a) && worldAligned(b) && allFinite(d, a.half, b.half)) {
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(d[i]) - (a.half[i] + b.half[i]) < 0.0f)) return false;
+    return true;
+  }
   return boxSeparation(a, b, Vec3(0.0f), Vec3(0.0f), 0.0f).separation < 0.0f;
 }
 
