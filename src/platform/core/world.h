@@ -68,7 +68,7 @@ class World {
 
   // The world components run in (one per process at a time).
   static World& current();
-  static World* currentOrNull();
+  static World* currentOrNull() { return current_; }
 
   Clock clock;
   Scheduler scheduler{clock};
@@ -257,6 +257,7 @@ class World {
   std::vector<Handle<Component>> flushComps_;  // scratch, kept to avoid allocating every frame
   std::vector<Handle<Object>> flushObjs_;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;
 };
 
 // Shorthands for components and game code.

@@ -23,32 +23,6 @@ struct UILayoutPass {
     PixelRect clip;
   };
 
-  // The hand-set fields of a RectTransform that place it, as a layout read them.
-  // Compared bit for bit: any change at all places the rectangle again.
-  struct RectInputs {
-    uint64_t v[5] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
-    bool clipsChildren = false;
-    static void read(const RectTransform& rt, uint64_t (&out)[5]) {
-      const Vec2* fields[5] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.anchoredPosition, &rt.sizeDelta};
-      static_assert(sizeof(Vec2) == sizeof(uint64_t));
-      for (int i = 0; i < 5; ++i) std::memcpy(&out[i], fields[i], sizeof(uint64_t));
-    }
-    static RectInputs of(const RectTransform& rt) {
-      RectInputs in;
-      read(rt, in.v);
-      in.clipsChildren = rt.clipsChildren;
-      return in;
-    }
-    // Whether `rt` still has these values, bit for bit.
-    bool sameAs(const RectTransform& rt) const {
-      uint64_t now[5];
-      read(rt, now);
-      uint64_t diff = 0;
-      for (int i = 0; i < 5; ++i) diff |= now[i] ^ v[i];
-      return diff == 0 && clipsChildren == rt.clipsChildren;
-    }
-  };
-
   // One object a layout placed (or a root canvas, which places its children), in the order the
   // layout visits them: a parent before its descendants, which run up to `end`. With what the
   // object's rectangle was made from, and where its draw items, hit entries and buttons are in
@@ -59,7 +33,7 @@ struct UILayoutPass {
     uint32_t parent = 0;  // the entry of the parent (the canvas's for its children)
     uint32_t end = 0;
     uint32_t pose = 0;  // object->poseVersion()
-    RectInputs inputs;
+    uint32_t rectEdits = 0;  // rt->editVersion()
     Node child;  // the node its children are placed in
     uint32_t draw0 = 0, hit0 = 0, button0 = 0;
     uint16_t draws = 0, hitCount = 0, buttonCount = 0;
@@ -106,14 +80,14 @@ struct UILayoutPass {
         a1 = 1.0f - start;
       }
       if (s->horizontal()) {
-        h->anchorMin = Vec2(a0, 0.0f);
-        h->anchorMax = Vec2(a1, 1.0f);
+        h->setAnchorMin(Vec2(a0, 0.0f));
+        h->setAnchorMax(Vec2(a1, 1.0f));
       } else {
-        h->anchorMin = Vec2(0.0f, a0);
-        h->anchorMax = Vec2(1.0f, a1);
+        h->setAnchorMin(Vec2(0.0f, a0));
+        h->setAnchorMax(Vec2(1.0f, a1));
       }
-      h->anchoredPosition = Vec2(0.0f);
-      h->sizeDelta = Vec2(0.0f);
+      h->setAnchoredPosition(Vec2(0.0f));
+      h->setSizeDelta(Vec2(0.0f));
     }
   }
 
@@ -188,11 +162,13 @@ struct UILayoutPass {
     Vec2 pivot(0.5f);
     Vec2 pivotPos, size;
     if (rt) {
-      pivot = rt->pivot;
-      const float ax0 = p.x + p.w * rt->anchorMin.x, ax1 = p.x + p.w * rt->anchorMax.x;
-      const float ay0 = p.y + p.h * rt->anchorMin.y, ay1 = p.y + p.h * rt->anchorMax.y;
-      pivotPos = Vec2(ax0 + (ax1 - ax0) * pivot.x, ay0 + (ay1 - ay0) * pivot.y) + (rt->anchoredPosition + lp) * p.unit;
-      size = Vec2(ax1 - ax0, ay1 - ay0) + rt->sizeDelta * p.unit;
+      pivot = rt->pivot();
+      const Vec2& a0 = rt->anchorMin();
+      const Vec2& a1 = rt->anchorMax();
+      const float ax0 = p.x + p.w * a0.x, ax1 = p.x + p.w * a1.x;
+      const float ay0 = p.y + p.h * a0.y, ay1 = p.y + p.h * a1.y;
+      pivotPos = Vec2(ax0 + (ax1 - ax0) * pivot.x, ay0 + (ay1 - ay0) * pivot.y) + (rt->anchoredPosition() + lp) * p.unit;
+      size = Vec2(ax1 - ax0, ay1 - ay0) + rt->sizeDelta() * p.unit;
     } else {
       pivotPos = Vec2(p.x + p.w * 0.5f, p.y + p.h * 0.5f) + lp * p.unit;
       size = Vec2(p.w, p.h);
@@ -222,7 +198,7 @@ struct UILayoutPass {
   // The node an object's children are placed in.
   static Node childNode(const RectTransform* rt, const Node& p, const Placement& at) {
     Node child = at.n;
-    child.clip = (rt && rt->clipsChildren) ? intersect(p.clip, at.px) : p.clip;
+    child.clip = (rt && rt->clipsChildren()) ? intersect(p.clip, at.px) : p.clip;
     return child;
   }
 
@@ -248,7 +224,7 @@ struct UILayoutPass {
       kinds |= kind;
       if ((kind & ui::kGraphic) && (kind & (ui::kImage | ui::kText))) {
         auto* g = static_cast<Graphic*>(c);
-        if (graphics) graphics->emplace_back(g, g->raycastTarget);
+        if (graphics) graphics->emplace_back(g, g->raycastTarget());
         if (draw) {
           UIDrawItem item;
           if (kind & ui::kImage) {
@@ -270,7 +246,7 @@ struct UILayoutPass {
           g->drawIndex_ = static_cast<uint32_t>(draw->size());
           draw->push_back(item);
         }
-        if (g->raycastTarget && hits)
+        if (g->raycastTarget() && hits)
           hits->push_back({UISystem::HitItem::Kind::Blocker, Handle<Component>(c), px, p.clip});
       }
     }
@@ -297,7 +273,7 @@ struct UILayoutPass {
       e.rt = rt;
       e.parent = parentEntry;
       e.pose = o.poseVersion();
-      if (rt) e.inputs = RectInputs::of(*rt);
+      if (rt) e.rectEdits = rt->editVersion();
       e.child = child;
       e.draw0 = static_cast<uint32_t>(draw0);
       e.hit0 = static_cast<uint32_t>(hit0);
@@ -338,7 +314,7 @@ struct UILayoutPass {
     }
     e.child = childNode(e.rt, p, at);
     e.pose = e.object->poseVersion();
-    if (e.rt) e.inputs = RectInputs::of(*e.rt);
+    if (e.rt) e.rectEdits = e.rt->editVersion();
   }
 
   // A scrollbar's content: moved so that the value's part of it shows in its parent (y up here).
@@ -386,6 +362,8 @@ const Vec4 kFocusColor{1.0f, 0.82f, 0.18f, 1.0f};
 struct UISystem::LayoutRecord {
   const World* world = nullptr;  // null: nothing to go by
   uint64_t layoutChanges = 0;    // Object::layoutChangeCount()
+  uint64_t rectEdits = 0;        // RectTransform::editCount()
+  uint64_t raycastEdits = 0;     // Graphic::raycastEditCount()
   int width = 0, height = 0;
   bool keptDrawList = false;
   bool focusShown = false;  // the draw list ends with the focus frame
@@ -441,6 +419,8 @@ void UISystem::layout(World& w) {
     pass.run(canvases_);
     r.world = &w;
     r.layoutChanges = Object::layoutChangeCount();
+    r.rectEdits = RectTransform::editCount();
+    r.raycastEdits = Graphic::raycastEditCount();
     r.width = Screen::width();
     r.height = Screen::height();
     r.keptDrawList = keepDrawList_;
@@ -477,8 +457,11 @@ bool UISystem::relayoutInPlace(World& w) {
   if (n != r.canvases.size()) return false;
   for (size_t i = 0; i < buttons_.size(); ++i)
     if (buttons_[i]->interactable != static_cast<bool>(r.interactable[i])) return false;
-  for (const auto& [g, raycast] : r.graphics)
-    if (g->raycastTarget != raycast) return false;
+  if (r.raycastEdits != Graphic::raycastEditCount()) {
+    for (const auto& [g, raycast] : r.graphics)
+      if (g->raycastTarget() != raycast) return false;
+    r.raycastEdits = Graphic::raycastEditCount();
+  }
 
   // The same objects in the same order: place again each one whose transform or rectangle
   // fields changed, with everything below it.
@@ -486,10 +469,12 @@ bool UISystem::relayoutInPlace(World& w) {
   pass.screenH = static_cast<float>(Screen::height());
   pass.pass = r.pass;
   std::vector<UILayoutPass::Placed>& list = r.placed;
+  // While no RectTransform of the process was written, every one still has what was placed.
+  const bool rectsEdited = r.rectEdits != RectTransform::editCount();
   for (size_t i = 0; i < list.size();) {
     const UILayoutPass::Placed& e = list[i];
     if (!e.canvas && (e.object->poseVersion() != e.pose ||
-                      (e.rt && !e.inputs.sameAs(*e.rt)))) {
+                      (rectsEdited && e.rt && e.rt->editVersion() != e.rectEdits))) {
       const size_t end = e.end;
       for (size_t j = i; j < end; ++j) pass.replace(list, j);
       i = end;
@@ -501,6 +486,7 @@ bool UISystem::relayoutInPlace(World& w) {
       ++i;
     }
   }
+  r.rectEdits = RectTransform::editCount();
   if (keepDrawList_) {
     // Colours and tints are taken afresh every layout.
     if (r.focusShown) draw_.pop_back();
