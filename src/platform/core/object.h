@@ -99,7 +99,8 @@ class Object final : public Tracked {
   // every object it looks at; from then on, switching that object on or off in the hierarchy,
   // adding, removing, enabling or disabling one of its components, and adding, removing or
   // reparenting one of its children count in layoutChangeCount() (in every world). Changes of
-  // its local transform count in its own poseVersion() instead.
+  // its local transform count in its own poseVersion() instead, and put it on its world's list
+  // of moved layout objects (World::layoutMoves).
   void watchLayout() { inLayout_ = true; }
   static uint64_t layoutChangeCount() { return layoutChanges_; }
   // Changes at every change of the local position, rotation or scale, or of the parent (it wraps
@@ -277,6 +278,7 @@ class Object final : public Tracked {
   bool dying_ = false;       // being torn down now: reads as inactive
   uint8_t hears_ = 0;  // kHears* of the classes of every component ever added
   bool inLayout_ = false;  // a UI layout has looked at it (watchLayout)
+  bool inLayoutMoves_ = false;  // on its world's list of moved layout objects
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -290,7 +292,9 @@ class Object final : public Tracked {
     ++changes_;
     ++poseVersion_;
     if (!worldDirty_) markMoved();
+    if (inLayout_) noteLayoutMove();
   }
+  void noteLayoutMove();
   // A change that may alter a watched layout's outcome (see watchLayout).
   void layoutChanged() const {
     if (inLayout_) ++layoutChanges_;

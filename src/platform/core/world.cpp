@@ -28,6 +28,13 @@ World& World::current() {
 
 // ---------------------------------------------------------------- objects
 
+void World::claimLayoutMoves(const void* owner) {
+  for (const Handle<Object>& h : layoutMoves_)
+    if (Object* o = h.get()) o->inLayoutMoves_ = false;
+  layoutMoves_.clear();
+  layoutMovesOwner_ = owner;
+}
+
 Object& World::create(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
   Object* o = owned.get();

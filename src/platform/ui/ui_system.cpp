@@ -369,6 +369,10 @@ struct UISystem::LayoutRecord {
   bool focusShown = false;  // the draw list ends with the focus frame
   uint64_t pass = 0;        // the full pass the draw indices of the graphics are from
   std::vector<UILayoutPass::Placed> placed;
+  // The placed objects (not the canvases) and their entries, by object, for finding the ones
+  // on the world's list of moved layout objects.
+  std::vector<std::pair<const Object*, uint32_t>> entryOf;
+  std::vector<uint32_t> moved;  // scratch: entries whose object moved, in list order
   struct CanvasSeen {
     const Canvas* canvas;
     int sortOrder;
@@ -397,6 +401,8 @@ UISystem::UISystem() : record_(std::make_unique<LayoutRecord>()) {
   canvases_.reserve(16);
   buttons_.reserve(kReserveItems / 4);
   record_->placed.reserve(kReserveItems / 2);
+  record_->entryOf.reserve(kReserveItems / 2);
+  record_->moved.reserve(kReserveItems / 2);
   record_->canvases.reserve(16);
   record_->interactable.reserve(kReserveItems / 4);
   record_->graphics.reserve(kReserveItems / 2);
@@ -413,10 +419,16 @@ void UISystem::layout(World& w) {
     r.placed.clear();
     r.graphics.clear();
     ++fullLayouts_;
+    // From here on the world lists every watched object that moves, for the next layout.
+    w.claimLayoutMoves(this);
     UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
     pass.placed = &r.placed;
     pass.graphics = &r.graphics;
     pass.run(canvases_);
+    r.entryOf.clear();
+    for (size_t i = 0; i < r.placed.size(); ++i)
+      if (!r.placed[i].canvas) r.entryOf.emplace_back(r.placed[i].object, static_cast<uint32_t>(i));
+    std::sort(r.entryOf.begin(), r.entryOf.end());
     r.world = &w;
     r.layoutChanges = Object::layoutChangeCount();
     r.rectEdits = RectTransform::editCount();
@@ -469,22 +481,43 @@ bool UISystem::relayoutInPlace(World& w) {
   pass.screenH = static_cast<float>(Screen::height());
   pass.pass = r.pass;
   std::vector<UILayoutPass::Placed>& list = r.placed;
-  // While no RectTransform of the process was written, every one still has what was placed.
-  const bool rectsEdited = r.rectEdits != RectTransform::editCount();
-  for (size_t i = 0; i < list.size();) {
-    const UILayoutPass::Placed& e = list[i];
-    if (!e.canvas && (e.object->poseVersion() != e.pose ||
-                      (rectsEdited && e.rt && e.rt->editVersion() != e.rectEdits))) {
-      const size_t end = e.end;
-      for (size_t j = i; j < end; ++j) pass.replace(list, j);
-      i = end;
-      if (pass.hitsMoved) {
-        hitVersion_ = nextHitVersion();
-        pass.hitsMoved = false;
-      }
-    } else {
-      ++i;
+  const auto placeAgain = [&](size_t i) {
+    const size_t end = list[i].end;
+    for (size_t j = i; j < end; ++j) pass.replace(list, j);
+    if (pass.hitsMoved) {
+      hitVersion_ = nextHitVersion();
+      pass.hitsMoved = false;
     }
+    return end;
+  };
+  // While no RectTransform of the process was written, every one still has what was placed; and
+  // while this layout owns the world's list of moved layout objects, the objects that moved are
+  // on it.
+  const bool rectsEdited = r.rectEdits != RectTransform::editCount();
+  if (!rectsEdited && w.ownsLayoutMoves(this)) {
+    r.moved.clear();
+    for (const Handle<Object>& h : w.layoutMoves()) {
+      const Object* o = h.get();
+      if (!o) continue;
+      const auto it = std::lower_bound(r.entryOf.begin(), r.entryOf.end(), std::pair<const Object*, uint32_t>(o, 0));
+      if (it == r.entryOf.end() || it->first != o) continue;  // not placed (inactive, or another layout's)
+      if (list[it->second].pose != o->poseVersion()) r.moved.push_back(it->second);
+    }
+    std::sort(r.moved.begin(), r.moved.end());
+    size_t done = 0;  // entries below this are placed already (a moved one's descendants go with it)
+    for (const uint32_t i : r.moved)
+      if (i >= done) done = placeAgain(i);
+    w.claimLayoutMoves(this);
+  } else {
+    for (size_t i = 0; i < list.size();) {
+      const UILayoutPass::Placed& e = list[i];
+      if (!e.canvas && (e.object->poseVersion() != e.pose ||
+                        (rectsEdited && e.rt && e.rt->editVersion() != e.rectEdits)))
+        i = placeAgain(i);
+      else
+        ++i;
+    }
+    if (w.ownsLayoutMoves(this)) w.claimLayoutMoves(this);
   }
   r.rectEdits = RectTransform::editCount();
   if (keepDrawList_) {

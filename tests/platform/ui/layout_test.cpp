@@ -17,7 +17,15 @@ void expectRect(const PixelRect& r, float x, float y, float w, float h, float to
   EXPECT_NEAR(r.h, h, tol);
 }
 
-using LayoutTest = test::UITest;
+struct LayoutTest : test::UITest {
+  // Makes the change and lays out; true when the layout was made in place.
+  bool layOutAfter(const std::function<void()>& change) {
+    const uint64_t fullBefore = ui.fullLayoutCount();
+    change();
+    ui.layout(world);
+    return ui.fullLayoutCount() == fullBefore;
+  }
+};
 
 TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
   // Each rectangle is set the way a page editor would; the expected pixel rectangles (origin
@@ -360,15 +368,84 @@ TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
   ui.layout(world);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const uint64_t fullBefore = ui.fullLayoutCount();
-    c.change();
-    ui.layout(world);
-    EXPECT_EQ(ui.fullLayoutCount() == fullBefore, c.inPlace);
+    EXPECT_EQ(layOutAfter(c.change), c.inPlace);
     const std::string got = layoutDump(world, ui);
     UISystem fresh;
     fresh.layout(world);
     EXPECT_EQ(got, layoutDump(world, fresh));
   }
+}
+
+// A layout that owns the world's list of moved layout objects places again only those: every
+// way an object can move must reach that list and come out as a full layout would.
+TEST_F(LayoutTest, ObjectsThatMoveAreFoundByTheirWorldsListAsByAFullLayout) {
+  int clicks = 0;
+  Object& page = world.create("Page", canvasObj);
+  page.add<RectTransform>().stretch(10, 10, 10, 10);
+  Object& panel = box("Panel", Vec2(400, 300), Vec2(400, 200), &page);
+  panel.add<Image>();
+  Object& needle = box("Needle", Vec2(100, 100), Vec2(10, 80), &panel);
+  needle.add<Image>();
+  Button& ok = button("Ok", Vec2(300, 40), Vec2(120, 50), clicks, &panel);
+  Object& left = box("Left", Vec2(100, 500), Vec2(50, 50), &page);
+  left.add<Image>();
+  Object& right = box("Right", Vec2(900, 500), Vec2(50, 50), &page);
+  right.add<Image>();
+  Object& hidden = box("Hidden", Vec2(600, 600), Vec2(20, 20), &page);
+  hidden.add<Image>();
+  hidden.setActive(false);
+  Object& scenery = world.create("Scenery");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing moved", [] {}},
+      {"the needle turns", [&] { needle.setLocalRotation(euler(0, 0, -40)); }},
+      {"the needle turns again, by world rotation", [&] { needle.setRotation(euler(0, 0, 25)); }},
+      {"the button slides (world position)", [&] { ok.object().setPosition(Vec3(20, 5, 0)); }},
+      {"the panel, then the needle in it", [&] {
+         panel.setLocalScale(Vec3(0.5f, 0.5f, 1));
+         needle.setLocalPosition(Vec3(3, 4, 0));
+       }},
+      {"the needle, then the panel round it", [&] {
+         needle.setLocalPosition(Vec3(-3, 0, 0));
+         panel.setLocalPosition(Vec3(0, 30, 0));
+       }},
+      {"the right one moves before the left", [&] {
+         right.setLocalPosition(Vec3(-50, 0, 0));
+         left.setLocalPosition(Vec3(50, 0, 0));
+       }},
+      {"moved and put back", [&] {
+         left.setLocalPosition(Vec3(0, 0, 0));
+         left.setLocalPosition(Vec3(50, 0, 0));
+       }},
+      {"a hidden one moves", [&] { hidden.setLocalPosition(Vec3(5, 5, 0)); }},
+      {"an object outside the UI moves", [&] { scenery.setLocalPosition(Vec3(0, 0, 9)); }},
+      {"a move and a rectangle set by hand", [&] {
+         needle.setLocalRotation(euler(0, 0, 10));
+         right.get<RectTransform>()->setSizeDelta(Vec2(70, 30));
+       }},
+  };
+  Screen::setSize(1280, 720);
+  ui.layout(world);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(layOutAfter(c.change));
+    const std::string got = layoutDump(world, ui);
+    // The same system laid out afresh (which keeps the list its own for the next case).
+    ui.sceneUnloading(world);
+    ui.layout(world);
+    EXPECT_EQ(got, layoutDump(world, ui));
+  }
+  // Another system's layout takes the list over: this one still sees what moves.
+  UISystem other;
+  other.layout(world);
+  EXPECT_TRUE(layOutAfter([&] { needle.setLocalRotation(euler(0, 0, 70)); }));
+  const std::string got = layoutDump(world, ui);
+  UISystem fresh;
+  fresh.layout(world);
+  EXPECT_EQ(got, layoutDump(world, fresh));
 }
 
 }  // namespace
