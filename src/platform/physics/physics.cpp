@@ -412,11 +412,15 @@ __attribute__((always_inline)) inline void Physics::refreshSlot(uint32_t s) {
   } else {
     c.localBox(center, size);
   }
-  if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
-    const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
+  // A local box the same to the bit is the same box (one with a NaN too: made again from the
+  // same values it would come out the same).
+  const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
+  if (stamp == 0 || stamp != p.boxStamp || (!sameLocalBox && (center != p.boxCenter || size != p.boxSize))) {
     p.boxStamp = stamp;
-    p.boxCenter = center;
-    p.boxSize = size;
+    if (!sameLocalBox) {
+      p.boxCenter = center;
+      p.boxSize = size;
+    }
     // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
     // centre offset as last time; then only the position is new.
     PoseCache& pc = poses_[s];

@@ -194,7 +194,8 @@ TEST(BoxesOverlap, AnswersAsTheFullTestDoes) {
 
 TEST(BoxesOverlap, BoxesSquareToTheWorldGetTheFullTestsAnswerForEveryValue) {
   // Square boxes take a short way; it must answer as the full test does, also where a size or a
-  // position is not finite, or where the gap between them is exactly zero.
+  // position is not finite, where the gap between them is exactly zero, or where an axis holds a
+  // negative zero.
   const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
@@ -213,13 +214,16 @@ TEST(BoxesOverlap, BoxesSquareToTheWorldGetTheFullTestsAnswerForEveryValue) {
       {"a point on the face", Vec3(1, 0, 0), Vec3(1), Vec3(0)},
   };
   for (const Case& c : cases) {
-    for (const bool farOut : {false, true}) {
+    for (const int variant : {0, 1, 2}) {
       SCOPED_TRACE(c.name);
+      SCOPED_TRACE(variant);
+      const bool farOut = variant == 1;
       Obb a, b;
       a.center = farOut ? Vec3(-3e38f, 0, 0) : Vec3(0);
       a.half = c.halfA;
       b.center = a.center + c.centerB;
       b.half = c.halfB;
+      if (variant == 2) b.axis[0] = Vec3(1, -0.0f, 0);  // square to the world all the same
       EXPECT_EQ(boxesOverlap(a, b), plainSeparation(a, b, Vec3(0), Vec3(0), 0.0f).separation < 0.0f);
       EXPECT_EQ(boxesOverlap(b, a), plainSeparation(b, a, Vec3(0), Vec3(0), 0.0f).separation < 0.0f);
     }
