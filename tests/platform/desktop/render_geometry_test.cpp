@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -387,7 +388,8 @@ TEST(MeshSlices, GapsSmallMeshesAndWinding) {
 
 TEST(SkyDome, SegmentsInViewHoldEveryDirectionTheViewSees) {
   const DirectionMesh sphere = skySphere(40);
-  ASSERT_EQ(sphere.indices.size(), static_cast<size_t>(sphere.segments * sphere.indicesPerSegment));
+  ASSERT_EQ(sphere.lowerFirst, sphere.segments * sphere.indicesPerSegment);
+  ASSERT_EQ(sphere.indices.size(), static_cast<size_t>(sphere.segments * (sphere.indicesPerSegment + sphere.lowerIndicesPerSegment)));
   const float ty = std::tan(30.0f * kDeg2Rad), tx = ty * 16.0f / 9.0f;
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> yaw(-kPi, kPi), pitch(-1.2f, 1.2f);
@@ -416,6 +418,48 @@ TEST(SkyDome, SegmentsInViewHoldEveryDirectionTheViewSees) {
       }
   }
   EXPECT_GT(partial, 100) << "most views need only part of the sphere";
+}
+
+// The sphere's two blocks: in each, segment s's triangles lie within its azimuths (so a run of
+// segments in view is a run of indices); the lower block holds only triangles wholly at or
+// below the haze floor, the upper one every other; together every band of every segment once.
+TEST(SkyDome, BandsUnderTheHazeFloorComeInABlockOfTheirOwn) {
+  for (int segments : {8, 40}) {
+    SCOPED_TRACE(segments);
+    const DirectionMesh sphere = skySphere(segments);
+    ASSERT_GT(sphere.lowerIndicesPerSegment, 0);
+    ASSERT_GT(sphere.indicesPerSegment, 0);
+    std::set<std::array<uint16_t, 3>> all;
+    struct Block {
+      int first, perSegment;
+      bool lower;
+    };
+    for (const Block& b : {Block{0, sphere.indicesPerSegment, false}, Block{sphere.lowerFirst, sphere.lowerIndicesPerSegment, true}})
+      for (int seg = 0; seg < sphere.segments; ++seg)
+        for (int i = b.first + seg * b.perSegment; i < b.first + (seg + 1) * b.perSegment; i += 3) {
+          std::array<uint16_t, 3> tri{};
+          float top = -2.0f;
+          for (int k = 0; k < 3; ++k) {
+            tri[static_cast<size_t>(k)] = sphere.indices[static_cast<size_t>(i + k)];
+            const Vec3& d = sphere.directions[tri[static_cast<size_t>(k)]];
+            top = std::max(top, d.y);
+            // The azimuth from the segment's start, within half a turn either way.
+            const float step = 2.0f * kPi / static_cast<float>(sphere.segments);
+            float a = std::atan2(d.z, d.x) - step * static_cast<float>(seg);
+            while (a > kPi) a -= 2.0f * kPi;
+            while (a < -kPi) a += 2.0f * kPi;
+            if (std::fabs(d.y) < 0.999f) {
+              EXPECT_GE(a, -1e-3f) << "segment " << seg;
+              EXPECT_LE(a, step + 1e-3f) << "segment " << seg;
+            }
+          }
+          if (b.lower) EXPECT_LE(top, kHazeFloor) << "a lower triangle reaches above the haze floor";
+          else EXPECT_GT(top, kHazeFloor) << "a triangle wholly under the haze floor in the upper block";
+          std::sort(tri.begin(), tri.end());
+          EXPECT_TRUE(all.insert(tri).second) << "a triangle twice";
+        }
+    EXPECT_EQ(all.size() * 3, sphere.indices.size());
+  }
 }
 
 TEST(SkyDome, CloudCoverRepeatsWithoutASeam) {
