@@ -103,7 +103,7 @@ void BM_UILayoutAndPointer(benchmark::State& state) {
   canvas.add<Canvas>();
   Object& page = world.create("Page", &canvas);
   page.add<RectTransform>().stretch();
-  page.add<Image>().raycastTarget = true;
+  page.add<Image>().setRaycastTarget(true);
   for (int i = 0; i < n; ++i) {
     Object& b = world.create("Button", &page);
     b.add<RectTransform>().place(Vec2(0, 1), Vec2(20.0f + static_cast<float>(i % 20) * 60.0f, -20.0f - static_cast<float>(i / 20) * 30.0f),

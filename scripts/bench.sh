@@ -8,6 +8,8 @@
 #   NB_NO_WINDOW=1 bash scripts/bench.sh  without the window race
 #   NB_REPORT_ONLY=1 bash scripts/bench.sh  rewrite the README and plots from the last results
 set -euo pipefail
+# Decimal points in the figures, whatever the caller's locale (bash writes EPOCHREALTIME in it).
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --bench
 jobs="${NB_JOBS:-6}"
@@ -40,13 +42,15 @@ simulated=$(awk '$1 == "run" {s += $2} END {print s}' "$script")
 printf '# scene: THEME_CITY\nrun 0.0167\n' >"$out/one_frame.nbs"
 run && : >"$out/exec.txt"
 run && : >"$out/startup.txt"
-# Wall seconds (to the nanosecond) and peak resident kilobytes of one run of the game.
+# Wall seconds (to the microsecond) and peak resident kilobytes of one run of the game. The clock
+# is bash's own (EPOCHREALTIME), read without starting a process, so the span holds the game's exec
+# to exit and /usr/bin/time around it, not two runs of date.
 timed() {
   local t0 t1
-  t0=$(date +%s%N)
+  t0=$EPOCHREALTIME
   /usr/bin/time -f "%M" -o "$out/time.txt" "$game" --headless --fresh-data --seed 1 --scene THEME_CITY --script "$1" >/dev/null 2>&1
-  t1=$(date +%s%N)
-  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", (b - a) / 1e9}') $(cat "$out/time.txt")"
+  t1=$EPOCHREALTIME
+  echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}') $(cat "$out/time.txt")"
 }
 for i in 1 2 3 4 5; do
   run || break

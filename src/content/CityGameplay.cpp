@@ -95,7 +95,7 @@ void buildEnvironmentRace(World& world, Theme look) {
   startObj.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -120.0f}, kStartButtonSize);
   Image& startBack = startObj.add<Image>();
   startBack.color = Vec4(0.95f, 0.55f, 0.1f, 0.95f);
-  startBack.raycastTarget = true;
+  startBack.setRaycastTarget(true);
   Button& start = startObj.add<Button>();
   Text& startLabel = addText(startObj, "Label", 44.0f, TextAnchor::MiddleCenter);
   startLabel.object().get<RectTransform>()->stretch();

@@ -131,7 +131,7 @@ MenuPage& mainMenuPage(Object& canvas, UIManager& m) {
   root.add<RectTransform>().stretch();
   MenuPage& page = root.add<MenuPage>();
   Object& column = uiObject(root, "MenuColumn", {0.0f, 0.5f}, {40.0f, 0.0f}, {420.0f, 640.0f}, {0.0f, 0.5f});
-  addImage(column, kColumn, "rounded").raycastTarget = true;
+  addImage(column, kColumn, "rounded").setRaycastTarget(true);
   addText(column, "Title", "NITRO BRAWL", 50.0f, {0.0f, 240.0f}, {400.0f, 80.0f}).color = kGold;
   addText(column, "Tagline", "RIDE. BRAWL. BURN NITROUS.", 20.0f, {0.0f, 190.0f}, {400.0f, 30.0f}).color = kGrey;
   Button& play = clicks(addButton(column, "ShowLevelSelectionPage", "PLAY", {0.0f, 110.0f}, kGo, kMenuButtonSize, 38.0f));
@@ -170,14 +170,14 @@ LevelselectionPage& levelPage(Object& canvas) {
   constexpr float kLead = 180.0f;
   constexpr float contentWidth = 2.0f * kLead + kLevelCount * kLevelTileSize.x + (kLevelCount - 1) * kLevelTileGap;
   Object& view = uiObject(panel, "Levels", {0.5f, 0.5f}, {0.0f, 20.0f}, {kViewWidth, kLevelTileSize.y + 40.0f});
-  view.get<RectTransform>()->clipsChildren = true;
+  view.get<RectTransform>()->setClipsChildren(true);
   Object& list = uiObject(view, "LevelsParent", {0.0f, 0.5f}, {0.0f, 0.0f}, {contentWidth, kLevelTileSize.y + 40.0f},
                           {0.0f, 0.5f});
   for (int n = 1; n <= kLevelCount; ++n) {
     Object& tile = uiObject(list, "SelectLevel" + std::to_string(n), {0.0f, 0.5f},
                             {kLead + static_cast<float>(n - 1) * kStep, 0.0f},
                             kLevelTileSize, {0.0f, 0.5f});
-    addImage(tile, kThemeTile[n % 3], "rounded").raycastTarget = true;
+    addImage(tile, kThemeTile[n % 3], "rounded").setRaycastTarget(true);
     clicks(tile.add<Button>()).bind<&LevelselectionPage::SelectLevel>(p, n);
     label(tile, LevelselectionPage::kLevelNoName, "Level   " + std::to_string(n), 30.0f, {0.5f, 1.0f}, {0.0f, -40.0f},
           {190.0f, 44.0f}, TextAnchor::MiddleCenter);
@@ -228,7 +228,7 @@ SettingPage& settingPage(Object& canvas) {
   p.SoundOff = soundOffSprite();
 
   Object& sound = uiObject(panel, "OnSoundClick", {0.5f, 0.5f}, {0.0f, 130.0f}, {400.0f, 96.0f});
-  addImage(sound, kNeutral, "rounded").raycastTarget = true;
+  addImage(sound, kNeutral, "rounded").setRaycastTarget(true);
   clicks(sound.add<Button>()).bind<&SettingPage::OnSoundClick>(p);
   Object& icon = uiObject(sound, "SoundImage", {0.0f, 0.5f}, {30.0f, 0.0f}, {64.0f, 64.0f}, {0.0f, 0.5f});
   p.SoundImage = addImage(icon, kWhite, p.SoundOn);
@@ -303,11 +303,11 @@ UpgradePage& garagePage(Object& canvas, UIManager& m) {
                        {340.0f, 36.0f}, TextAnchor::MiddleLeft, {0.0f, 1.0f});
 
   Object& prev = uiObject(root, "Prev", {0.0f, 0.5f}, {60.0f, -40.0f}, {96.0f, 96.0f}, {0.0f, 0.5f});
-  addImage(prev, kGold, "arrowLeft").raycastTarget = true;
+  addImage(prev, kGold, "arrowLeft").setRaycastTarget(true);
   Button& prevButton = clicks(prev.add<Button>());
   prevButton.bind<&UpgradePage::Prev>(p);
   Object& next = uiObject(root, "Next", {1.0f, 0.5f}, {-60.0f, -40.0f}, {96.0f, 96.0f}, {1.0f, 0.5f});
-  addImage(next, kGold, "arrowRight").raycastTarget = true;
+  addImage(next, kGold, "arrowRight").setRaycastTarget(true);
   Button& nextButton = clicks(next.add<Button>());
   nextButton.bind<&UpgradePage::Next>(p);
 
@@ -365,7 +365,7 @@ StorePage& storePage(Object& canvas, UIManager& m) {
 LoadingPage& loadingPage(Object& canvas) {
   Object& root = canvas.addChild("LoadingPage");
   root.add<RectTransform>().stretch();
-  addImage(root, Vec4(0.02f, 0.02f, 0.03f, 0.97f)).raycastTarget = true;
+  addImage(root, Vec4(0.02f, 0.02f, 0.03f, 0.97f)).setRaycastTarget(true);
   addText(root, "Label", "LOADING...", kTitleFont, {0.0f, -90.0f}, {700.0f, 90.0f});
   Object& spin = uiObject(root, "LoadingSpin", {0.5f, 0.5f}, {0.0f, 40.0f}, {110.0f, 110.0f});
   Image& ring = addImage(spin, kGold, "ring");

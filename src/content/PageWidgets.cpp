@@ -62,14 +62,14 @@ TexturePtr squareTexture(const char* name, int size) {
 
 Object& backdrop(Object& canvas, const char* name, const Vec4& color) {
   Object& root = ui::fill(canvas, name);
-  addImage(root, color).raycastTarget = true;
+  addImage(root, color).setRaycastTarget(true);
   return root;
 }
 
 Object& page(Object& canvas, const char* name, const char* title, const Vec4& titleColor, const Vec2& panelSize) {
   Object& root = backdrop(canvas, name);
   Object& panel = uiObject(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, panelSize);
-  addImage(panel, kPanel, "rounded").raycastTarget = true;
+  addImage(panel, kPanel, "rounded").setRaycastTarget(true);
   addText(panel, "Title", title, kTitleFont, {0.0f, panelSize.y * 0.5f - 55.0f}, {panelSize.x - 60.0f, 80.0f})
       .color = titleColor;
   return panel;

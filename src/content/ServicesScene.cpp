@@ -27,7 +27,7 @@ const Vec4 kStop{0.75f, 0.2f, 0.2f, 0.95f};
 // The loading overlay: the game's name over a progress bar that fills during the hand-over.
 Object& loadingOverlay(Object& canvas, AdManager& manager) {
   Object& loading = ui::fill(canvas, "Loading");
-  ui::image(loading, kBackdrop).raycastTarget = true;
+  ui::image(loading, kBackdrop).setRaycastTarget(true);
   ui::label(loading, "Title", "NITRO BRAWL", 96.0f, {0.0f, 90.0f}, {1000.0f, 130.0f}).color = kGold;
   ui::label(loading, "Caption", "LOADING", 34.0f, {0.0f, -40.0f}, {600.0f, 50.0f});
   Object& track = ui::rect(loading, "ProgressTrack", {0.5f, 0.5f}, {0.0f, -110.0f}, {640.0f, 28.0f});
@@ -44,9 +44,9 @@ Object& loadingOverlay(Object& canvas, AdManager& manager) {
 
 void welcomeGiftPage(Object& canvas) {
   Object& root = ui::fill(canvas, "WelcomeGiftPage");
-  ui::image(root, kDim).raycastTarget = true;
+  ui::image(root, kDim).setRaycastTarget(true);
   Object& panel = ui::rect(root, "PopUp", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 440.0f});
-  ui::image(panel, kPanel, "rounded").raycastTarget = true;
+  ui::image(panel, kPanel, "rounded").setRaycastTarget(true);
   ui::label(panel, "Title", "WELCOME GIFT", 56.0f, {0.0f, 150.0f}, {680.0f, 80.0f}).color = kGold;
   Text& desc = ui::label(panel, "Desc", std::to_string(kWelcomeGiftReward) + " COINS TO START YOUR RIDE", 34.0f,
                          {0.0f, 20.0f}, {660.0f, 120.0f});
@@ -65,9 +65,9 @@ void welcomeGiftPage(Object& canvas) {
 // A dimmed overlay with a centred panel "PopUp", the frame of every services pop-up.
 Object& popUpFrame(Object& canvas, const char* name, const Vec2& size, Object*& panel) {
   Object& root = ui::fill(canvas, name);
-  ui::image(root, kDim).raycastTarget = true;
+  ui::image(root, kDim).setRaycastTarget(true);
   panel = &ui::rect(root, "PopUp", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-  ui::image(*panel, kPanel, "rounded").raycastTarget = true;
+  ui::image(*panel, kPanel, "rounded").setRaycastTarget(true);
   return root;
 }
 
@@ -144,19 +144,19 @@ void sharePage(Object& canvas) {
 // The house ad: the picture over the whole window (kept at its aspect); a tap opens its link.
 void menuAdPage(Object& canvas) {
   Object& root = ui::fill(canvas, "MenuAdPage");
-  ui::image(root, kBackdrop).raycastTarget = true;
+  ui::image(root, kBackdrop).setRaycastTarget(true);
   MenuAdPage& page = root.add<MenuAdPage>();
   Object& picture = ui::fill(root, "MenuAdImg");
   Image& img = ui::image(picture, Vec4(1.0f));
   img.preserveAspect = true;
-  img.raycastTarget = true;
+  img.setRaycastTarget(true);
   Button& click = picture.add<Button>();
   click.targetGraphic = &img;
   click.bind<&MenuAdPage::MenuAdClick>(page);
   page.MenuAdImg = &img;
   Button& close = ui::button(root, "CloseBtn", "X", {0.0f, 0.0f}, {72.0f, 72.0f}, kStop, 34.0f);
-  close.object().get<RectTransform>()->anchorMin = close.object().get<RectTransform>()->anchorMax = {1.0f, 1.0f};
-  close.object().get<RectTransform>()->anchoredPosition = {-56.0f, -56.0f};
+  close.object().get<RectTransform>()->setAnchors({1.0f, 1.0f});
+  close.object().get<RectTransform>()->setAnchoredPosition({-56.0f, -56.0f});
   close.bind<&MenuAdPage::Close>(page);
   page.CloseBtn = &close.object();
   PageKeys& keys = root.add<PageKeys>();

@@ -45,7 +45,7 @@ const Network kNetworks[SocialBtnsController::kNetworks] = {
 // The button and its coins label.
 Text& followButton(Object& panel, const Network& n, SocialBtnsController& c, int index) {
   Object& b = uiObject(panel, n.name, {0.5f, 0.5f}, {0.0f, 8.0f}, kFollowSize);
-  addImage(b, n.color, "rounded").raycastTarget = true;
+  addImage(b, n.color, "rounded").setRaycastTarget(true);
   Button& button = b.add<Button>();
   switch (index) {
     case SocialBtnsController::SocialPage: button.bind<&SocialBtnsController::FacebookBtnClick>(c); break;
@@ -126,7 +126,7 @@ LCMoreGames& buildMoreGamesPanel(Object& page, const Vec2& anchor, const Vec2& p
     Object& tile = uiObject(panel, "MGBtnClick" + std::to_string(i), {0.5f, 0.5f}, {0.0f, 12.0f}, kTileSize);
     Image& img = addImage(tile, Vec4(1.0f), "rounded");
     img.preserveAspect = true;
-    img.raycastTarget = true;
+    img.setRaycastTarget(true);
     Button& b = tile.add<Button>();
     b.targetGraphic = &img;
     b.bind<&LCMoreGames::MGBtnClick>(mg, i);

@@ -125,8 +125,10 @@ bool near(float a, float b) { return std::fabs(a - b) <= kPlaceSlack; }
 void ScreenKeys::cover(RectTransform& rt, const Object& button, const Camera& cam) {
   PixelRect r;
   if (!screenRectOf(button, cam, r)) return;
-  if (!near(rt.anchoredPosition.x, r.x) || !near(rt.anchoredPosition.y, -r.y)) rt.anchoredPosition = Vec2(r.x, -r.y);
-  if (!near(rt.sizeDelta.x, r.w) || !near(rt.sizeDelta.y, r.h)) rt.sizeDelta = Vec2(r.w, r.h);
+  const Vec2& at = rt.anchoredPosition();
+  const Vec2& size = rt.sizeDelta();
+  if (!near(at.x, r.x) || !near(at.y, -r.y)) rt.setAnchoredPosition(Vec2(r.x, -r.y));
+  if (!near(size.x, r.w) || !near(size.y, r.h)) rt.setSizeDelta(Vec2(r.w, r.h));
 }
 
 Button& ScreenKeys::add(Object& button, bool isDefault) {
@@ -134,7 +136,8 @@ Button& ScreenKeys::add(Object& button, bool isDefault) {
   RectTransform& rt = o.add<RectTransform>();
   // Pinned to the canvas's top-left corner, one reference unit a pixel: the rectangle is the
   // 3D button's own in screen pixels, y down.
-  rt.anchorMin = rt.anchorMax = rt.pivot = Vec2(0.0f, 1.0f);
+  rt.setAnchors(Vec2(0.0f, 1.0f));
+  rt.setPivot(Vec2(0.0f, 1.0f));
   Button& b = o.add<Button>();
   targets.push_back({Handle<Object>(&button), Handle<Button>(&b), isDefault});
   if (const Camera* cam = camera.get()) cover(rt, button, *cam);

@@ -14,8 +14,10 @@ namespace nb {
 
 void playClip(ClipPlayer* model, const ClipPtr& clip, float speed, float fade) {
   if (!model || !clip) return;
-  model->setSpeed(clip->name, speed);
-  model->crossFade(clip->name, fade);
+  ClipState* state = model->state(clip->name);
+  if (!state) return;
+  state->speed = speed;
+  model->crossFade(*state, fade);
 }
 
 namespace {

@@ -68,7 +68,7 @@ TEST_F(AutopilotTest, ClosesTheTargetPageOnceItShowsAndOnlyWhileOn) {
   page.add<RectTransform>().stretch();
   Object& close = page.addChild("CloseTargetpage");
   close.add<RectTransform>().place({0.5f, 0.5f}, {0.0f, -100.0f}, {300.0f, 90.0f});
-  close.add<Image>().raycastTarget = true;
+  close.add<Image>().setRaycastTarget(true);
   int clicks = 0;
   close.add<Button>().onClick([&] {
     ++clicks;

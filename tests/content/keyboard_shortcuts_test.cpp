@@ -90,7 +90,7 @@ TEST_F(KeyboardShortcutsTest, AKeyDoesNotClickThroughWhatCoversItsButton) {
   page.add<Canvas>().sortOrder = 5;
   Object& panel = world.create("Panel", &page);
   panel.add<RectTransform>().stretch();
-  panel.add<Image>().raycastTarget = true;
+  panel.add<Image>().setRaycastTarget(true);
   frames(1);
   press(Key::X);
   release(Key::X);

@@ -130,5 +130,29 @@ TEST_F(MotorAnimationTest, TheFallStartsOnceAndTheRiderIsDeadOneSecondLater) {
   EXPECT_EQ(playing(), "Ride");
 }
 
+TEST_F(MotorAnimationTest, AClipSwappedOrRenamedIsPlayedByItsNewName) {
+  // The ride clip is looked up every step; whatever it was found as before, the state played is
+  // the one its clip's name names now.
+  auto renamed = std::make_shared<AnimationClip>("Ride", 1.0f);
+  model().addClip(renamed);
+  player.anim->animations.ride = renamed;
+  steps(2);
+  EXPECT_EQ(playing(), "Ride");
+  EXPECT_FLOAT_EQ(model().state("Ride")->speed, 2.0f);
+
+  renamed->name = "Nos";  // the same clip, now named as another state
+  steps(1);
+  EXPECT_EQ(playing(), "Nos");
+  EXPECT_FLOAT_EQ(model().state("Nos")->speed, 2.0f);
+
+  player.anim->animations.ride = std::make_shared<AnimationClip>("Action", 1.0f);  // another clip
+  steps(1);
+  EXPECT_EQ(playing(), "Action");
+
+  player.anim->animations.ride = std::make_shared<AnimationClip>("Missing", 1.0f);  // no such state
+  steps(1);
+  EXPECT_EQ(playing(), "Action") << "a clip the model has no state for plays nothing";
+}
+
 }  // namespace
 }  // namespace nb::test

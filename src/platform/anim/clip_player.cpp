@@ -1,5 +1,6 @@
 #include "clip_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -33,6 +34,7 @@ ClipState& ClipPlayer::addClip(ClipPtr clip, std::string stateName) {
     states_.push_back(std::make_unique<ClipState>());
     s = states_.back().get();
     s->name_ = std::move(stateName);
+    s->owner_ = this;
   }
   s->loop = clip ? clip->loop : true;
   s->clip_ = std::move(clip);
@@ -43,8 +45,12 @@ ClipState& ClipPlayer::addClip(ClipPtr clip, std::string stateName) {
 }
 
 ClipState* ClipPlayer::state(std::string_view name) {
+  // The riders ask for the same state step after step (their ride clip, its speed, then the
+  // cross-fade to it), so the state found last is tried first. A state keeps its name for life
+  // and names are unique, so the one found last is the only one that name can find.
+  if (found_ && found_->name_ == name) return found_;
   for (auto& s : states_)
-    if (s->name_ == name) return s.get();
+    if (s->name_ == name) return found_ = s.get();
   return nullptr;
 }
 
@@ -68,7 +74,12 @@ bool ClipPlayer::setLoop(std::string_view name, bool loop) {
 
 bool ClipPlayer::crossFade(std::string_view name, float fadeSeconds) {
   ClipState* s = state(name);
-  if (!s) return false;
+  return s && crossFade(*s, fadeSeconds);
+}
+
+bool ClipPlayer::crossFade(ClipState& state, float fadeSeconds) {
+  if (state.owner_ != this) return false;
+  ClipState* s = &state;
   if (s == target_ && s->active_ && !s->finished_) return true;
   if (!s->active_ || s->finished_) {
     s->time_ = 0.0f;
@@ -167,14 +178,11 @@ void ClipPlayer::advance(float dt) {
   }
 }
 
-const std::vector<ClipState*>& ClipPlayer::activeStates() {
-  if (activeChanged_) {
-    activeChanged_ = false;
-    activeList_.clear();
-    for (auto& st : states_)
-      if (st->active_) activeList_.push_back(st.get());
-  }
-  return activeList_;
+void ClipPlayer::listActive() {
+  activeChanged_ = false;
+  activeList_.clear();
+  for (auto& st : states_)
+    if (st->active_) activeList_.push_back(st.get());
 }
 
 // ---------------------------------------------------------------- the pose
@@ -237,7 +245,8 @@ void ClipPlayer::applyPose() {
     total += w;
     if (w <= 0.0f || !s.clip_) continue;
     const auto& tracks = s.clip_->tracks;
-    for (size_t k = 0; k < tracks.size() && k < s.trackPart_.size(); ++k) {
+    const size_t bound = std::min(tracks.size(), s.trackPart_.size());
+    for (size_t k = 0; k < bound; ++k) {
       const int pi = s.trackPart_[k];
       if (pi < 0) continue;
       Part& part = parts_[static_cast<size_t>(pi)];
@@ -266,10 +275,16 @@ void ClipPlayer::applyPose() {
   }
   if (total <= 1e-6f) return;
   for (auto& p : parts_) {
+    const bool atRest = p.sumPose != pose;
+    // Most parts lie at rest in a pose like the last one (a rider's legs while it rides): those
+    // are let be with the fewest reads.
+    if (atRest && p.writtenAtRest && p.wasWritten && sameBits(total, p.writtenTotal)) {
+      const Object* o = p.object.get();
+      if (!o || o->poseVersion() == p.writtenVersion) continue;
+    }
     Object* o = p.object.get();
     if (!o) continue;
     const bool known = p.wasWritten && o->poseVersion() == p.writtenVersion && sameBits(total, p.writtenTotal);
-    const bool atRest = p.sumPose != pose;
     if (atRest) {
       if (known && p.writtenAtRest) continue;
       p.sum = Part::Sums{};

@@ -21,6 +21,8 @@
 
 namespace nb {
 
+class ClipPlayer;
+
 class ClipState {
  public:
   const std::string& name() const { return name_; }
@@ -41,6 +43,7 @@ class ClipState {
  private:
   friend class ClipPlayer;
   std::string name_;
+  const ClipPlayer* owner_ = nullptr;
   ClipPtr clip_;
   float time_ = 0.0f;
   float weight_ = 0.0f;
@@ -76,6 +79,8 @@ class ClipPlayer : public Component {
   // its first frame; asking for the state that is already the target changes nothing, unless it
   // has finished playing once, in which case it plays again. False for an unknown name.
   bool crossFade(std::string_view name, float fadeSeconds = 0.3f);
+  // The same for a state already looked up (state()); false for a state of another player.
+  bool crossFade(ClipState& state, float fadeSeconds = 0.3f);
   // Switches at once (a cross-fade of no length).
   bool play(std::string_view name) { return crossFade(name, 0.0f); }
   void stop();
@@ -133,9 +138,14 @@ class ClipPlayer : public Component {
   static void bindPart(Part& p, Object* o);
 
   std::vector<std::unique_ptr<ClipState>> states_;
+  ClipState* found_ = nullptr;  // the state the latest look-up by name found
   // The active states in the order of states_, made again after activeChanged_ was set (by every
   // change of a state's active flag).
-  const std::vector<ClipState*>& activeStates();
+  const std::vector<ClipState*>& activeStates() {
+    if (activeChanged_) listActive();
+    return activeList_;
+  }
+  void listActive();
   std::vector<ClipState*> activeList_;
   bool activeChanged_ = true;
   std::vector<Part> parts_;

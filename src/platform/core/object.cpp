@@ -187,6 +187,12 @@ Mat4 Object::localMatrix() const {
   return m;
 }
 
+void Object::noteLayoutMove() {
+  if (inLayoutMoves_) return;
+  inLayoutMoves_ = true;
+  world_->layoutMoves_.push_back(Handle<Object>(this));
+}
+
 void Object::markMoved() {
   worldDirty_ = true;
   for (Object* c : children_)

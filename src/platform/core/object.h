@@ -44,10 +44,46 @@ Vec3 transformPoint(const Mat4& m, const Vec3& p);
 // glm's p * q, to the last bit (but for the sign of a NaN).
 Quat quatProduct(const Quat& p, const Quat& q);
 
+// An object's tag. It reads as a string; every assignment that changes it is counted (in every
+// world), so a lookup by tag (the main camera, every object with a tag) may keep its answer while
+// the count stands still.
+class Tag {
+ public:
+  Tag() = default;
+  Tag(const char* s) : s_(s) {}  // NOLINT: a tag is written as a string
+  Tag(std::string s) : s_(std::move(s)) {}  // NOLINT
+  Tag(const Tag& o) : s_(o.s_) {}
+  Tag& operator=(std::string_view s) {
+    if (s_ != s) {
+      s_.assign(s);
+      ++changes_;
+    }
+    return *this;
+  }
+  Tag& operator=(const char* s) { return *this = std::string_view(s); }
+  Tag& operator=(const std::string& s) { return *this = std::string_view(s); }
+  Tag& operator=(const Tag& o) { return *this = std::string_view(o.s_); }
+  operator const std::string&() const { return s_; }  // NOLINT: reads as the string it is
+  operator std::string_view() const { return s_; }    // NOLINT
+  const std::string& str() const { return s_; }
+  size_t find(std::string_view part) const { return s_.find(part); }
+  bool empty() const { return s_.empty(); }
+  friend bool operator==(const Tag& a, std::string_view b) { return a.s_ == b; }
+  friend bool operator==(const Tag& a, const char* b) { return a.s_ == b; }
+  friend bool operator==(const Tag& a, const std::string& b) { return a.s_ == b; }
+  friend bool operator==(const Tag& a, const Tag& b) { return a.s_ == b.s_; }
+  // Changes of any object's tag so far.
+  static uint64_t changeCount() { return changes_; }
+
+ private:
+  std::string s_;
+  static inline uint64_t changes_ = 0;
+};
+
 class Object final : public Tracked {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{"Untagged"};
 
   World& world() const { return *world_; }
 
@@ -63,7 +99,8 @@ class Object final : public Tracked {
   // every object it looks at; from then on, switching that object on or off in the hierarchy,
   // adding, removing, enabling or disabling one of its components, and adding, removing or
   // reparenting one of its children count in layoutChangeCount() (in every world). Changes of
-  // its local transform count in its own poseVersion() instead.
+  // its local transform count in its own poseVersion() instead, and put it on its world's list
+  // of moved layout objects (World::layoutMoves).
   void watchLayout() { inLayout_ = true; }
   static uint64_t layoutChangeCount() { return layoutChanges_; }
   // Changes at every change of the local position, rotation or scale, or of the parent (it wraps
@@ -241,6 +278,7 @@ class Object final : public Tracked {
   bool dying_ = false;       // being torn down now: reads as inactive
   uint8_t hears_ = 0;  // kHears* of the classes of every component ever added
   bool inLayout_ = false;  // a UI layout has looked at it (watchLayout)
+  bool inLayoutMoves_ = false;  // on its world's list of moved layout objects
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.0f};
@@ -254,7 +292,9 @@ class Object final : public Tracked {
     ++changes_;
     ++poseVersion_;
     if (!worldDirty_) markMoved();
+    if (inLayout_) noteLayoutMove();
   }
+  void noteLayoutMove();
   // A change that may alter a watched layout's outcome (see watchLayout).
   void layoutChanged() const {
     if (inLayout_) ++layoutChanges_;

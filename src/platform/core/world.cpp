@@ -11,24 +11,29 @@
 namespace nb {
 
 namespace {
-World* g_current = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 10;
 }  // namespace
 
-World::World() : previous_(g_current) { g_current = this; }
+World::World() : previous_(current_) { current_ = this; }
 
 World::~World() {
   clear();
-  if (g_current == this) g_current = previous_;
+  if (current_ == this) current_ = previous_;
 }
 
 World& World::current() {
-  if (!g_current) throw std::logic_error("no World exists");
-  return *g_current;
+  if (!current_) throw std::logic_error("no World exists");
+  return *current_;
 }
-World* World::currentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- objects
+
+void World::claimLayoutMoves(const void* owner) {
+  for (const Handle<Object>& h : layoutMoves_)
+    if (Object* o = h.get()) o->inLayoutMoves_ = false;
+  layoutMoves_.clear();
+  layoutMovesOwner_ = owner;
+}
 
 Object& World::create(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));

@@ -68,7 +68,7 @@ class World {
 
   // The world components run in (one per process at a time).
   static World& current();
-  static World* currentOrNull();
+  static World* currentOrNull() { return current_; }
 
   Clock clock;
   Scheduler scheduler{clock};
@@ -90,6 +90,13 @@ class World {
   void destroy(Component& c);
   size_t objectCount() const { return objects_.size(); }
   const std::vector<Object*>& roots() const { return roots_; }
+  // The objects a UI layout watches (Object::watchLayout) whose local transform or parent changed
+  // since the list's owner last claimed it, each once, in the order they first changed; entries of
+  // destroyed objects read as absent. One layout at a time owns the list: claiming it empties it,
+  // so a layout that does not own it must find what moved by itself.
+  const std::vector<Handle<Object>>& layoutMoves() const { return layoutMoves_; }
+  bool ownsLayoutMoves(const void* owner) const { return layoutMovesOwner_ == owner; }
+  void claimLayoutMoves(const void* owner);
   // Objects made before the last scene load that are still here without a keepOnLoad root (nor on
   // their way out): a load leaves none, so anything counted here outlived its scene.
   size_t countLeftFromUnloadedScenes() const;
@@ -253,10 +260,13 @@ class World {
   std::vector<Handle<Object>> buildList_;  // objects made while a template or scene is being built
   bool inFrame_ = false;
   bool flushing_ = false;
+  std::vector<Handle<Object>> layoutMoves_;
+  const void* layoutMovesOwner_ = nullptr;
   int callDepth_ = 0;
   std::vector<Handle<Component>> flushComps_;  // scratch, kept to avoid allocating every frame
   std::vector<Handle<Object>> flushObjs_;
   World* previous_ = nullptr;
+  static inline World* current_ = nullptr;
 };
 
 // Shorthands for components and game code.

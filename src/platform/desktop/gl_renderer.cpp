@@ -13,6 +13,7 @@
 #include "gl_shaders.h"
 #include "mesh_slices.h"
 #include "platform/core/log.h"
+#include "shared_corners.h"
 #include "sky_dome.h"
 
 namespace nb {
@@ -21,10 +22,12 @@ using namespace shaders;
 
 GlRenderer::GlRenderer() {
   const char* fragments[kProgramCount] = {kFragmentShaderOpaque, kFragmentShaderBlended, kFragmentShaderTextured};
-  for (int i = 0; i < kProgramCount; ++i) {
+  for (int i = 0; i < kProgramCount * kVariants; ++i) {
     Program& p = programs_[i];
-    const bool textured = i == kTextured;
-    p.id = linkProgram(withHeader(kVertexShader, textured).c_str(), withHeader(fragments[i], textured).c_str(), error_);
+    const int kind = i / kVariants;
+    const bool textured = kind == kTextured, flat = i % kVariants != 0;
+    p.id = linkProgram(withHeader(kVertexShader, textured, flat).c_str(), withHeader(fragments[kind], textured, flat).c_str(),
+                       error_);
     if (!p.id) {
       Log::errorf("renderer: {}", error_);
       return;
@@ -88,6 +91,9 @@ GlRenderer::GlRenderer() {
     glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(fullSizeSampler_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
+  // Flat values come from a triangle's last corner (the default, said here because the shared
+  // corners rely on it).
+  glProvokingVertex(GL_LAST_VERTEX_CONVENTION);
   pieces_.reserve(4096);
   groupVertices_.reserve(16384);
   groupIndices_.reserve(32768);
@@ -160,14 +166,16 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const MeshPtr& mp) {
     stats_.gpuMeshes++;
   }
   if (g->version != m.version) {
+    Mesh shared;
+    g->flatFaces = shareCorners(m, shared.vertices, shared.indices);
     std::vector<uint32_t> order;
-    sliceMesh(m, kSliceLength, kSliceMinTriangles, order, g->slices);
+    sliceMesh(shared, kSliceLength, kSliceMinTriangles, order, g->slices);
     g->bounds = m.bounds();
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.vertices.size() * sizeof(Vertex)), shared.vertices.data(),
                  GL_STATIC_DRAW);
-    if (m.vertices.size() <= 65536) {
+    if (shared.vertices.size() <= 65536) {
       const std::vector<uint16_t> small(order.begin(), order.end());
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(small.size() * sizeof(uint16_t)), small.data(), GL_STATIC_DRAW);
       g->indexType = GL_UNSIGNED_SHORT;
@@ -184,6 +192,12 @@ GlRenderer::GpuMesh* GlRenderer::meshFor(const MeshPtr& mp) {
     g->winding = faceWinding(m);
     g->unitNormals = std::all_of(m.vertices.begin(), m.vertices.end(),
                                  [](const Vertex& v) { return std::fabs(glm::dot(v.normal, v.normal) - 1.0f) < 1e-3f; });
+    g->vertices.clear();
+    g->indices.clear();
+    if (static_cast<int>(m.vertices.size()) <= kGroupMaxVertices && g->slices.empty()) {
+      g->vertices = std::move(shared.vertices);
+      g->indices = std::move(shared.indices);
+    }
     stats_.meshUploads++;
   }
   return g;
@@ -313,8 +327,8 @@ void GlRenderer::bindTexture(uint32_t id) {
   boundTex_ = id;
 }
 
-void GlRenderer::useProgram(ProgramKind k) {
-  Program& p = programs_[k];
+void GlRenderer::useProgram(ProgramKind k, bool flatFaces) {
+  Program& p = programs_[k * kVariants + (flatFaces ? 1 : 0)];
   if (&p == current_) return;
   glUseProgram(p.id);
   current_ = &p;

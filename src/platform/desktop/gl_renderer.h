@@ -15,7 +15,9 @@
 // frame cost more CPU time (a third more per frame) than the overlap it bought.
 //
 // Meshes and textures are uploaded the first time they are drawn and again only when their
-// version changes; a frame allocates nothing once every list has reached its size.
+// version changes; a flat-shaded mesh goes up with its faces sharing corners, so the vertex stage
+// shades each corner once instead of once for every face at it. A frame allocates nothing once
+// every list has reached its size.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,8 +115,8 @@ class GlRenderer final : public System, public ScreenshotSink {
     int32_t sparsePieces;
     bool groupable;
     int32_t group;          // >= 0: draws groups_[group] for itself and the items after it; -2: drawn so
-    float key[12];          // what must match to share a group: emission, bend, unlit, blend, uv offset and
-                            // scale, face culling
+    float key[13];          // what must match to share a group: emission, bend, unlit, blend, uv offset and
+                            // scale, face culling, flat faces
     int cull;               // kNoCull, or which winding faces the camera
   };
   enum Cull { kNoCull = 0, kFrontClockwise, kFrontCounterClockwise };
@@ -128,6 +130,8 @@ class GlRenderer final : public System, public ScreenshotSink {
         viewToSun = -1;
   };
   enum ProgramKind { kPlainOpaque = 0, kPlainBlended, kTextured, kProgramCount };
+  // Each kind in two variants: for meshes shaded smoothly, and for flat faces over shared corners.
+  static constexpr int kVariants = 2;
 
   GpuMesh* meshFor(const MeshPtr& m);
   GpuTexture* gpuTextureFor(const Texture& t, const std::shared_ptr<Texture>& owner);
@@ -137,14 +141,14 @@ class GlRenderer final : public System, public ScreenshotSink {
   void drawItem(const DrawItem& d, bool blended);
   void planGroups(std::vector<DrawItem>& list);
   void setCull(int mode);
-  void useProgram(ProgramKind k);
+  void useProgram(ProgramKind k, bool flatFaces);
   void bindTexture(uint32_t id);
   void sweep();
   bool buildSky();
 
   bool ok_ = false;
   std::string error_;
-  Program programs_[kProgramCount];
+  Program programs_[kProgramCount * kVariants];  // kind * kVariants + flat
   Program* current_ = nullptr;
   struct Sky {
     uint32_t program = 0, cloudTex = 0;

@@ -65,6 +65,11 @@ struct GlRenderer::GpuMesh {
   GLsizei count = 0;
   Bounds bounds;
   std::vector<MeshSlice> slices;  // empty for a mesh drawn whole
+  bool flatFaces = false;     // its faces share corners and are drawn flat (shared_corners.h)
+  // What was uploaded, kept for a mesh small enough to be drawn in a group (moved to world space
+  // each frame); empty for the rest.
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
   int winding = 0;            // faceWinding: whether faces turned away can be left out
   bool unitNormals = false;   // every normal is of length 1
   bool isQuad = false;        // one flat quad, which a sparse texture may draw as ink pieces

@@ -19,11 +19,16 @@ vec3 skyColour(float y, float s, vec3 fog, vec3 horizon, vec3 zenith, vec3 sun) 
 }
 )";
 
-// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex. The
-// untextured variants fold the fog into the colour there too, and their fragment stage only
-// writes the colour: on the software renderer every value a pixel reads costs, so the opaque
-// variant reads three. Under a sky, fog goes toward the sky's colour in the vertex's direction on
-// screen (the road bent up past the fog's end meets the sky there, not a band of the fog's colour).
+// Flat-shaded art: every face has one normal, so light and fog are worked out per vertex. Under a
+// sky, fog goes toward the sky's colour in the vertex's direction on screen (the road bent up past
+// the fog's end meets the sky there, not a band of the fog's colour).
+//
+// With FLAT_FACES (meshes whose faces share corners, shared_corners.h) a face's lit colour is read
+// flat from its last corner, and only the fog (its colour's share and its amount) is
+// interpolated; the fragment stage puts the two together, with the same arithmetic as the
+// interpolated mix. Otherwise (a mesh shaded smoothly) the untextured variants fold the fog into
+// the colour per vertex and their fragment stage only writes the colour: on the software renderer
+// every value a pixel reads costs, so the opaque variant reads three.
 const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -47,10 +52,17 @@ uniform vec4 uZenith;  // the sky's colours
 uniform vec4 uHorizon;
 uniform vec4 uViewUp;     // xyz: the world's up in view space; w 1 when fog goes toward the sky
 uniform vec3 uViewToSun;  // toward the sun, in view space
+#ifdef FLAT_FACES
+flat out vec4 vColor;  // the face's lit colour and alpha
+out vec4 vFog;         // the fog colour's share of the colour (rgb) and the fog's amount (a)
+#else
 out vec4 vColor;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
+#ifndef FLAT_FACES
 out vec3 vFogAdd;  // the fog's share of the colour, added to the textured one (scaled by 1 - fog)
+#endif
 #endif
 void main() {
   vec4 vp = uModelView * vec4(aPos, 1.0);
@@ -84,37 +96,68 @@ void main() {
     s4 *= s4;
     fogTo = mix(uFogColor.rgb, skyGradient(y, uHorizon.rgb, uZenith.rgb) + uSunColor * (s4 * s4 * s4 * 0.18), skyHaze(y));
   }
-#ifdef TEXTURED
+#ifdef FLAT_FACES
+  vColor = vec4(c, base.a);
+  vFog = vec4(fogTo * f, f);
+#elif defined(TEXTURED)
   vColor = vec4(c * (1.0 - f), a);
   vFogAdd = fogTo * f;
-  vUv = aUv * uUvXf.zw + uUvXf.xy;
 #else
   vColor = vec4(mix(c, fogTo, f), a);
+#endif
+#ifdef TEXTURED
+  vUv = aUv * uUvXf.zw + uUvXf.xy;
 #endif
 }
 )";
 
-const char* const kFragmentShaderOpaque = R"(
+// The fragment stages' inputs: with FLAT_FACES the face's colour comes flat and the fog
+// smooth, and faceColour() fogs it as the vertex stage's mix would (fadedAlpha() fades an additive
+// face's alpha with the fog likewise); else the colour comes fogged already.
+const char* const kFragmentInputs = R"(
+#ifdef FLAT_FACES
+flat in vec4 vColor;
+in vec4 vFog;
+uniform vec2 uParams;
+vec3 faceColour() { return vColor.rgb * (1.0 - vFog.a); }
+vec3 fogShare() { return vFog.rgb; }
+float fadedAlpha() { return uParams.y > 1.5 ? vColor.a * (1.0 - vFog.a) : vColor.a; }
+#else
 in vec4 vColor;
+#ifdef TEXTURED
+in vec3 vFogAdd;
+vec3 fogShare() { return vFogAdd; }
+#endif
+vec3 faceColour() { return vColor.rgb; }
+float fadedAlpha() { return vColor.a; }
+#endif
+)";
+
+const char* const kFragmentShaderOpaque = R"(
 out vec4 outColor;
+#ifdef FLAT_FACES
+void main() { outColor = vec4(faceColour() + fogShare(), 1.0); }
+#else
 void main() { outColor = vec4(vColor.rgb, 1.0); }
+#endif
 )";
 
 const char* const kFragmentShaderBlended = R"(
-in vec4 vColor;
 out vec4 outColor;
+#ifdef FLAT_FACES
+void main() { outColor = vec4(faceColour() + fogShare(), fadedAlpha()); }
+#else
 void main() { outColor = vColor; }
+#endif
 )";
 
 const char* const kFragmentShaderTextured = R"(
-in vec4 vColor;
 in vec2 vUv;
-in vec3 vFogAdd;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-  vec4 c = vColor * texture(uTex, vUv);
-  outColor = vec4(c.rgb + vFogAdd, c.a);
+  vec4 c = vec4(faceColour(), fadedAlpha()) * texture(uTex, vUv);
+  outColor = vec4(c.rgb + fogShare(), c.a);
 }
 )";
 
@@ -167,13 +210,17 @@ void main() {
 }
 )";
 
-std::string withHeader(const char* body, bool textured) {
+std::string withHeader(const char* body, bool textured, bool flatFaces) {
   std::string s = "#version 330 core\n";
   s += "#define BEND_UNIT " + std::to_string(kBendDistanceUnit) + "\n";
   s += "#define HAZE_FLOOR " + std::to_string(kHazeFloor) + "\n";
   if (textured) s += "#define TEXTURED 1\n";
-  // The vertex stages share the sky's colour; a fragment stage has no use for it.
-  if (std::string_view(body).find("gl_Position") != std::string_view::npos) s += kSkyColour;
+  if (flatFaces) s += "#define FLAT_FACES 1\n";
+  // The vertex stages share the sky's colour; the world's fragment stages share their inputs.
+  if (std::string_view(body).find("gl_Position") != std::string_view::npos)
+    s += kSkyColour;
+  else if (body == kFragmentShaderOpaque || body == kFragmentShaderBlended || body == kFragmentShaderTextured)
+    s += kFragmentInputs;
   return s + body;
 }
 

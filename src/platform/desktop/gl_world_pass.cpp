@@ -122,8 +122,9 @@ void GlRenderer::collect(const Camera& cam, const Mat4& view, const ViewVolume& 
       d.groupable = true;
       const Vec2 off = d.texture ? mat->getTextureOffset(kMainTex) : Vec2(0.0f);
       const Vec2 sc = d.texture ? mat->getTextureScale(kMainTex) : Vec2(0.0f);
-      const float key[12] = {mat->emission.r, mat->emission.g, mat->emission.b, bend.x, bend.y, mat->unlit ? 1.0f : 0.0f,
-                             static_cast<float>(mat->blend), off.x, off.y, sc.x, sc.y, static_cast<float>(d.cull)};
+      const float key[13] = {mat->emission.r, mat->emission.g, mat->emission.b, bend.x, bend.y, mat->unlit ? 1.0f : 0.0f,
+                             static_cast<float>(mat->blend), off.x, off.y, sc.x, sc.y, static_cast<float>(d.cull),
+                             g->flatFaces ? 1.0f : 0.0f};
       std::copy(std::begin(key), std::end(key), d.key);
     }
     (mat->blend == BlendMode::Opaque ? opaque_ : blended_).push_back(d);
@@ -142,7 +143,7 @@ void GlRenderer::planGroups(std::vector<DrawItem>& list) {
       // Vertices to world space, the material's colour folded into theirs.
       const uint32_t firstIndex = static_cast<uint32_t>(groupIndices_.size());
       for (size_t k = i; k < j; ++k) {
-        const Mesh& m = *list[k].renderer->mesh;
+        const GpuMesh& m = *list[k].mesh;  // as uploaded: its corners shared
         const Mat4& model = list[k].model;
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vec4 tint = list[k].material->color;
@@ -152,8 +153,7 @@ void GlRenderer::planGroups(std::vector<DrawItem>& list) {
           const float len = glm::length(n);
           groupVertices_.push_back({Vec3(model * Vec4(v.position, 1.0f)), len > 0.0f ? n / len : n, v.color * tint, v.uv});
         }
-        const size_t whole = m.indices.size() / 3 * 3;
-        for (size_t x = 0; x < whole; ++x) groupIndices_.push_back(base + m.indices[x]);
+        for (const uint32_t x : m.indices) groupIndices_.push_back(base + x);
         if (k > i) list[k].group = -2;
       }
       list[i].group = static_cast<int32_t>(groups_.size());
@@ -299,9 +299,12 @@ void GlRenderer::drawItem(const DrawItem& d, bool blended) {
   const Material& m = *d.material;
   const GLuint tex = d.texture ? d.texture->id : 0;
   const ProgramKind kind = tex ? kTextured : (blended ? kPlainBlended : kPlainOpaque);
-  useProgram(kind);
+  // A flat mesh's ink pieces and fog quads are flat too: every corner of a piece or a quad of one
+  // carries the same normal and colour.
+  const bool flat = d.mesh->flatFaces;
+  useProgram(kind, flat);
   if (tex) bindTexture(tex);
-  const Program& p = programs_[kind];
+  const Program& p = programs_[kind * kVariants + (flat ? 1 : 0)];
   const bool grouped = d.group >= 0;
   const Mat4 model = grouped ? Mat4(1.0f) : d.model;
   const Mat4 modelView = view_ * model;

@@ -103,7 +103,7 @@ void WindowAds::present(AdNetwork network, AdKind kind, EndedFn ended) {
   Canvas& canvas = root.add<Canvas>();
   canvas.sortOrder = kSortOrder + static_cast<int>(shown_.size());
   Object& backdrop = ui::fill(root, "Backdrop");
-  ui::image(backdrop, card.back).raycastTarget = true;  // nothing beneath can be pressed
+  ui::image(backdrop, card.back).setRaycastTarget(true);  // nothing beneath can be pressed
   ui::label(backdrop, "AdMark", std::string("AD  ·  ") + adNetworkName(network), 22.0f, {-520.0f, 320.0f}, {220.0f, 40.0f},
             TextAnchor::MiddleLeft)
       .color = Vec4(1.0f, 1.0f, 1.0f, 0.7f);

@@ -65,9 +65,9 @@ bool GameServiceWindow::showSignIn(std::function<void(bool accepted)> answer) {
   if (Object* old = dialog_.get()) old->world().destroy(*old);
   answer_ = std::move(answer);
   Object& root = ui::fill(*c, "SignInDialog");
-  ui::image(root, kDim).raycastTarget = true;  // nothing beneath can be pressed
+  ui::image(root, kDim).setRaycastTarget(true);  // nothing beneath can be pressed
   Object& panel = ui::rect(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, kDialogSize);
-  ui::image(panel, kPanel, "rounded").raycastTarget = true;
+  ui::image(panel, kPanel, "rounded").setRaycastTarget(true);
   ui::label(panel, "Title", "SIGN IN", 46.0f, {0.0f, 115.0f}, {600.0f, 60.0f}).color = kGold;
   ui::label(panel, "Body", "SIGN IN TO KEEP YOUR BEST SCORES ON THE LEADERBOARD AND TO COLLECT ACHIEVEMENTS.", 26.0f,
             {0.0f, 25.0f}, {590.0f, 100.0f});
@@ -95,9 +95,9 @@ Object& GameServiceWindow::screenFrame(const char* name, const char* title, cons
                                        std::function<void()> signOut) {
   closeScreen();
   Object& root = ui::fill(*canvas(), name);
-  ui::image(root, kDim).raycastTarget = true;
+  ui::image(root, kDim).setRaycastTarget(true);
   Object& panel = ui::rect(root, "Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-  ui::image(panel, kPanel, "rounded").raycastTarget = true;
+  ui::image(panel, kPanel, "rounded").setRaycastTarget(true);
   ui::label(panel, "Title", title, 50.0f, {0.0f, 292.0f}, {size.x - 60.0f, 64.0f}).color = kGold;
   ui::label(panel, "Player", "SIGNED IN AS " + player, 22.0f, {0.0f, 212.0f}, {size.x - 60.0f, 30.0f}).color = kGrey;
   const float buttonsAt = -size.y * 0.5f + 48.0f;

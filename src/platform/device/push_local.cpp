@@ -299,7 +299,7 @@ void LocalPush::drawBanner() {
     root.keepOnLoad = true;
     root.add<Canvas>().sortOrder = kSortOrder;
     Object& card = ui::rect(root, "NotificationCard", {0.5f, 1.0f}, {0.0f, -90.0f}, {900.0f, 140.0f});
-    ui::image(card, Vec4(0.96f, 0.96f, 0.98f, 0.97f), "rounded").raycastTarget = true;
+    ui::image(card, Vec4(0.96f, 0.96f, 0.98f, 0.97f), "rounded").setRaycastTarget(true);
     Object& icon = ui::rect(card, "NotificationIcon", {0.0f, 0.5f}, {70.0f, 0.0f}, {84.0f, 84.0f});
     ui::image(icon, Vec4(1.0f, 0.82f, 0.15f, 1.0f), "rounded");
     ui::label(icon, "NotificationIconMark", "NB", 34.0f, {0.0f, 0.0f}, {84.0f, 84.0f}).color = Vec4(0.1f, 0.1f, 0.12f, 1.0f);

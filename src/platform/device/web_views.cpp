@@ -128,9 +128,9 @@ void WindowWebViews::show(View view, const std::string& page) {
   root_ = &root;
   root.add<Canvas>().sortOrder = kSortOrder;
   Object& backdrop = ui::fill(root, "Backdrop");
-  ui::image(backdrop, kDim).raycastTarget = true;  // nothing beneath can be pressed
+  ui::image(backdrop, kDim).setRaycastTarget(true);  // nothing beneath can be pressed
   Object& panel = ui::rect(backdrop, "WebViewPanel", {0.5f, 0.5f}, {0.0f, 0.0f}, kPanelSize);
-  ui::image(panel, kPanel, "rounded").raycastTarget = true;
+  ui::image(panel, kPanel, "rounded").setRaycastTarget(true);
   ui::label(panel, "Title", exit ? "QUIT THE GAME?" : "MORE GAMES", 54.0f, {0.0f, 200.0f}, {780.0f, 80.0f}).color = kGold;
 
   Object& box = ui::rect(panel, "WebPage", {0.5f, 0.5f}, {0.0f, 40.0f}, {740.0f, 190.0f});

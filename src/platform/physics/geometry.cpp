@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/object.h"
@@ -135,6 +136,20 @@ namespace {
 // Whether the point `d` (from the box's centre) lies inside `box` by more than `margin` along each
 // of its axes, and the axes are square to each other and of unit length (to a part in 100,000, as
 // a rotation's are; the reasoning in boxesOverlap needs that). False for NaN.
+// Whether the box's axes are the world's, to the bit (a -0 among them counts as not: such a box
+// is taken the long way, which gives the same answer).
+inline bool worldAxes(const Obb& b) {
+  static constexpr float kWorld[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  static_assert(sizeof(b.axis) == sizeof(kWorld));
+  return std::memcmp(b.axis, kWorld, sizeof(kWorld)) == 0;
+}
+
+// Whether every coordinate of the three is finite (x - x is 0 only then).
+inline bool allFinite(const Vec3& p, const Vec3& q, const Vec3& r) {
+  const Vec3 z = (p - p) + (q - q) + (r - r);
+  return z.x == 0.0f && z.y == 0.0f && z.z == 0.0f;
+}
+
 inline bool deepInside(const Obb& box, const Vec3& d, float margin) {
   for (int i = 0; i < 3; ++i)
     if (!(std::fabs(glm::dot(d, box.axis[i])) + margin < box.half[i])) return false;
@@ -154,6 +169,14 @@ bool boxesOverlap(const Obb& a, const Obb& b) {
   // rounding moves the full test's gaps by (a few parts in ten million of the sizes involved),
   // so whenever this says yes the full test says yes too.
   const Vec3 d = b.center - a.center;
+  // Both square to the world, with finite values: the full test's dot products are exactly the
+  // coordinates and half sizes, its first three axes decide, and they part the boxes exactly when
+  // one of these gaps is not below zero.
+  if (worldAxes(a) && worldAxes(b) && allFinite(d, a.half, b.half)) {
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(d[i]) - (a.half[i] + b.half[i]) < 0.0f)) return false;
+    return true;
+  }
   const float margin = 1e-4f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + a.half.x + a.half.y + a.half.z +
                                 b.half.x + b.half.y + b.half.z);
   if (deepInside(a, d, margin) || deepInside(b, -d, margin)) return true;

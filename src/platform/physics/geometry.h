@@ -49,7 +49,8 @@ Separation boxSeparation(const Obb& a, const Obb& b, const Vec3& freeA = Vec3(1.
                          float stopAbove = 0.0f);
 
 // Whether two boxes overlap, as boxSeparation(a, b, 0, 0, 0).separation < 0 answers it, to the bit.
-// A box whose centre lies well inside the other (most trigger pairs: a rider in a close-call zone,
+// Two boxes square to the world (most traffic and its zones on a straight road) are told from
+// their three gaps; a box whose centre lies well inside the other (a rider in a close-call zone,
 // a coin in a bike's reach) is told so without the fifteen axes.
 bool boxesOverlap(const Obb& a, const Obb& b);
 

@@ -60,6 +60,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 ColliderBounds Collider::bounds() const {
+  if (physics_) return physics_->boundsOf(*this);
   const Obb b = Physics::worldBox(*this);
   return {b.center, phys::aabbHalf(b)};
 }
@@ -133,6 +134,23 @@ Obb Physics::worldBox(const Collider& c) {
   phys::worldPose(c.object(), pos, rot, scale);
   c.localBox(center, size);
   return phys::makeObb(pos, rot, scale, center, size);
+}
+
+ColliderBounds Physics::boundsOf(const Collider& c) const {
+  // The last step's box of this collider knows its centre's offset from the object and its reach
+  // for the rotation, scale and local box it was made from; while they are the same to the bit,
+  // those are what making the box again would give, and only the position is taken afresh.
+  Vec3 position, scale, center, size;
+  Quat rotation;
+  phys::worldPose(c.object(), position, rotation, scale);
+  c.localBox(center, size);
+  const PoseCache& pc = poses_[c.slot_];
+  const Proxy& p = proxies_[c.slot_];
+  if (pc.known && sameBits(rotation, pc.rotation) && sameBits(scale, pc.scale) && sameBits(center, p.boxCenter) &&
+      sameBits(size, p.boxSize))
+    return {position + pc.offset, pc.reach};
+  const Obb b = phys::makeObb(position, rotation, scale, center, size);
+  return {b.center, phys::aabbHalf(b)};
 }
 
 // ---------------------------------------------------------------- registration
@@ -394,11 +412,15 @@ __attribute__((always_inline)) inline void Physics::refreshSlot(uint32_t s) {
   } else {
     c.localBox(center, size);
   }
-  if (stamp == 0 || stamp != p.boxStamp || center != p.boxCenter || size != p.boxSize) {
-    const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
+  // A local box the same to the bit is the same box (one with a NaN too: made again from the
+  // same values it would come out the same).
+  const bool sameLocalBox = sameBits(center, p.boxCenter) && sameBits(size, p.boxSize);
+  if (stamp == 0 || stamp != p.boxStamp || (!sameLocalBox && (center != p.boxCenter || size != p.boxSize))) {
     p.boxStamp = stamp;
-    p.boxCenter = center;
-    p.boxSize = size;
+    if (!sameLocalBox) {
+      p.boxCenter = center;
+      p.boxSize = size;
+    }
     // Unchanged to the bit, the rotation, scale and local box give the same axes, sizes and
     // centre offset as last time; then only the position is new.
     PoseCache& pc = poses_[s];
@@ -438,7 +460,12 @@ void Physics::refresh() {
   // One pass over the slots: the proxies lie side by side; with many of them, the colliders and
   // objects they point to are asked for a few slots ahead (a few fit the cache anyway).
   const size_t n = proxies_.size();
-  if (n >= 256) {
+  if (2 * colliderCount_ < n) {
+    // Most slots lie free (a crowd that came and went): the sweep entries list the colliders
+    // there are, without the gaps. The order does not matter: each slot's box is its own.
+    for (const Entry& e : entries_)
+      if (e.id != 0) refreshSlot(e.slot);
+  } else if (n >= 256) {
     for (size_t s = 0; s < n; ++s) {
       if (s + 8 < n)
         if (const Collider* ahead = proxies_[s + 8].collider) __builtin_prefetch(ahead);
@@ -585,19 +612,19 @@ bool Physics::crowded() const {
 }
 
 void Physics::sweepPairs() {
-  const size_t n = entries_.size();
   const float off = kContactOffset;
-  for (size_t i = 0; i < n; ++i) {
-    const Entry& a = entries_[i];
-    if (a.flags & kOut) continue;
-    const float limit = a.maxZ + off;
-    for (size_t j = i + 1; j < n && entries_[j].minZ <= limit; ++j) {
-      const Entry& b = entries_[j];
-      if (b.flags & kOut) continue;
-      if (a.bodyId == b.bodyId) continue;  // both scenery, or parts of one body
-      if (b.minX > a.maxX + off || a.minX > b.maxX + off) continue;
-      if (b.minY > a.maxY + off || a.minY > b.maxY + off) continue;
-      narrow(static_cast<uint32_t>(i), static_cast<uint32_t>(j));
+  const Entry* const first = entries_.data();
+  const Entry* const end = first + entries_.size();
+  for (const Entry* a = first; a != end; ++a) {
+    if (a->flags & kOut) continue;
+    const float limit = a->maxZ + off;
+    for (const Entry* b = a + 1; b != end && b->minZ <= limit; ++b) {
+      if (b->flags & kOut) continue;
+      if (a->bodyId == b->bodyId) continue;  // both scenery, or parts of one body
+      if (b->minX > a->maxX + off || a->minX > b->maxX + off) continue;
+      if (b->minY > a->maxY + off || a->minY > b->maxY + off) continue;
+      // narrow() adds to the pairs, never to the entries: the pointers stay good.
+      narrow(static_cast<uint32_t>(a - first), static_cast<uint32_t>(b - first));
     }
   }
 }

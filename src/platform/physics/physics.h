@@ -10,7 +10,8 @@
 //   1. awake bodies move by velocity and spin, except along frozen axes;
 //   2. every collider's world box is taken from its transform as it is now (the game may have moved
 //      objects, resized a coin's box or switched a collider to a trigger), in one pass over the
-//      colliders in the order of their slots, kept side by side in arrays; a box whose object only
+//      colliders in the order of their slots, kept side by side in arrays (in the order of the
+//      sweep while most slots lie free); a box whose object only
 //      moved (same rotation and scale to the bit) keeps its axes and sizes and just follows;
 //   3. the broadphase finds the boxes whose bounds meet. Up to `gridFrom` colliders it sorts them
 //      along z (the road) and sweeps: only boxes whose z ranges meet are compared. From then on it
@@ -105,6 +106,9 @@ class Physics final : public System {
   static bool tapTarget(World& w, std::string_view name, Vec2& pixel);
   // A collider's box in world space from its current transform.
   static phys::Obb worldBox(const Collider& collider);
+  // Collider::bounds() of a collider of this physics: the same values, from what the last step
+  // worked out when the collider has only moved since.
+  ColliderBounds boundsOf(const Collider& collider) const;
 
   // --- counts, for tests and the inspector
   size_t colliderCount() const { return colliderCount_; }

@@ -137,12 +137,18 @@ Vec3 Camera::worldToScreenPoint(const Vec3& p) const {
   return {pr.x + (nx + 1.0f) * 0.5f * pr.w, pr.y + (1.0f - ny) * 0.5f * pr.h, v.z};
 }
 
-void Camera::onEnabled() { cameras().push_back(this); }
+void Camera::onEnabled() {
+  cameras().push_back(this);
+  ++listChanges_;
+}
 
 void Camera::onDisabled() {
   auto& c = cameras();
   auto it = std::find(c.begin(), c.end(), this);
-  if (it != c.end()) c.erase(it);
+  if (it != c.end()) {
+    c.erase(it);
+    ++listChanges_;
+  }
 }
 
 const std::vector<Camera*>& Camera::all() { return cameras(); }
@@ -152,15 +158,19 @@ namespace {
 constexpr std::string_view kMainCameraTag = "MainCamera";
 }  // namespace
 
-Camera* Camera::main() {
+Camera* Camera::findMain() {
   const World* w = World::currentOrNull();
-  Camera* first = nullptr;
+  Camera* found = nullptr;
   for (Camera* c : cameras()) {
     if (&c->world() != w) continue;
-    if (c->object().tag == kMainCameraTag) return c;
-    if (!first) first = c;
+    if (c->object().tag == kMainCameraTag) {
+      found = c;
+      break;
+    }
+    if (!found) found = c;
   }
-  return first;
+  mainSeen_ = {w, listChanges_, Tag::changeCount(), found};
+  return found;
 }
 
 }  // namespace nb

@@ -11,6 +11,7 @@
 
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 
 namespace nb {
 
@@ -67,8 +68,25 @@ class Camera : public Component {
   // Enabled cameras on active objects (of every world), in the order they became enabled.
   static const std::vector<Camera*>& all();
   // Of the current world's cameras: the first with the tag "MainCamera", else the first; null
-  // when it has none.
-  static Camera* main();
+  // when it has none. The answer is kept while the current world, the list of cameras and every
+  // object's tag stay as they were: scenery and cameras ask many times a frame.
+  static Camera* main() {
+    const MainSeen& m = mainSeen_;
+    if (m.tags == Tag::changeCount() && m.cameras == listChanges_ && m.world == World::currentOrNull()) return m.found;
+    return findMain();
+  }
+
+ private:
+  static Camera* findMain();
+  // What main() last answered, and from what. As it starts (no camera ever enabled) null is the
+  // answer for any world.
+  struct MainSeen {
+    const World* world;
+    uint64_t cameras, tags;
+    Camera* found;
+  };
+  static inline MainSeen mainSeen_{nullptr, 0, 0, nullptr};
+  static inline uint64_t listChanges_ = 0;  // every change of all()
 };
 
 struct ScreenSize {

@@ -5,20 +5,20 @@
 namespace nb {
 
 void RectTransform::place(const Vec2& anchor, const Vec2& position, const Vec2& size, const Vec2& pivotAt) {
-  anchorMin = anchorMax = anchor;
-  pivot = pivotAt;
-  anchoredPosition = position;
-  sizeDelta = size;
+  setAnchors(anchor);
+  setPivot(pivotAt);
+  setAnchoredPosition(position);
+  setSizeDelta(size);
 }
 
 void RectTransform::stretch(float left, float bottom, float right, float top) {
-  anchorMin = Vec2(0.0f);
-  anchorMax = Vec2(1.0f);
-  pivot = Vec2(0.5f);
+  setAnchorMin(Vec2(0.0f));
+  setAnchorMax(Vec2(1.0f));
+  setPivot(Vec2(0.5f));
   // With full anchors the rectangle runs from (left, bottom) to (-right, -top) off the parent's
   // corners: its size is the parent's less both insets, its pivot moved by half their difference.
-  sizeDelta = Vec2(-(left + right), -(bottom + top));
-  anchoredPosition = Vec2((left - right) * 0.5f, (bottom - top) * 0.5f);
+  setSizeDelta(Vec2(-(left + right), -(bottom + top)));
+  setAnchoredPosition(Vec2((left - right) * 0.5f, (bottom - top) * 0.5f));
 }
 
 void RectTransform::inspect(Inspector& in) {

@@ -24,6 +24,7 @@
 // The UI system lays every active canvas out in the input step and again after the after-frame
 // hooks; screenRect() and the other results are those of the last layout.
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -38,14 +39,33 @@ class RectTransform : public Component {
   NB_COMPONENT(RectTransform)
   RectTransform() { ui::addKind(*this, ui::kRectTransform); }
   ~RectTransform() override { ui::clearKind(*this); }
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 anchoredPosition{0.0f, 0.0f};
-  Vec2 sizeDelta{100.0f, 100.0f};
+  // The hand-set fields that place the rectangle. Every write goes through a setter, so a layout
+  // can tell at a glance that none changed since it last looked (editVersion, editCount).
+  const Vec2& anchorMin() const { return anchorMin_; }
+  const Vec2& anchorMax() const { return anchorMax_; }
+  const Vec2& pivot() const { return pivot_; }
+  const Vec2& anchoredPosition() const { return anchoredPosition_; }
+  const Vec2& sizeDelta() const { return sizeDelta_; }
   // Descendants are drawn, and take the pointer, only inside this rectangle (a scrolling list's
   // viewport).
-  bool clipsChildren = false;
+  bool clipsChildren() const { return clipsChildren_; }
+  void setAnchorMin(const Vec2& v) { edit(anchorMin_, v); }
+  void setAnchorMax(const Vec2& v) { edit(anchorMax_, v); }
+  // Both anchors at `v`: the rectangle is pinned to that point of its parent.
+  void setAnchors(const Vec2& v) {
+    edit(anchorMin_, v);
+    edit(anchorMax_, v);
+  }
+  void setPivot(const Vec2& v) { edit(pivot_, v); }
+  void setAnchoredPosition(const Vec2& v) { edit(anchoredPosition_, v); }
+  void setSizeDelta(const Vec2& v) { edit(sizeDelta_, v); }
+  void setClipsChildren(bool on) { edit(clipsChildren_, on); }
+  // Changes at every write of one of the fields above that changed its value (bit for bit): equal
+  // versions of one RectTransform mean the same fields.
+  uint32_t editVersion() const { return editVersion_; }
+  // The same count over every RectTransform of the process: while it stands still, no field of
+  // any of them changed.
+  static uint64_t editCount() { return editCount_; }
 
   // A fixed-size rectangle of `size` reference units whose pivot sits `position` units from the
   // point `anchor` of the parent (fractions, y up).
@@ -75,6 +95,22 @@ class RectTransform : public Component {
   float angle_ = 0.0f;
   bool laidOut_ = false;
   Handle<Scrollbar> scroller_;  // the scrollbar that scrolls it, if any
+
+  template <class T>
+  void edit(T& field, const T& v) {
+    if (std::memcmp(&field, &v, sizeof(T)) == 0) return;
+    field = v;
+    ++editVersion_;
+    ++editCount_;
+  }
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 anchoredPosition_{0.0f, 0.0f};
+  Vec2 sizeDelta_{100.0f, 100.0f};
+  bool clipsChildren_ = false;
+  uint32_t editVersion_ = 0;
+  static inline uint64_t editCount_ = 0;
 };
 
 }  // namespace nb

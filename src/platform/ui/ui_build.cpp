@@ -36,7 +36,7 @@ Text& label(Object& parent, const std::string& name, const std::string& text, fl
 Button& button(Object& parent, const std::string& name, const std::string& text, const Vec2& position,
                const Vec2& size, const Vec4& color, float fontSize) {
   Object& o = rect(parent, name, {0.5f, 0.5f}, position, size);
-  image(o, color, "rounded").raycastTarget = true;
+  image(o, color, "rounded").setRaycastTarget(true);
   Button& b = o.add<Button>();
   Text& t = fill(o, "Label").add<Text>();
   t.text = text;

@@ -23,32 +23,6 @@ struct UILayoutPass {
     PixelRect clip;
   };
 
-  // The hand-set fields of a RectTransform that place it, as a layout read them.
-  // Compared bit for bit: any change at all places the rectangle again.
-  struct RectInputs {
-    uint64_t v[5] = {};  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
-    bool clipsChildren = false;
-    static void read(const RectTransform& rt, uint64_t (&out)[5]) {
-      const Vec2* fields[5] = {&rt.anchorMin, &rt.anchorMax, &rt.pivot, &rt.anchoredPosition, &rt.sizeDelta};
-      static_assert(sizeof(Vec2) == sizeof(uint64_t));
-      for (int i = 0; i < 5; ++i) std::memcpy(&out[i], fields[i], sizeof(uint64_t));
-    }
-    static RectInputs of(const RectTransform& rt) {
-      RectInputs in;
-      read(rt, in.v);
-      in.clipsChildren = rt.clipsChildren;
-      return in;
-    }
-    // Whether `rt` still has these values, bit for bit.
-    bool sameAs(const RectTransform& rt) const {
-      uint64_t now[5];
-      read(rt, now);
-      uint64_t diff = 0;
-      for (int i = 0; i < 5; ++i) diff |= now[i] ^ v[i];
-      return diff == 0 && clipsChildren == rt.clipsChildren;
-    }
-  };
-
   // One object a layout placed (or a root canvas, which places its children), in the order the
   // layout visits them: a parent before its descendants, which run up to `end`. With what the
   // object's rectangle was made from, and where its draw items, hit entries and buttons are in
@@ -59,7 +33,7 @@ struct UILayoutPass {
     uint32_t parent = 0;  // the entry of the parent (the canvas's for its children)
     uint32_t end = 0;
     uint32_t pose = 0;  // object->poseVersion()
-    RectInputs inputs;
+    uint32_t rectEdits = 0;  // rt->editVersion()
     Node child;  // the node its children are placed in
     uint32_t draw0 = 0, hit0 = 0, button0 = 0;
     uint16_t draws = 0, hitCount = 0, buttonCount = 0;
@@ -106,14 +80,14 @@ struct UILayoutPass {
         a1 = 1.0f - start;
       }
       if (s->horizontal()) {
-        h->anchorMin = Vec2(a0, 0.0f);
-        h->anchorMax = Vec2(a1, 1.0f);
+        h->setAnchorMin(Vec2(a0, 0.0f));
+        h->setAnchorMax(Vec2(a1, 1.0f));
       } else {
-        h->anchorMin = Vec2(0.0f, a0);
-        h->anchorMax = Vec2(1.0f, a1);
+        h->setAnchorMin(Vec2(0.0f, a0));
+        h->setAnchorMax(Vec2(1.0f, a1));
       }
-      h->anchoredPosition = Vec2(0.0f);
-      h->sizeDelta = Vec2(0.0f);
+      h->setAnchoredPosition(Vec2(0.0f));
+      h->setSizeDelta(Vec2(0.0f));
     }
   }
 
@@ -188,11 +162,13 @@ struct UILayoutPass {
     Vec2 pivot(0.5f);
     Vec2 pivotPos, size;
     if (rt) {
-      pivot = rt->pivot;
-      const float ax0 = p.x + p.w * rt->anchorMin.x, ax1 = p.x + p.w * rt->anchorMax.x;
-      const float ay0 = p.y + p.h * rt->anchorMin.y, ay1 = p.y + p.h * rt->anchorMax.y;
-      pivotPos = Vec2(ax0 + (ax1 - ax0) * pivot.x, ay0 + (ay1 - ay0) * pivot.y) + (rt->anchoredPosition + lp) * p.unit;
-      size = Vec2(ax1 - ax0, ay1 - ay0) + rt->sizeDelta * p.unit;
+      pivot = rt->pivot();
+      const Vec2& a0 = rt->anchorMin();
+      const Vec2& a1 = rt->anchorMax();
+      const float ax0 = p.x + p.w * a0.x, ax1 = p.x + p.w * a1.x;
+      const float ay0 = p.y + p.h * a0.y, ay1 = p.y + p.h * a1.y;
+      pivotPos = Vec2(ax0 + (ax1 - ax0) * pivot.x, ay0 + (ay1 - ay0) * pivot.y) + (rt->anchoredPosition() + lp) * p.unit;
+      size = Vec2(ax1 - ax0, ay1 - ay0) + rt->sizeDelta() * p.unit;
     } else {
       pivotPos = Vec2(p.x + p.w * 0.5f, p.y + p.h * 0.5f) + lp * p.unit;
       size = Vec2(p.w, p.h);
@@ -222,7 +198,7 @@ struct UILayoutPass {
   // The node an object's children are placed in.
   static Node childNode(const RectTransform* rt, const Node& p, const Placement& at) {
     Node child = at.n;
-    child.clip = (rt && rt->clipsChildren) ? intersect(p.clip, at.px) : p.clip;
+    child.clip = (rt && rt->clipsChildren()) ? intersect(p.clip, at.px) : p.clip;
     return child;
   }
 
@@ -248,7 +224,7 @@ struct UILayoutPass {
       kinds |= kind;
       if ((kind & ui::kGraphic) && (kind & (ui::kImage | ui::kText))) {
         auto* g = static_cast<Graphic*>(c);
-        if (graphics) graphics->emplace_back(g, g->raycastTarget);
+        if (graphics) graphics->emplace_back(g, g->raycastTarget());
         if (draw) {
           UIDrawItem item;
           if (kind & ui::kImage) {
@@ -270,7 +246,7 @@ struct UILayoutPass {
           g->drawIndex_ = static_cast<uint32_t>(draw->size());
           draw->push_back(item);
         }
-        if (g->raycastTarget && hits)
+        if (g->raycastTarget() && hits)
           hits->push_back({UISystem::HitItem::Kind::Blocker, Handle<Component>(c), px, p.clip});
       }
     }
@@ -297,7 +273,7 @@ struct UILayoutPass {
       e.rt = rt;
       e.parent = parentEntry;
       e.pose = o.poseVersion();
-      if (rt) e.inputs = RectInputs::of(*rt);
+      if (rt) e.rectEdits = rt->editVersion();
       e.child = child;
       e.draw0 = static_cast<uint32_t>(draw0);
       e.hit0 = static_cast<uint32_t>(hit0);
@@ -338,7 +314,7 @@ struct UILayoutPass {
     }
     e.child = childNode(e.rt, p, at);
     e.pose = e.object->poseVersion();
-    if (e.rt) e.inputs = RectInputs::of(*e.rt);
+    if (e.rt) e.rectEdits = e.rt->editVersion();
   }
 
   // A scrollbar's content: moved so that the value's part of it shows in its parent (y up here).
@@ -386,11 +362,17 @@ const Vec4 kFocusColor{1.0f, 0.82f, 0.18f, 1.0f};
 struct UISystem::LayoutRecord {
   const World* world = nullptr;  // null: nothing to go by
   uint64_t layoutChanges = 0;    // Object::layoutChangeCount()
+  uint64_t rectEdits = 0;        // RectTransform::editCount()
+  uint64_t raycastEdits = 0;     // Graphic::raycastEditCount()
   int width = 0, height = 0;
   bool keptDrawList = false;
   bool focusShown = false;  // the draw list ends with the focus frame
   uint64_t pass = 0;        // the full pass the draw indices of the graphics are from
   std::vector<UILayoutPass::Placed> placed;
+  // The placed objects (not the canvases) and their entries, by object, for finding the ones
+  // on the world's list of moved layout objects.
+  std::vector<std::pair<const Object*, uint32_t>> entryOf;
+  std::vector<uint32_t> moved;  // scratch: entries whose object moved, in list order
   struct CanvasSeen {
     const Canvas* canvas;
     int sortOrder;
@@ -419,6 +401,8 @@ UISystem::UISystem() : record_(std::make_unique<LayoutRecord>()) {
   canvases_.reserve(16);
   buttons_.reserve(kReserveItems / 4);
   record_->placed.reserve(kReserveItems / 2);
+  record_->entryOf.reserve(kReserveItems / 2);
+  record_->moved.reserve(kReserveItems / 2);
   record_->canvases.reserve(16);
   record_->interactable.reserve(kReserveItems / 4);
   record_->graphics.reserve(kReserveItems / 2);
@@ -435,12 +419,20 @@ void UISystem::layout(World& w) {
     r.placed.clear();
     r.graphics.clear();
     ++fullLayouts_;
+    // From here on the world lists every watched object that moves, for the next layout.
+    w.claimLayoutMoves(this);
     UILayoutPass pass{w, keepDrawList_ ? &draw_ : nullptr, &hits_, &buttons_};
     pass.placed = &r.placed;
     pass.graphics = &r.graphics;
     pass.run(canvases_);
+    r.entryOf.clear();
+    for (size_t i = 0; i < r.placed.size(); ++i)
+      if (!r.placed[i].canvas) r.entryOf.emplace_back(r.placed[i].object, static_cast<uint32_t>(i));
+    std::sort(r.entryOf.begin(), r.entryOf.end());
     r.world = &w;
     r.layoutChanges = Object::layoutChangeCount();
+    r.rectEdits = RectTransform::editCount();
+    r.raycastEdits = Graphic::raycastEditCount();
     r.width = Screen::width();
     r.height = Screen::height();
     r.keptDrawList = keepDrawList_;
@@ -477,8 +469,11 @@ bool UISystem::relayoutInPlace(World& w) {
   if (n != r.canvases.size()) return false;
   for (size_t i = 0; i < buttons_.size(); ++i)
     if (buttons_[i]->interactable != static_cast<bool>(r.interactable[i])) return false;
-  for (const auto& [g, raycast] : r.graphics)
-    if (g->raycastTarget != raycast) return false;
+  if (r.raycastEdits != Graphic::raycastEditCount()) {
+    for (const auto& [g, raycast] : r.graphics)
+      if (g->raycastTarget() != raycast) return false;
+    r.raycastEdits = Graphic::raycastEditCount();
+  }
 
   // The same objects in the same order: place again each one whose transform or rectangle
   // fields changed, with everything below it.
@@ -486,21 +481,45 @@ bool UISystem::relayoutInPlace(World& w) {
   pass.screenH = static_cast<float>(Screen::height());
   pass.pass = r.pass;
   std::vector<UILayoutPass::Placed>& list = r.placed;
-  for (size_t i = 0; i < list.size();) {
-    const UILayoutPass::Placed& e = list[i];
-    if (!e.canvas && (e.object->poseVersion() != e.pose ||
-                      (e.rt && !e.inputs.sameAs(*e.rt)))) {
-      const size_t end = e.end;
-      for (size_t j = i; j < end; ++j) pass.replace(list, j);
-      i = end;
-      if (pass.hitsMoved) {
-        hitVersion_ = nextHitVersion();
-        pass.hitsMoved = false;
-      }
-    } else {
-      ++i;
+  const auto placeAgain = [&](size_t i) {
+    const size_t end = list[i].end;
+    for (size_t j = i; j < end; ++j) pass.replace(list, j);
+    if (pass.hitsMoved) {
+      hitVersion_ = nextHitVersion();
+      pass.hitsMoved = false;
     }
+    return end;
+  };
+  // While no RectTransform of the process was written, every one still has what was placed; and
+  // while this layout owns the world's list of moved layout objects, the objects that moved are
+  // on it.
+  const bool rectsEdited = r.rectEdits != RectTransform::editCount();
+  if (!rectsEdited && w.ownsLayoutMoves(this)) {
+    r.moved.clear();
+    for (const Handle<Object>& h : w.layoutMoves()) {
+      const Object* o = h.get();
+      if (!o) continue;
+      const auto it = std::lower_bound(r.entryOf.begin(), r.entryOf.end(), std::pair<const Object*, uint32_t>(o, 0));
+      if (it == r.entryOf.end() || it->first != o) continue;  // not placed (inactive, or another layout's)
+      if (list[it->second].pose != o->poseVersion()) r.moved.push_back(it->second);
+    }
+    std::sort(r.moved.begin(), r.moved.end());
+    size_t done = 0;  // entries below this are placed already (a moved one's descendants go with it)
+    for (const uint32_t i : r.moved)
+      if (i >= done) done = placeAgain(i);
+    w.claimLayoutMoves(this);
+  } else {
+    for (size_t i = 0; i < list.size();) {
+      const UILayoutPass::Placed& e = list[i];
+      if (!e.canvas && (e.object->poseVersion() != e.pose ||
+                        (rectsEdited && e.rt && e.rt->editVersion() != e.rectEdits)))
+        i = placeAgain(i);
+      else
+        ++i;
+    }
+    if (w.ownsLayoutMoves(this)) w.claimLayoutMoves(this);
   }
+  r.rectEdits = RectTransform::editCount();
   if (keepDrawList_) {
     // Colours and tints are taken afresh every layout.
     if (r.focusShown) draw_.pop_back();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/anim/animation_system.h"
 #include "support/test_world.h"
 
@@ -219,6 +221,49 @@ TEST_F(ClipPlayerTest, ADisabledPlayerStandsStill) {
   player->setEnabled(true);
   steps(1);
   EXPECT_NEAR(player->normalizedTime("Kick"), 0.25f, 1e-5f);
+}
+
+TEST_F(ClipPlayerTest, ALookUpByNameFindsThatNameWhateverWasFoundBefore) {
+  // Each row asks for a name right after the one before: the state found last must never answer
+  // for another name, nor for a name no state has.
+  const char* order[] = {"Ride", "Ride", "Kick", "jump", "Punch", "Kick", "Ride", "", "jump"};
+  for (const char* name : order) {
+    SCOPED_TRACE(name);
+    ClipState* s = player->state(name);
+    if (std::string_view(name) == "Punch" || !*name) {
+      EXPECT_EQ(s, nullptr);
+      continue;
+    }
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name(), name);
+  }
+  // A state added after a look-up is found by its name; one given a new clip keeps its name and
+  // shows the new clip.
+  ASSERT_NE(player->state("Ride"), nullptr);
+  auto punch = std::make_shared<AnimationClip>("Punch", 0.5f);
+  ClipState& added = player->addClip(punch);
+  EXPECT_EQ(player->state("Punch"), &added);
+  auto ride2 = std::make_shared<AnimationClip>("Ride", 2.0f);
+  ClipState* ride = player->state("Ride");
+  player->addClip(ride2);
+  EXPECT_EQ(player->state("Ride"), ride);
+  EXPECT_EQ(player->state("Ride")->clip(), ride2);
+}
+
+TEST_F(ClipPlayerTest, ACrossFadeToAStateLookedUpPlaysItButNotAnotherPlayersState) {
+  Object& other = world.create("other");
+  ClipPlayer& second = other.add<ClipPlayer>();
+  ClipState& foreign = second.addClip(std::make_shared<AnimationClip>("jump", 1.0f));
+  player->play("Ride");
+  EXPECT_FALSE(player->crossFade(foreign, 0.25f));
+  EXPECT_TRUE(player->isPlaying("Ride"));
+  EXPECT_FALSE(player->isPlaying("jump"));
+  EXPECT_FALSE(second.isPlaying("jump"));
+  ClipState* jump = player->state("jump");
+  ASSERT_NE(jump, nullptr);
+  EXPECT_TRUE(player->crossFade(*jump, 0.25f));
+  EXPECT_EQ(player->target(), jump);
+  EXPECT_TRUE(player->isFading());
 }
 
 }  // namespace

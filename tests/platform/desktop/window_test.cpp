@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -679,6 +680,82 @@ TEST_F(Window, MeshesUploadOncePerVersion) {
     ASSERT_TRUE(loop.frame());
     EXPECT_EQ(loop.renderer()->stats().drawCalls, 1);
     EXPECT_EQ(loop.renderer()->stats().culled, 1);
+  });
+}
+
+// Faces meeting at a corner share its vertex, each face's colour and light coming from a corner
+// of its own: a box's top keeps its colour beside its sides, drawn alone or in a group of small
+// meshes; an edited mesh is drawn as edited; and fog along a lit floor grows as it always did.
+TEST_F(Window, FacesKeepTheirOwnColoursWhereTheyShareCorners) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings& rs = greenFog();
+    rs.sky = nullptr;
+    cameraAt({0, 0, 0});
+    const Vec4 side(0.8f, 0.1f, 0.1f, 1), top(0.1f, 0.2f, 0.9f, 1), edited(0.9f, 0.9f, 0.1f, 1);
+    auto cube = [&](const char* name, float x) {
+      content::MeshBuilder b(name);
+      b.box(Vec3(0), Vec3(2), side, top);
+      Object& o = world.create(name);
+      o.setPosition({x, -2.5f, 8});
+      auto& r = o.add<MeshRenderer>();
+      r.mesh = b.build();
+      r.setMaterial(content::vertexColorMaterial(name, BlendMode::Opaque, true));
+      return &o;
+    };
+    Object* cubes[2] = {cube("left", -2.0f), cube("right", 2.0f)};
+    // A lit floor strip into the fog, cut finely so the per-corner fog follows the distance.
+    Object& floor = world.create("floor");
+    {
+      content::MeshBuilder b("floor");
+      b.zStrip(-1, -1, 1, -1, 4, 150, 146, Vec3(0, 1, 0), Vec4(0.9f, 0.9f, 0.9f, 1));
+      auto& r = floor.add<MeshRenderer>();
+      r.mesh = b.build();
+      r.setMaterial(content::vertexColorMaterial("floor"));
+    }
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto pixel = [&](const Picture& im, const Vec3& world) {
+      const Vec3 s = cam->worldToScreenPoint(world);
+      return im.at(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    auto near = [](const Vec3& a, const Vec4& b) { return glm::length(a - Vec3(b)) < 0.02f; };
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(pass ? "after the left cube's top was edited" : "as built");
+      ASSERT_TRUE(loop.frame());
+      const Picture im = frameImage();
+      for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k ? "right cube" : "left cube");
+        const float x = k ? 2.0f : -2.0f;
+        EXPECT_TRUE(near(pixel(im, {x, -2.5f, 7.01f}), side)) << "the side facing the camera";
+        EXPECT_TRUE(near(pixel(im, {x, -1.51f, 8}), pass && !k ? edited : top)) << "the top";
+      }
+      // The floor: unfogged before the fog's start, then toward the fog's colour as far as
+      // it is from the eye, all fog past its end.
+      // Far off a pixel spans metres of the floor, so the fog is reckoned where the ray through
+      // the pixel's centre meets it.
+      const Vec3 lit = pixel(im, {0, -1, 20});
+      for (const float z : {40.0f, 55.0f, 70.0f, 120.0f}) {
+        const float row = std::floor(cam->worldToScreenPoint({0, -1, z}).y) + 0.5f;
+        float lo = 4.0f, hi = 150.0f;
+        const bool upward = cam->worldToScreenPoint({0, -1, hi}).y > cam->worldToScreenPoint({0, -1, lo}).y;
+        for (int i = 0; i < 60; ++i) {
+          const float mid = (lo + hi) * 0.5f;
+          ((cam->worldToScreenPoint({0, -1, mid}).y < row) == upward ? lo : hi) = mid;
+        }
+        const float f = std::clamp((glm::length(Vec3(0, -1, lo)) - rs.fogStart) / (rs.fogEnd - rs.fogStart), 0.0f, 1.0f);
+        const Vec3 want = glm::mix(lit, Vec3(rs.fogColor), f);
+        const Vec3 s = cam->worldToScreenPoint({0, -1, z});
+        EXPECT_LT(glm::length(im.at(static_cast<int>(s.x), static_cast<int>(row)) - want), 0.03f) << "fog at " << z;
+      }
+      EXPECT_EQ(loop.renderer()->stats().glDraws, 2) << "the cubes were meant to share a draw";
+      if (pass == 0) {
+        Mesh& m = *cubes[0]->get<MeshRenderer>()->mesh;
+        for (Vertex& v : m.vertices)
+          if (v.normal.y > 0.5f) v.color = edited;
+        m.touch();
+      }
+    }
   });
 }
 

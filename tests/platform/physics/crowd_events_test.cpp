@@ -17,7 +17,8 @@ namespace {
 
 struct CrowdCase {
   const char* name;
-  bool grid;  // forced to the grid, or left to the sweep
+  bool grid;     // forced to the grid, or left to the sweep
+  bool mostOff;  // three in four switched off before the first step, so most slots lie free
 };
 
 class CrowdEvents : public PhysicsTest, public ::testing::WithParamInterface<CrowdCase> {};
@@ -58,6 +59,9 @@ TEST_P(CrowdEvents, AreThoseOfTestingEveryPairInEnablingOrder) {
     crowd.push_back({&o, &c});
     enabledAt.push_back(++enablings);
   }
+  if (GetParam().mostOff)
+    for (size_t i = 0; i < crowd.size(); ++i)
+      if (i % 4 != 0) crowd[i].collider->setEnabled(false);
 
   // Overlapping pairs as the enabling numbers of both colliders, lower first: the order the
   // callbacks go in, and a collider switched off and on again makes new pairs.
@@ -128,10 +132,12 @@ TEST_P(CrowdEvents, AreThoseOfTestingEveryPairInEnablingOrder) {
     ASSERT_EQ(physics.gridUsed(), GetParam().grid);
     before = now;
   }
-  EXPECT_GE(mostPairs, 300u);  // crowded enough that hundreds of pairs are sorted at once
+  // Crowded enough that hundreds of pairs are sorted at once (tens with most switched off).
+  EXPECT_GE(mostPairs, GetParam().mostOff ? 20u : 300u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Broadphase, CrowdEvents, ::testing::Values(CrowdCase{"grid", true}, CrowdCase{"sweep", false}),
+INSTANTIATE_TEST_SUITE_P(Broadphase, CrowdEvents, ::testing::Values(CrowdCase{"grid", true, false}, CrowdCase{"sweep", false, false},
+                                           CrowdCase{"gridMostOff", true, true}, CrowdCase{"sweepMostOff", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

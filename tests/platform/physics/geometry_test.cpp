@@ -192,6 +192,44 @@ TEST(BoxesOverlap, AnswersAsTheFullTestDoes) {
   EXPECT_GT(apart, 1000);
 }
 
+TEST(BoxesOverlap, BoxesSquareToTheWorldGetTheFullTestsAnswerForEveryValue) {
+  // Square boxes take a short way; it must answer as the full test does, also where a size or a
+  // position is not finite, where the gap between them is exactly zero, or where an axis holds a
+  // negative zero.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Vec3 centerB, halfA, halfB;
+  };
+  const Case cases[] = {
+      {"apart along x", Vec3(3, 0, 0), Vec3(1), Vec3(1)},
+      {"touching exactly", Vec3(2, 0, 0), Vec3(1), Vec3(1)},
+      {"overlapping along every axis", Vec3(1.5f, 1.9f, -1.2f), Vec3(1), Vec3(1)},
+      {"apart along z only", Vec3(0.5f, 0.5f, 2.5f), Vec3(1), Vec3(1)},
+      {"an endless box", Vec3(50, 0, 0), Vec3(inf, 1, 1), Vec3(1)},
+      {"an endless box, apart along y", Vec3(50, 5, 0), Vec3(inf, 1, 1), Vec3(1)},
+      {"a box at no place", Vec3(nan, 0, 0), Vec3(1), Vec3(1)},
+      {"a box of no size", Vec3(0.5f, 0, 0), Vec3(1), Vec3(nan, 1, 1)},
+      {"far beyond the float range apart", Vec3(3e38f, 0, 0), Vec3(1), Vec3(1)},
+      {"a point on the face", Vec3(1, 0, 0), Vec3(1), Vec3(0)},
+  };
+  for (const Case& c : cases) {
+    for (const int variant : {0, 1, 2}) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(variant);
+      const bool farOut = variant == 1;
+      Obb a, b;
+      a.center = farOut ? Vec3(-3e38f, 0, 0) : Vec3(0);
+      a.half = c.halfA;
+      b.center = a.center + c.centerB;
+      b.half = c.halfB;
+      if (variant == 2) b.axis[0] = Vec3(1, -0.0f, 0);  // square to the world all the same
+      EXPECT_EQ(boxesOverlap(a, b), plainSeparation(a, b, Vec3(0), Vec3(0), 0.0f).separation < 0.0f);
+      EXPECT_EQ(boxesOverlap(b, a), plainSeparation(b, a, Vec3(0), Vec3(0), 0.0f).separation < 0.0f);
+    }
+  }
+}
+
 TEST(RayBox, EntersTheNearFaceOnly) {
   const Obb b = unitBox(Vec3(0, 0, 5));
   struct Case {

@@ -1,9 +1,11 @@
 // A collider below a root that moves every step (a car's close-call zone, a rider's hit volume)
 // has its box put together from what each level of its parent chain added last time, as long as
 // only the root's position changed. Every other change, made while the root keeps driving, is
-// seen at the very next step: the box is where a fresh look at the transforms puts it.
+// seen at the very next step: the box is where a fresh look at the transforms puts it. A
+// collider's bounds, which reuse what the last step worked out, are at once those of a fresh look.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "physics_fixture.h"
@@ -34,6 +36,15 @@ struct ChainCase {
 
 class MovingChain : public PhysicsTest, public ::testing::WithParamInterface<ChainCase> {};
 
+// The collider's bounds are those of its box made afresh from the transforms, to the bit.
+void expectFreshBounds(const Collider& c, const char* when) {
+  const phys::Obb b = Physics::worldBox(c);
+  const Vec3 reach = phys::aabbHalf(b);
+  const ColliderBounds got = c.bounds();
+  EXPECT_EQ(std::memcmp(&got.center, &b.center, sizeof(Vec3)), 0) << when;
+  EXPECT_EQ(std::memcmp(&got.extents, &reach, sizeof(Vec3)), 0) << when;
+}
+
 TEST_P(MovingChain, SeesEveryChangeAtTheNextStep) {
   const ChainCase& c = GetParam();
   Chain chain;
@@ -63,7 +74,9 @@ TEST_P(MovingChain, SeesEveryChangeAtTheNextStep) {
 
   drive();
   const Vec3 stale = Physics::worldBox(*chain.box).center;  // where the box would be had only the car moved
+  expectFreshBounds(*chain.box, "driven on, before the step");
   c.change.change(world, chain);
+  expectFreshBounds(*chain.box, "changed, before the step");
   const Vec3 fresh = Physics::worldBox(*chain.box).center;
   ASSERT_GT(glm::distance(stale, fresh), 1.5f) << "the change must move the box clear of where it was";
   probe.object->setPosition(fresh);
@@ -75,6 +88,40 @@ TEST_P(MovingChain, SeesEveryChangeAtTheNextStep) {
     probe.object->setPosition(Physics::worldBox(*chain.box).center);
     step();
     EXPECT_EQ(take(), (Lines{"probe stay zone"})) << "step " << i;
+    expectFreshBounds(*chain.box, "driving on after the change");
+  }
+}
+
+TEST_F(PhysicsTest, BoundsOfARootBoxFollowEveryChangeBeforeTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(Object&, BoxCollider&)> change;
+  };
+  const Case cases[] = {
+      {"moved", [](Object& o, BoxCollider&) { o.setPosition(o.position() + Vec3(1, 2, 30)); }},
+      {"turned", [](Object& o, BoxCollider&) { o.setRotation(euler(0, 30, 10)); }},
+      {"scaled", [](Object& o, BoxCollider&) { o.setLocalScale(Vec3(1, 2, 3)); }},
+      {"box recentred", [](Object&, BoxCollider& b) { b.center = Vec3(0.5f, 0, -1); }},
+      {"box resized", [](Object&, BoxCollider& b) { b.size = Vec3(9, 9, 9); }},
+      {"set again as it was", [](Object& o, BoxCollider&) { o.setLocalRotation(o.localRotation()); }},
+      {"turned by minus zero", [](Object& o, BoxCollider&) { o.setLocalRotation(Quat(1, -0.0f, 0, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box car = box("car", Vec3(2, 0, 5), Vec3(2, 1, 4), false, true);
+    car.collider->center = Vec3(0, 0.5f, 1);
+    expectFreshBounds(*car.collider, "before its first step");
+    for (int i = 0; i < 3; ++i) {
+      car.object->setPosition(car.object->position() + Vec3(0, 0, 0.5f));
+      step();
+      expectFreshBounds(*car.collider, "driving");
+    }
+    c.change(*car.object, *car.collider);
+    expectFreshBounds(*car.collider, "changed");
+    step();
+    expectFreshBounds(*car.collider, "after the step");
+    world.destroy(*car.object);
+    step();
   }
 }
 

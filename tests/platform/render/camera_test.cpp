@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "support/test_world.h"
@@ -125,6 +127,50 @@ TEST_F(CameraTest, MainIsTheFirstTaggedCameraElseTheFirstEnabled) {
   a.object().setActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_TRUE(Camera::all().empty());
+}
+
+// The answer is kept between calls: each change that moves it must be seen at the next call.
+TEST_F(CameraTest, MainSeesEveryRetagAndEveryCameraThatComesOrGoes) {
+  Camera& a = makeCamera();
+  Camera& b = makeCamera();
+  Object& spare = world.create("Spare");
+  Camera* c = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<Camera*()> want;
+  };
+  const Case cases[] = {
+      {"nothing changed", [] {}, [&] { return &a; }},
+      {"the second camera tagged", [&] { b.object().tag = "MainCamera"; }, [&] { return &b; }},
+      {"the tagged camera retagged", [&] { b.object().tag = std::string("Player"); }, [&] { return &a; }},
+      {"the tag copied from a tagged object", [&] { b.object().tag = spare.tag; }, [&] { return &a; }},
+      {"an object without a camera tagged", [&] { spare.tag = "MainCamera"; }, [&] { return &a; }},
+      {"that object given a camera", [&] { c = &spare.add<Camera>(); }, [&] { return c; }},
+      {"the first camera tagged too: the earlier enabled wins", [&] { a.object().tag = "MainCamera"; },
+       [&] { return &a; }},
+      {"the first camera disabled", [&] { a.setEnabled(false); }, [&] { return c; }},
+      {"the tagged camera destroyed", [&] {
+         world.destroy(spare);
+         world.flushEndOfFrame();
+       },
+       [&] { return &b; }},
+      {"the first camera back, still tagged", [&] { a.setEnabled(true); }, [&] { return &a; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Camera::main();  // what it knew before the change
+    k.change();
+    EXPECT_EQ(Camera::main(), k.want());
+  }
+  {
+    // Another world made current has cameras of its own, or none.
+    World other;
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera& there = other.create("Cam").add<Camera>();
+    EXPECT_EQ(Camera::main(), &there);
+  }
+  EXPECT_EQ(Camera::main(), &a);
 }
 
 TEST_F(CameraTest, ScreenSizeChangesRaiseOneEventAndAFreshStateRestoresTheDefault) {

@@ -149,7 +149,7 @@ TEST(ButtonHitTest, WhatChangedBetweenFramesCountsForTheNextPointerTest) {
     SCOPED_TRACE(c.what);
     ButtonPair s;
     Object& cover = s.box("Cover", Vec2(640, 360), Vec2(1280, 720));
-    cover.add<Image>().raycastTarget = true;
+    cover.add<Image>().setRaycastTarget(true);
     cover.setActive(false);
     Probe& probe = s.world.create("Probe").add<Probe>();
     probe.ui = &s.ui;
@@ -172,18 +172,18 @@ TEST(ButtonHitTest, AStillPointerFollowsRectanglesSetByHand) {
     std::function<void(ButtonPair&)> change;
     const char* hovered;  // "" for none
   } cases[] = {
-      {"A shrunk away from the pointer", [](ButtonPair& s) { s.A->object().get<RectTransform>()->sizeDelta = Vec2(4, 4); },
+      {"A shrunk away from the pointer", [](ButtonPair& s) { s.A->object().get<RectTransform>()->setSizeDelta(Vec2(4, 4)); },
        ""},
-      {"B slid over the pointer", [](ButtonPair& s) { s.B->object().get<RectTransform>()->anchoredPosition = Vec2(130, 200); },
+      {"B slid over the pointer", [](ButtonPair& s) { s.B->object().get<RectTransform>()->setAnchoredPosition(Vec2(130, 200)); },
        "B"},
       {"A's anchors stretched over the screen, B moved off",
        [](ButtonPair& s) {
-         s.B->object().get<RectTransform>()->anchoredPosition = Vec2(1000, 600);
+         s.B->object().get<RectTransform>()->setAnchoredPosition(Vec2(1000, 600));
          RectTransform& rt = *s.A->object().get<RectTransform>();
-         rt.anchorMin = Vec2(0.0f);
-         rt.anchorMax = Vec2(1.0f);
-         rt.sizeDelta = Vec2(0.0f);
-         rt.anchoredPosition = Vec2(0.0f);
+         rt.setAnchorMin(Vec2(0.0f));
+         rt.setAnchorMax(Vec2(1.0f));
+         rt.setSizeDelta(Vec2(0.0f));
+         rt.setAnchoredPosition(Vec2(0.0f));
        },
        "A"},
   };
@@ -204,20 +204,20 @@ TEST(ButtonHitTest, AStillPointerFollowsRectanglesSetByHand) {
 TEST_F(ButtonTest, GraphicsThatStopThePointerBlockWhatIsBeneathOrCountForTheirButton) {
   // A page backdrop over everything blocks both buttons...
   Object& backdrop = box("Backdrop", Vec2(640, 360), Vec2(1280, 720));
-  backdrop.add<Image>().raycastTarget = true;
+  backdrop.add<Image>().setRaycastTarget(true);
   tap(kOnlyA);
   EXPECT_EQ(a, 0);
   // ...but an icon that stops the pointer, inside a button, counts for that button.
   backdrop.setActive(false);
   Object& icon = box("Icon", Vec2(50, 50), Vec2(40, 40), &A->object());
-  icon.add<Image>().raycastTarget = true;
+  icon.add<Image>().setRaycastTarget(true);
   const Vec2 onIcon = A->screenRect().center() + Vec2(-100 + 50, 50 - 50);  // A's bottom-left + (50, 50)
   ui.layout(world);
   EXPECT_EQ(ui.buttonAt(onIcon), A);
   tap(onIcon);
   EXPECT_EQ(a, 1);
   // A graphic that lets the pointer through does not matter at all.
-  icon.get<Image>()->raycastTarget = false;
+  icon.get<Image>()->setRaycastTarget(false);
   Object& label = box("Label", Vec2(280, 200), Vec2(300, 300));
   label.add<Text>();
   tap(kOverlap);
@@ -226,7 +226,7 @@ TEST_F(ButtonTest, GraphicsThatStopThePointerBlockWhatIsBeneathOrCountForTheirBu
 
 TEST_F(ButtonTest, AClippingViewportHidesButtonsOutsideIt) {
   Object& viewport = box("Viewport", Vec2(640, 100), Vec2(200, 100));
-  viewport.get<RectTransform>()->clipsChildren = true;
+  viewport.get<RectTransform>()->setClipsChildren(true);
   int inside = 0, outside = 0;
   button("Inside", Vec2(100, 50), Vec2(50, 50), inside, &viewport);
   button("Outside", Vec2(400, 50), Vec2(50, 50), outside, &viewport);  // laid out past the right edge

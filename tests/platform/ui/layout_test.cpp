@@ -17,7 +17,15 @@ void expectRect(const PixelRect& r, float x, float y, float w, float h, float to
   EXPECT_NEAR(r.h, h, tol);
 }
 
-using LayoutTest = test::UITest;
+struct LayoutTest : test::UITest {
+  // Makes the change and lays out; true when the layout was made in place.
+  bool layOutAfter(const std::function<void()>& change) {
+    const uint64_t fullBefore = ui.fullLayoutCount();
+    change();
+    ui.layout(world);
+    return ui.fullLayoutCount() == fullBefore;
+  }
+};
 
 TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
   // Each rectangle is set the way a page editor would; the expected pixel rectangles (origin
@@ -44,11 +52,11 @@ TEST_F(LayoutTest, AnchoredRectanglesFollowTheScreenAtTwoSizes) {
     SCOPED_TRACE(c.what);
     Object& o = world.create("R", canvasObj);
     auto& rt = o.add<RectTransform>();
-    rt.anchorMin = c.anchorMin;
-    rt.anchorMax = c.anchorMax;
-    rt.pivot = c.pivot;
-    rt.anchoredPosition = c.position;
-    rt.sizeDelta = c.size;
+    rt.setAnchorMin(c.anchorMin);
+    rt.setAnchorMax(c.anchorMax);
+    rt.setPivot(c.pivot);
+    rt.setAnchoredPosition(c.position);
+    rt.setSizeDelta(c.size);
     Screen::setSize(1280, 720);
     ui.layout(world);
     expectRect(rt.screenRect(), c.at720.x, c.at720.y, c.at720.w, c.at720.h);
@@ -160,7 +168,7 @@ TEST_F(LayoutTest, ButtonStateTintsItsGraphicForDrawing) {
 TEST_F(LayoutTest, WithoutADrawListRectanglesHitsAndClicksStayTheSame) {
   int clicks = 0;
   Button& b = button("B", Vec2(100, 100), Vec2(100, 60), clicks);
-  box("Cover", Vec2(400, 300), Vec2(50), nullptr).add<Image>().raycastTarget = true;
+  box("Cover", Vec2(400, 300), Vec2(50), nullptr).add<Image>().setRaycastTarget(true);
   ui.layout(world);
   const PixelRect withList = b.screenRect();
   const size_t hitsWithList = ui.hitList().size();
@@ -224,6 +232,45 @@ std::string layoutDump(World& w, const UISystem& ui) {
 // scene: after each change below, the UI system's layout is compared, bit for bit, with a fresh
 // UI system's (which has nothing to go by, so lays everything out). Changes of transforms and of
 // fields set by hand are placed in place; changes of what is live take a full layout.
+// A layout skips the rectangles whose fields have not moved by their counts alone: every setter
+// that changes a value moves them, and one that leaves it as it was moves neither.
+TEST_F(LayoutTest, RectangleSettersCountEveryChangeOfAValue) {
+  Object& o = box("Box", Vec2(100, 100), Vec2(50, 50));
+  RectTransform& rt = *o.get<RectTransform>();
+  RectTransform& other = *box("Other", Vec2(300, 100), Vec2(50, 50)).get<RectTransform>();
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"anchorMin", [&] { rt.setAnchorMin(Vec2(0.1f, 0.2f)); }, true},
+      {"anchorMin again", [&] { rt.setAnchorMin(Vec2(0.1f, 0.2f)); }, false},
+      {"anchorMax", [&] { rt.setAnchorMax(Vec2(0.8f, 0.9f)); }, true},
+      {"both anchors", [&] { rt.setAnchors(Vec2(0.5f)); }, true},
+      {"pivot", [&] { rt.setPivot(Vec2(0.0f, 1.0f)); }, true},
+      {"anchoredPosition", [&] { rt.setAnchoredPosition(Vec2(3.0f, -4.0f)); }, true},
+      {"sizeDelta", [&] { rt.setSizeDelta(Vec2(60.0f, 20.0f)); }, true},
+      {"sizeDelta to minus zero", [&] { rt.setSizeDelta(Vec2(-0.0f, 20.0f)); }, true},
+      {"clipsChildren", [&] { rt.setClipsChildren(true); }, true},
+      {"clipsChildren again", [&] { rt.setClipsChildren(true); }, false},
+      {"place with what it has", [&] { rt.place(Vec2(0.5f), Vec2(3.0f, -4.0f), Vec2(-0.0f, 20.0f), Vec2(0.0f, 1.0f)); },
+       false},
+      {"stretch", [&] { rt.stretch(1, 2, 3, 4); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t version = rt.editVersion(), otherVersion = other.editVersion();
+    const uint64_t count = RectTransform::editCount();
+    c.write();
+    EXPECT_EQ(rt.editVersion() != version, c.changes);
+    EXPECT_EQ(RectTransform::editCount() != count, c.changes);
+    EXPECT_EQ(other.editVersion(), otherVersion);
+  }
+  EXPECT_TRUE(rt.clipsChildren());
+  EXPECT_EQ(rt.anchorMax(), Vec2(1.0f));
+}
+
 TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
   int clicks = 0;
   Object& page = world.create("Page", canvasObj);
@@ -261,20 +308,29 @@ TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
       {"a group without a rectangle moves", true, [&] { group.setLocalPosition(Vec3(-15, 25, 0)); }},
       {"anchors set by hand", true,
        [&] {
-         label.get<RectTransform>()->anchorMin = Vec2(0.1f, 0.2f);
-         label.get<RectTransform>()->anchorMax = Vec2(0.9f, 0.3f);
+         label.get<RectTransform>()->setAnchorMin(Vec2(0.1f, 0.2f));
+         label.get<RectTransform>()->setAnchorMax(Vec2(0.9f, 0.3f));
        }},
-      {"a size set by hand", true, [&] { ok.object().get<RectTransform>()->sizeDelta = Vec2(200, 80); }},
-      {"a pivot set by hand", true, [&] { icon.get<RectTransform>()->pivot = Vec2(0, 1); }},
-      {"an anchored position set by hand", true, [&] { side.get<RectTransform>()->anchoredPosition = Vec2(900, 100); }},
-      {"the panel clips its children", true, [&] { panel.get<RectTransform>()->clipsChildren = true; }},
+      {"a size set by hand", true, [&] { ok.object().get<RectTransform>()->setSizeDelta(Vec2(200, 80)); }},
+      {"a pivot set by hand", true, [&] { icon.get<RectTransform>()->setPivot(Vec2(0, 1)); }},
+      {"an anchored position set by hand", true, [&] { side.get<RectTransform>()->setAnchoredPosition(Vec2(900, 100)); }},
+      {"the panel clips its children", true, [&] { panel.get<RectTransform>()->setClipsChildren(true); }},
+      {"a size set by hand and put back before the next layout", true,
+       [&] {
+         RectTransform& rt = *label.get<RectTransform>();
+         const Vec2 was = rt.sizeDelta();
+         rt.setSizeDelta(Vec2(1, 1));
+         rt.setSizeDelta(was);
+       }},
+      {"a field written with the value it has", true, [&] { side.get<RectTransform>()->setPivot(Vec2(0.5f)); }},
+      {"a graphic told to keep not taking the pointer", true, [&] { panelImage.setRaycastTarget(false); }},
       {"the clipping panel moves half off the screen", true, [&] { panel.setLocalPosition(Vec3(-500, 0, 0)); }},
       {"the label's text", true, [&] { labelText.setText("COINS 120"); }},
       {"an image's colour", true, [&] { panelImage.color = Vec4(0.2f, 0.4f, 0.6f, 0.8f); }},
       {"a button selected (its tint)", true, [&] { ok.setSelected(true); }},
       {"a button tints another graphic", true, [&] { ok.targetGraphic = Handle<Graphic>(&iconImage); }},
       {"a button no longer interactable", false, [&] { ok.interactable = false; }},
-      {"a graphic takes the pointer", false, [&] { iconImage.raycastTarget = true; }},
+      {"a graphic takes the pointer", false, [&] { iconImage.setRaycastTarget(true); }},
       {"the group switched off", false, [&] { group.setActive(false); }},
       {"the icon moves while hidden, then the group is back", false,
        [&] {
@@ -312,15 +368,84 @@ TEST_F(LayoutTest, ALayoutAfterAnyChangeComesOutAsAFullLayoutWould) {
   ui.layout(world);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const uint64_t fullBefore = ui.fullLayoutCount();
-    c.change();
-    ui.layout(world);
-    EXPECT_EQ(ui.fullLayoutCount() == fullBefore, c.inPlace);
+    EXPECT_EQ(layOutAfter(c.change), c.inPlace);
     const std::string got = layoutDump(world, ui);
     UISystem fresh;
     fresh.layout(world);
     EXPECT_EQ(got, layoutDump(world, fresh));
   }
+}
+
+// A layout that owns the world's list of moved layout objects places again only those: every
+// way an object can move must reach that list and come out as a full layout would.
+TEST_F(LayoutTest, ObjectsThatMoveAreFoundByTheirWorldsListAsByAFullLayout) {
+  int clicks = 0;
+  Object& page = world.create("Page", canvasObj);
+  page.add<RectTransform>().stretch(10, 10, 10, 10);
+  Object& panel = box("Panel", Vec2(400, 300), Vec2(400, 200), &page);
+  panel.add<Image>();
+  Object& needle = box("Needle", Vec2(100, 100), Vec2(10, 80), &panel);
+  needle.add<Image>();
+  Button& ok = button("Ok", Vec2(300, 40), Vec2(120, 50), clicks, &panel);
+  Object& left = box("Left", Vec2(100, 500), Vec2(50, 50), &page);
+  left.add<Image>();
+  Object& right = box("Right", Vec2(900, 500), Vec2(50, 50), &page);
+  right.add<Image>();
+  Object& hidden = box("Hidden", Vec2(600, 600), Vec2(20, 20), &page);
+  hidden.add<Image>();
+  hidden.setActive(false);
+  Object& scenery = world.create("Scenery");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing moved", [] {}},
+      {"the needle turns", [&] { needle.setLocalRotation(euler(0, 0, -40)); }},
+      {"the needle turns again, by world rotation", [&] { needle.setRotation(euler(0, 0, 25)); }},
+      {"the button slides (world position)", [&] { ok.object().setPosition(Vec3(20, 5, 0)); }},
+      {"the panel, then the needle in it", [&] {
+         panel.setLocalScale(Vec3(0.5f, 0.5f, 1));
+         needle.setLocalPosition(Vec3(3, 4, 0));
+       }},
+      {"the needle, then the panel round it", [&] {
+         needle.setLocalPosition(Vec3(-3, 0, 0));
+         panel.setLocalPosition(Vec3(0, 30, 0));
+       }},
+      {"the right one moves before the left", [&] {
+         right.setLocalPosition(Vec3(-50, 0, 0));
+         left.setLocalPosition(Vec3(50, 0, 0));
+       }},
+      {"moved and put back", [&] {
+         left.setLocalPosition(Vec3(0, 0, 0));
+         left.setLocalPosition(Vec3(50, 0, 0));
+       }},
+      {"a hidden one moves", [&] { hidden.setLocalPosition(Vec3(5, 5, 0)); }},
+      {"an object outside the UI moves", [&] { scenery.setLocalPosition(Vec3(0, 0, 9)); }},
+      {"a move and a rectangle set by hand", [&] {
+         needle.setLocalRotation(euler(0, 0, 10));
+         right.get<RectTransform>()->setSizeDelta(Vec2(70, 30));
+       }},
+  };
+  Screen::setSize(1280, 720);
+  ui.layout(world);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(layOutAfter(c.change));
+    const std::string got = layoutDump(world, ui);
+    // The same system laid out afresh (which keeps the list its own for the next case).
+    ui.sceneUnloading(world);
+    ui.layout(world);
+    EXPECT_EQ(got, layoutDump(world, ui));
+  }
+  // Another system's layout takes the list over: this one still sees what moves.
+  UISystem other;
+  other.layout(world);
+  EXPECT_TRUE(layOutAfter([&] { needle.setLocalRotation(euler(0, 0, 70)); }));
+  const std::string got = layoutDump(world, ui);
+  UISystem fresh;
+  fresh.layout(world);
+  EXPECT_EQ(got, layoutDump(world, fresh));
 }
 
 }  // namespace

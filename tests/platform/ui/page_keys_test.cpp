@@ -58,7 +58,7 @@ struct Modal {
   Modal(test::UIScene& s, int& okClicks) {
     root = &s.world.create("Modal", s.canvasObj);
     root->add<RectTransform>().stretch();
-    root->add<Image>().raycastTarget = true;
+    root->add<Image>().setRaycastTarget(true);
     ok = &s.button("Ok", Vec2(640, 360), Vec2(200, 80), okClicks, root);
     keys = &root->add<PageKeys>();
     keys->defaultButton = Handle<Button>(ok);
@@ -200,7 +200,7 @@ TEST(PageKeysTest, AKeyClicksOnlyWhatATapWouldReach) {
       {"default covered by a graphic that stops the pointer",
        [](GridPage& p) {
          Object& cover = p.box("Cover", Vec2(500, 500), Vec2(200, 120), p.page);
-         cover.add<Image>().raycastTarget = true;
+         cover.add<Image>().setRaycastTarget(true);
        },
        "TR"},
   };
@@ -316,7 +316,7 @@ TEST(PageKeysTest, TheKeysFollowChangesMadeBetweenFrames) {
       {"the default no longer interactable", [](GridPage& p) { p.TL->interactable = false; }, 1, "TR", "01000"},
       {"the default shrunk to nothing", [](GridPage& p) { p.TL->object().setLocalScale(Vec3(0.0f)); }, 1, "TR", "01000"},
       {"TR slid by hand over the default",
-       [](GridPage& p) { p.TR->object().get<RectTransform>()->anchoredPosition = Vec2(500, 500); }, 2, "TR", "01000"},
+       [](GridPage& p) { p.TR->object().get<RectTransform>()->setAnchoredPosition(Vec2(500, 500)); }, 2, "TR", "01000"},
       {"the page's keys switched off", [](GridPage& p) { p.keys->setEnabled(false); }, 1, "none", "00000"},
       {"the keys of a page above its own canvas, drawn over this one, switched on",
        [](GridPage& p) {
