@@ -301,13 +301,18 @@ void GlRenderer::renderFrame(World& w) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   const RenderSettings& rs = RenderSettings::current();
-  glClearColor(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1.0f);
+  clearColour_ = Vec3(rs.fogColor);
+  glClearColor(clearColour_.r, clearColour_.g, clearColour_.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  camerasDrawn_ = 0;
 
   cameras_.assign(Camera::all().begin(), Camera::all().end());
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* c : cameras_)
-    if (c->drawsWorld) drawCamera(*c, fbW, fbH);
+    if (c->drawsWorld) {
+      drawCamera(*c, fbW, fbH);
+      ++camerasDrawn_;
+    }
 
   glViewport(0, 0, fbW, fbH);
   glDisable(GL_DEPTH_TEST);

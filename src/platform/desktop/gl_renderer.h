@@ -153,7 +153,7 @@ class GlRenderer final : public System, public ScreenshotSink {
   struct Sky {
     uint32_t program = 0, cloudTex = 0;
     uint32_t sphereVao = 0, sphereVbo = 0, sphereIbo = 0, fanVao = 0, fanVbo = 0, fanIbo = 0;
-    int sphereCount = 0, fanCount = 0, segments = 0, indicesPerSegment = 0;
+    int sphereCount = 0, fanCount = 0, segments = 0, indicesPerSegment = 0, lowerFirst = 0, lowerIndicesPerSegment = 0;
     int viewRotProj = -1, zenith = -1, horizon = -1, fogColor = -1, sunDir = -1, sunColor = -1, sunPass = -1,
         sunBasis = -1, clouds = -1, cloudShift = -1;
   } sky_;
@@ -187,6 +187,8 @@ class GlRenderer final : public System, public ScreenshotSink {
   Mat4 view_{1.0f};             // the camera being drawn
   Vec3 toSun_{0.0f, 1.0f, 0.0f};
   uint64_t frames_ = 0;
+  Vec3 clearColour_{0.0f};      // the frame's clear
+  int camerasDrawn_ = 0;        // cameras drawn so far this frame
   Stats stats_;
 };
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/render/bend.h"
+#include "sky_dome.h"
 
 namespace nb::shaders {
 
@@ -11,7 +12,7 @@ namespace nb::shaders {
 // the sun's glow, and at the horizon the fog, into which the far road melts. The sky and the
 // world's fog share it, so what fades out in the distance fades into the sky behind it.
 const char* const kSkyColour = R"(
-float skyHaze(float y) { return smoothstep(-0.02, 0.12, y); }
+float skyHaze(float y) { return smoothstep(HAZE_FLOOR, 0.12, y); }
 vec3 skyGradient(float y, vec3 horizon, vec3 zenith) { return mix(horizon, zenith, pow(clamp(y, 0.0, 1.0), 0.55)); }
 vec3 skyColour(float y, float s, vec3 fog, vec3 horizon, vec3 zenith, vec3 sun) {
   return mix(fog, skyGradient(y, horizon, zenith) + sun * (pow(s, 12.0) * 0.18), skyHaze(y));
@@ -212,6 +213,7 @@ void main() {
 std::string withHeader(const char* body, bool textured, bool flatFaces) {
   std::string s = "#version 330 core\n";
   s += "#define BEND_UNIT " + std::to_string(kBendDistanceUnit) + "\n";
+  s += "#define HAZE_FLOOR " + std::to_string(kHazeFloor) + "\n";
   if (textured) s += "#define TEXTURED 1\n";
   if (flatFaces) s += "#define FLAT_FACES 1\n";
   // The vertex stages share the sky's colour; the world's fragment stages share their inputs.

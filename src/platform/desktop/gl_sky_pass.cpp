@@ -47,6 +47,8 @@ bool GlRenderer::buildSky() {
   sky_.sphereCount = upload(sphere, sky_.sphereVao, sky_.sphereVbo, sky_.sphereIbo);
   sky_.segments = sphere.segments;
   sky_.indicesPerSegment = sphere.indicesPerSegment;
+  sky_.lowerFirst = sphere.lowerFirst;
+  sky_.lowerIndicesPerSegment = sphere.lowerIndicesPerSegment;
   // The fan is made around +z; the vertex stage turns it to the sun.
   sky_.fanCount = upload(sunFan(Vec3(0, 0, 1)), sky_.fanVao, sky_.fanVbo, sky_.fanIbo);
   const int side = 256;
@@ -107,9 +109,22 @@ void GlRenderer::drawSky(const Camera& cam, const Mat4& view, const Mat4& proj) 
     visibleSegments(corners, inView(Vec3(0, 1, 0)) || inView(Vec3(0, -1, 0)), sky_.segments, first, count);
     glBindVertexArray(sky_.sphereVao);
     const int head = std::min(count, sky_.segments - first);
-    glDrawElements(GL_TRIANGLES, head * sky_.indicesPerSegment, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(first * sky_.indicesPerSegment) * sizeof(uint16_t)));
-    if (count > head) glDrawElements(GL_TRIANGLES, (count - head) * sky_.indicesPerSegment, GL_UNSIGNED_SHORT, nullptr);
+    // Segments first .. first + count of a block, running on round to its start.
+    auto drawBlock = [&](int blockFirst, int perSegment) {
+      if (perSegment == 0) return;
+      auto at = [&](int segment) {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(blockFirst + segment * perSegment) * sizeof(uint16_t));
+      };
+      glDrawElements(GL_TRIANGLES, head * perSegment, GL_UNSIGNED_SHORT, at(first));
+      if (count > head) glDrawElements(GL_TRIANGLES, (count - head) * perSegment, GL_UNSIGNED_SHORT, at(0));
+    };
+    drawBlock(0, sky_.indicesPerSegment);
+    // Below the haze floor the sky is its fog colour alone. Where no camera has drawn yet this
+    // frame, the clear left that colour on every pixel the world did not cover, so those bands
+    // would only repaint it: they are left out (on the software renderer each of their pixels
+    // costs a depth test, and they lie under most of the road and the ground).
+    const Vec4 belowHaze = rs.fog ? rs.fogColor : horizon;
+    if (camerasDrawn_ > 0 || Vec3(belowHaze) != clearColour_) drawBlock(sky_.lowerFirst, sky_.lowerIndicesPerSegment);
   }
   // The sun's disc, on a fan turned from +z to the sun.
   const Vec3 toSun = -sunDir;

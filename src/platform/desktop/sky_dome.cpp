@@ -46,14 +46,22 @@ DirectionMesh skySphere(int segments) {
     }
   }
   const int row = segments + 1;
+  // Bands below `lowBands` lie wholly at or below the haze floor.
+  int lowBands = 0;
+  while (lowBands + 1 < rings && kRingHeights[lowBands + 1] <= kHazeFloor) ++lowBands;
+  auto band = [&](int s, int r) {
+    const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + 1);
+    const auto c = static_cast<uint16_t>(a + row), d = static_cast<uint16_t>(c + 1);
+    m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+  };
   for (int s = 0; s < segments; ++s)
-    for (int r = 0; r + 1 < rings; ++r) {
-      const auto a = static_cast<uint16_t>(r * row + s), b = static_cast<uint16_t>(a + 1);
-      const auto c = static_cast<uint16_t>(a + row), d = static_cast<uint16_t>(c + 1);
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
-    }
+    for (int r = lowBands; r + 1 < rings; ++r) band(s, r);
+  m.lowerFirst = static_cast<int>(m.indices.size());
+  for (int s = 0; s < segments; ++s)
+    for (int r = 0; r < lowBands; ++r) band(s, r);
   m.segments = segments;
-  m.indicesPerSegment = 6 * (rings - 1);
+  m.indicesPerSegment = 6 * (rings - 1 - lowBands);
+  m.lowerIndicesPerSegment = 6 * lowBands;
   return m;
 }
 

@@ -11,15 +11,25 @@
 
 namespace nb {
 
+// The height (a direction's y) at and below which the sky is the fog's colour alone: the haze
+// has hidden the gradient, the glow and the clouds.
+inline constexpr float kHazeFloor = -0.02f;
+
 struct DirectionMesh {
   std::vector<Vec3> directions;  // unit length
   std::vector<uint16_t> indices;
-  int segments = 0;              // the sky sphere's triangles come segment by segment around it,
-  int indicesPerSegment = 0;     // this many indices each, segment s starting at azimuth 2 pi s / segments
+  // The sky sphere's triangles come in two blocks, each segment by segment around it (segment s
+  // starting at azimuth 2 pi s / segments): first the bands that reach above the haze floor,
+  // `indicesPerSegment` indices a segment; then, from `lowerFirst`, the bands wholly at or below
+  // it, `lowerIndicesPerSegment` a segment, which show only the fog's colour.
+  int segments = 0;
+  int indicesPerSegment = 0;
+  int lowerFirst = 0;
+  int lowerIndicesPerSegment = 0;
 };
 
 // The sky sphere: `segments` around (azimuth measured from +x toward +z), rings at the elevations
-// that keep the gradient smooth.
+// that keep the gradient smooth (one of them on the haze floor).
 DirectionMesh skySphere(int segments = 40);
 
 // The segments of a sky sphere of `segments` that a view can see, as a first segment and a count

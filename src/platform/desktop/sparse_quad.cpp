@@ -98,6 +98,33 @@ std::vector<TexelBox> inkBoxes(const Texture& t) {
   size_t area = 0;
   for (const TexelBox& b : boxes) area += static_cast<size_t>(b.x1 - b.x0) * static_cast<size_t>(b.y1 - b.y0);
   if (area * 10 > n * 6 || boxes.size() > 1024) return {};
+  // A bilinear sample at texel coordinate u reads columns floor(u - 0.5) and the one after, so
+  // the points of a box's outer half column read that column and the one beyond it (and the
+  // rows from one above the box to one below it). Where all of those are clear, nothing in the
+  // strip shows. The growth above makes this so on every side but where a patch meets the
+  // texture's edge or another patch's box.
+  auto inkAt = [&](int x, int y) {
+    x = ((x % w) + w) % w;
+    y = ((y % h) + h) % h;
+    return t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] != 0;
+  };
+  auto clearColumns = [&](int x, const TexelBox& b) {
+    for (int y = b.y0 - 1; y <= b.y1; ++y)
+      if (inkAt(x, y) || inkAt(x + 1, y)) return false;
+    return true;
+  };
+  auto clearRows = [&](int y, const TexelBox& b) {
+    for (int x = b.x0 - 1; x <= b.x1; ++x)
+      if (inkAt(x, y) || inkAt(x, y + 1)) return false;
+    return true;
+  };
+  for (TexelBox& b : boxes) {
+    b.trim = 0;
+    if (clearColumns(b.x0 - 1, b)) b.trim |= kTrimX0;
+    if (clearColumns(b.x1 - 1, b)) b.trim |= kTrimX1;
+    if (clearRows(b.y0 - 1, b)) b.trim |= kTrimY0;
+    if (clearRows(b.y1 - 1, b)) b.trim |= kTrimY1;
+  }
   return boxes;
 }
 
@@ -214,8 +241,11 @@ int appendInkPieces(const FlatQuad& q, const std::vector<TexelBox>& boxes, int t
     for (double kx = kx0; kx <= kx1; ++kx) {
       const float baseU = static_cast<float>(kx) * W, baseV = static_cast<float>(ky) * H;
       for (const TexelBox& box : boxes) {
-        const float u0 = std::max(baseU + static_cast<float>(box.x0), uLo), u1 = std::min(baseU + static_cast<float>(box.x1), uHi);
-        const float v0 = std::max(baseV + static_cast<float>(box.y0), vLo), v1 = std::min(baseV + static_cast<float>(box.y1), vHi);
+        auto inset = [&box](uint8_t edge) { return (box.trim & edge) ? 0.5f : 0.0f; };
+        const float u0 = std::max(baseU + static_cast<float>(box.x0) + inset(kTrimX0), uLo);
+        const float u1 = std::min(baseU + static_cast<float>(box.x1) - inset(kTrimX1), uHi);
+        const float v0 = std::max(baseV + static_cast<float>(box.y0) + inset(kTrimY0), vLo);
+        const float v1 = std::min(baseV + static_cast<float>(box.y1) - inset(kTrimY1), vHi);
         if (u0 >= u1 || v0 >= v1) continue;
         if (++pieces > maxPieces) {
           out.resize(start);

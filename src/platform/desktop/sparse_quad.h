@@ -15,14 +15,19 @@
 
 namespace nb {
 
-// Texel columns x0..x1 and rows y0..y1 (half open) of a texture.
+// Texel columns x0..x1 and rows y0..y1 (half open) of a texture. `trim` marks the edges whose
+// outer half texel the filter reads only clear texels in (kTrimX0 .. kTrimY1): a piece leaves
+// that strip out, as no point in it shows.
 struct TexelBox {
   int x0, y0, x1, y1;
+  uint8_t trim = 0;
 };
+inline constexpr uint8_t kTrimX0 = 1, kTrimX1 = 2, kTrimY0 = 4, kTrimY1 = 8;
 
 // Boxes that hold every texel with some alpha, each grown by a texel (across the wrap for a
-// repeating texture) and merged until no two overlap. Empty when leaving out the clear texels is
-// not worth it: the texture does not repeat, is too small, or is not mostly clear.
+// repeating texture) and merged until no two overlap, with the edges that may be trimmed. Empty
+// when leaving out the clear texels is not worth it: the texture does not repeat, is too small,
+// or is not mostly clear.
 std::vector<TexelBox> inkBoxes(const Texture& t);
 
 // A mesh that is one flat parallelogram of two triangles whose vertex attributes are affine over
@@ -53,7 +58,8 @@ bool visibleRange(const FlatQuad& q, const Mat4& toView, const ViewVolume& v, Qu
 float texelsPerPixel(const FlatQuad& q, const Mat4& toView, const QuadRange& range, int texW, int texH,
                      const Vec2& uvScale, float pixelsPerUnit);
 
-// Appends four corners per piece of `range` under a box of ink, the texture repeating and placed
+// Appends four corners per piece of `range` under a box of ink (less its trimmed strips), the
+// texture repeating and placed
 // by `uvOffset` and `uvScale` (the vertex stage's uv * scale + offset). Returns the pieces added,
 // or -1 (and adds nothing) when there would be more than `maxPieces`.
 int appendInkPieces(const FlatQuad& q, const std::vector<TexelBox>& boxes, int texW, int texH, const Vec2& uvOffset,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -242,6 +243,70 @@ TEST(SparseQuad, PiecesCoverEveryPointWhereTheTextureShowsOnce) {
   EXPECT_TRUE(none.empty());
 }
 
+// Where a bilinear sample at texel coordinates (u, v) gives some alpha: a texel with ink that
+// it reads with a weight above zero.
+bool filterShowsInk(const Texture& t, float u, float v) {
+  const float tx = u - 0.5f, ty = v - 0.5f;
+  const int x0 = static_cast<int>(std::floor(tx)), y0 = static_cast<int>(std::floor(ty));
+  const bool fx = tx > static_cast<float>(x0), fy = ty > static_cast<float>(y0);
+  return inked(t, x0, y0) || (fx && inked(t, x0 + 1, y0)) || (fy && inked(t, x0, y0 + 1)) || (fx && fy && inked(t, x0 + 1, y0 + 1));
+}
+
+// The pieces leave out the outer half texel of a box wherever the filter reads no ink there: a
+// lone dot's pieces cover just the square where its ink shows, in the middle of the texture or
+// cut by its edge (the part across the wrap is a box of its own), and still every point of it.
+TEST(SparseQuad, TrimmedPiecesCoverJustWhereTheFilterShowsInk) {
+  struct Case {
+    const char* name;
+    int x, y, radius;  // a square dot of (2 radius + 1) texels a side
+  };
+  const Case cases[] = {
+      {"a dot in the middle", 10, 12, 1},
+      {"a one-texel dot", 20, 5, 0},
+      {"a dot across the left edge", 0, 16, 1},
+      {"a dot across the corner", 31, 31, 1},
+      {"a dot touching the top edge from inside", 16, 1, 1},
+  };
+  FlatQuad q;
+  ASSERT_TRUE(flatQuad(quadMesh({1, 1}), q));  // one tile over the quad
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture t;
+    t.width = t.height = 32;
+    t.pixels.assign(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) t.pixels[static_cast<size_t>((y * 32 + x) * 4 + 3)] = 0;
+    for (int dy = -c.radius; dy <= c.radius; ++dy)
+      for (int dx = -c.radius; dx <= c.radius; ++dx)
+        t.pixels[static_cast<size_t>((((c.y + dy + 32) % 32) * 32 + (c.x + dx + 32) % 32) * 4 + 3)] = 200;
+    const std::vector<TexelBox> boxes = inkBoxes(t);
+    ASSERT_FALSE(boxes.empty());
+    std::vector<Vertex> pieces;
+    const int n = appendInkPieces(q, boxes, 32, 32, Vec2(0), Vec2(1), QuadRange{}, 4096, pieces);
+    ASSERT_GT(n, 0);
+    // Pieces as texel rectangles (one tile: s and t run over the 32 texels).
+    std::vector<Vec4> rects;
+    float area = 0.0f;
+    for (size_t i = 0; i < pieces.size(); i += 4) {
+      const Vec2 a = pieces[i].uv * 32.0f, b = pieces[i + 2].uv * 32.0f;
+      rects.emplace_back(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+      area += (rects.back().z - rects.back().x) * (rects.back().w - rects.back().y);
+    }
+    // The area where the ink shows, counted on a grid of sixteenths of a texel.
+    int shows = 0, missed = 0;
+    for (int j = 0; j < 32 * 16; ++j)
+      for (int i = 0; i < 32 * 16; ++i) {
+        const float u = (static_cast<float>(i) + 0.5f) / 16.0f, v = (static_cast<float>(j) + 0.5f) / 16.0f;
+        if (!filterShowsInk(t, u, v)) continue;
+        ++shows;
+        const bool in = std::any_of(rects.begin(), rects.end(), [&](const Vec4& r) { return u >= r.x && u < r.z && v >= r.y && v < r.w; });
+        missed += in ? 0 : 1;
+      }
+    EXPECT_EQ(missed, 0) << "points where the ink shows left out";
+    EXPECT_NEAR(area, static_cast<float>(shows) / 256.0f, 1e-3f) << "pieces larger than where the ink shows";
+  }
+}
+
 TEST(SparseQuad, VisibleRangeAndTexelDensity) {
   FlatQuad q;
   ASSERT_TRUE(flatQuad(quadMesh({3, 1.5f}), q));  // 8 x 4, facing the camera
@@ -387,7 +452,8 @@ TEST(MeshSlices, GapsSmallMeshesAndWinding) {
 
 TEST(SkyDome, SegmentsInViewHoldEveryDirectionTheViewSees) {
   const DirectionMesh sphere = skySphere(40);
-  ASSERT_EQ(sphere.indices.size(), static_cast<size_t>(sphere.segments * sphere.indicesPerSegment));
+  ASSERT_EQ(sphere.lowerFirst, sphere.segments * sphere.indicesPerSegment);
+  ASSERT_EQ(sphere.indices.size(), static_cast<size_t>(sphere.segments * (sphere.indicesPerSegment + sphere.lowerIndicesPerSegment)));
   const float ty = std::tan(30.0f * kDeg2Rad), tx = ty * 16.0f / 9.0f;
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> yaw(-kPi, kPi), pitch(-1.2f, 1.2f);
@@ -416,6 +482,48 @@ TEST(SkyDome, SegmentsInViewHoldEveryDirectionTheViewSees) {
       }
   }
   EXPECT_GT(partial, 100) << "most views need only part of the sphere";
+}
+
+// The sphere's two blocks: in each, segment s's triangles lie within its azimuths (so a run of
+// segments in view is a run of indices); the lower block holds only triangles wholly at or
+// below the haze floor, the upper one every other; together every band of every segment once.
+TEST(SkyDome, BandsUnderTheHazeFloorComeInABlockOfTheirOwn) {
+  for (int segments : {8, 40}) {
+    SCOPED_TRACE(segments);
+    const DirectionMesh sphere = skySphere(segments);
+    ASSERT_GT(sphere.lowerIndicesPerSegment, 0);
+    ASSERT_GT(sphere.indicesPerSegment, 0);
+    std::set<std::array<uint16_t, 3>> all;
+    struct Block {
+      int first, perSegment;
+      bool lower;
+    };
+    for (const Block& b : {Block{0, sphere.indicesPerSegment, false}, Block{sphere.lowerFirst, sphere.lowerIndicesPerSegment, true}})
+      for (int seg = 0; seg < sphere.segments; ++seg)
+        for (int i = b.first + seg * b.perSegment; i < b.first + (seg + 1) * b.perSegment; i += 3) {
+          std::array<uint16_t, 3> tri{};
+          float top = -2.0f;
+          for (int k = 0; k < 3; ++k) {
+            tri[static_cast<size_t>(k)] = sphere.indices[static_cast<size_t>(i + k)];
+            const Vec3& d = sphere.directions[tri[static_cast<size_t>(k)]];
+            top = std::max(top, d.y);
+            // The azimuth from the segment's start, within half a turn either way.
+            const float step = 2.0f * kPi / static_cast<float>(sphere.segments);
+            float a = std::atan2(d.z, d.x) - step * static_cast<float>(seg);
+            while (a > kPi) a -= 2.0f * kPi;
+            while (a < -kPi) a += 2.0f * kPi;
+            if (std::fabs(d.y) < 0.999f) {
+              EXPECT_GE(a, -1e-3f) << "segment " << seg;
+              EXPECT_LE(a, step + 1e-3f) << "segment " << seg;
+            }
+          }
+          if (b.lower) EXPECT_LE(top, kHazeFloor) << "a lower triangle reaches above the haze floor";
+          else EXPECT_GT(top, kHazeFloor) << "a triangle wholly under the haze floor in the upper block";
+          std::sort(tri.begin(), tri.end());
+          EXPECT_TRUE(all.insert(tri).second) << "a triangle twice";
+        }
+    EXPECT_EQ(all.size() * 3, sphere.indices.size());
+  }
 }
 
 TEST(SkyDome, CloudCoverRepeatsWithoutASeam) {

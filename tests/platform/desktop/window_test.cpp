@@ -497,6 +497,54 @@ TEST_F(Window, FarSurfacesFadeIntoTheSkyAboveTheHorizonAndTheFogBelowIt) {
   });
 }
 
+// Below the haze the sky is one colour: the fog's, or without fog the horizon's. Where the frame's
+// clear already left that colour the renderer may skip those bands, so what shows there must be
+// the sky's colour in each case: fog (the clear's colour), no fog (the clear is the fog colour,
+// the sky the horizon's), and a second camera drawing its sky over what a first one drew.
+TEST_F(Window, TheSkyBelowTheHazeShowsItsOwnColourWhateverWasClearedOrDrawnBefore) {
+  runInWindow([&] {
+    ASSERT_TRUE(open());
+    RenderSettings& rs = greenFog();
+    rs.sunDirection = {0.0f, -0.3f, -1.0f};
+    auto sky = std::make_shared<Material>();
+    sky->color = {0.3f, 0.4f, 0.9f, 1.0f};
+    sky->setVector("_Horizon", {0.9f, 0.5f, 0.7f, 1.0f});
+    rs.sky = sky;
+    Object& first = cameraAt({0, 0, 0});
+    // Fills the first camera's view; the second camera looks the other way, at nothing.
+    box("wall", {0, 0, 5}, {100, 100, 0.1f}, {0.9f, 0.1f, 0.1f, 1});
+    Object& second = world.create("Second Camera");
+    second.setPosition({0, 0, 0});
+    second.setEulerAngles({0, 180, 0});
+    Camera& behind = second.add<Camera>();
+    behind.depth = 1;
+    struct Case {
+      const char* name;
+      bool fog;
+      bool secondCamera;
+      Vec3 want;
+    };
+    const Vec3 fog(rs.fogColor);
+    const Case cases[] = {
+        {"fog", true, false, fog},
+        {"no fog: the horizon's colour, not the clear's", false, false, Vec3(0.9f, 0.5f, 0.7f)},
+        {"a second camera over the first one's wall", true, true, fog},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      rs.fog = c.fog;
+      // The camera looking away from the wall draws in every case; the one facing it only as
+      // the second case's first camera.
+      first.get<Camera>()->drawsWorld = c.secondCamera;
+      ASSERT_TRUE(loop.frame());
+      const Picture im = frameImage();
+      // The bottom middle looks 28 degrees down: well under the haze, and nothing drawn there.
+      const Vec3 seen = im.at(im.w / 2, im.h - 4);
+      EXPECT_LT(glm::length(seen - c.want), 0.02f) << seen.r << " " << seen.g << " " << seen.b;
+    }
+  });
+}
+
 // A smooth texture seen from far off is read from its smaller levels (made on the CPU): a fine
 // black and white checker reads as their mean grey, near as its texels; a missing or wrong level
 // reads black, white or coloured.
